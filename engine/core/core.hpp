@@ -1,0 +1,12 @@
+// engine/core: the pieces every other module stands on.
+//   events   - typed events with a JSON payload, handle-based listeners, bubbling, re-entrant dispatch
+//   runtime  - the one virtual clock, runtime timers and one-shots, lifecycle flag, random source
+//   log      - one-line logging with a replaceable sink, and the error boundary for callbacks
+//   files    - whole-file reads, atomic writes, UTF-8/UTF-16 text
+#pragma once
+
+#include "events.hpp"
+#include "files.hpp"
+#include "geom.hpp"
+#include "log.hpp"
+#include "runtime.hpp"

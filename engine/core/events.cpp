@@ -1,0 +1,81 @@
+#include "events.hpp"
+
+#include <algorithm>
+
+namespace eng::core {
+namespace {
+ListenerId nextListenerId() {
+    static ListenerId next = 0;
+    return ++next;
+}
+}  // namespace
+
+EventDispatcher::~EventDispatcher() = default;
+
+ListenerId EventDispatcher::addEventListener(std::string type, Listener listener) {
+    ListenerId id = nextListenerId();
+    _listeners.push_back({id, std::move(type), std::make_shared<Listener>(std::move(listener))});
+    return id;
+}
+
+bool EventDispatcher::removeEventListener(ListenerId id) {
+    auto it = std::find_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; });
+    if (it == _listeners.end()) return false;
+    _listeners.erase(it);
+    return true;
+}
+
+void EventDispatcher::removeEventListeners(std::string_view type) {
+    std::erase_if(_listeners, [type](const Entry& e) { return e.type == type; });
+}
+
+void EventDispatcher::removeAllEventListeners() { _listeners.clear(); }
+
+bool EventDispatcher::hasEventListener(std::string_view type) const {
+    return std::any_of(_listeners.begin(), _listeners.end(), [type](const Entry& e) { return e.type == type; });
+}
+
+bool EventDispatcher::isRegistered(ListenerId id) const {
+    return std::any_of(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; });
+}
+
+void EventDispatcher::invokeListeners(Event& event) {
+    // Snapshot, so listeners added now wait for the next dispatch; the shared_ptr keeps a listener's
+    // function alive even if it removes itself while running.
+    std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
+    for (const Entry& e : _listeners)
+        if (e.type == event.type()) snapshot.emplace_back(e.id, e.fn);
+    event._currentTarget = this;
+    for (auto& [id, fn] : snapshot) {
+        if (!isRegistered(id)) continue;
+        (*fn)(event);
+        if (event._stoppedNow) break;
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event& event) {
+    event._target = this;
+    event._stopped = event._stoppedNow = false;
+
+    // The chain is fixed before any listener runs, and held alive for the whole dispatch.
+    std::vector<EventDispatcher*> chain{this};
+    if (event.bubbles())
+        for (EventDispatcher* p = bubbleParent(); p; p = p->bubbleParent()) chain.push_back(p);
+    std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
+    keepAlive.reserve(chain.size());
+    for (EventDispatcher* d : chain)
+        if (auto strong = d->weak_from_this().lock()) keepAlive.push_back(std::move(strong));
+
+    for (EventDispatcher* d : chain) {
+        d->invokeListeners(event);
+        if (event._stopped) break;
+    }
+    event._currentTarget = nullptr;
+}
+
+void EventDispatcher::dispatchEventWith(std::string type, bool bubbles, nlohmann::json data) {
+    Event event(std::move(type), bubbles, std::move(data));
+    dispatchEvent(event);
+}
+
+}  // namespace eng::core
