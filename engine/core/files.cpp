@@ -49,7 +49,9 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
         return false;
     }
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden.append(path.filename().string()).append(".XXXXXX");
+    std::string tmpl = (dir / hidden).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return fail(error, "cannot create a temporary file in " + dir.string());
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
