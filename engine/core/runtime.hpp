@@ -20,10 +20,15 @@ public:
     virtual void advanceTime(double seconds) = 0;
 };
 
+// How a tween interpolates a property: plainly, per red/green/blue channel of 0xRRGGBB, or the short
+// way round the circle (radians).
+enum class PropertyKind { Number, Color, Angle };
+
 // Named numeric properties, so a tween can drive any object by property name.
 class PropertyTarget {
 public:
     virtual ~PropertyTarget() = default;
+    virtual PropertyKind propertyKind(std::string_view name) const { return PropertyKind::Number; }
     // Both return false for a name the object does not know.
     virtual bool getProperty(std::string_view name, double& value) const = 0;
     virtual bool setProperty(std::string_view name, double value) = 0;
