@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/core.hpp"
+
+using namespace eng::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempDir() {
+    fs::path dir = fs::temp_directory_path() / ("kest_core_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(Files, Utf16RoundTripKeepsEveryScript) {
+    const std::string texts[] = {"", "plain", "Привет, мир", "سلام دنیا ۱۲۳", "emoji 🎹 and \"quotes\"\n"};
+    for (const std::string& t : texts) {
+        const std::string bytes = encodeUtf16Text(t);
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+        bool bad = true;
+        EXPECT_EQ(decodeText(bytes, &bad), t);
+        EXPECT_FALSE(bad);
+    }
+}
+
+TEST(Files, DecodeAcceptsOtherFormsAndReplacesBadInput) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+        bool bad;
+    };
+    const Case cases[] = {
+        {std::string("\xFE\xFF\x00h\x00i", 6), "hi", false},           // UTF-16 BE with a mark
+        {std::string("{\x00}\x00", 4), "{}", false},                    // UTF-16 LE without a mark
+        {"\xEF\xBB\xBF{}", "{}", false},                                // UTF-8 with a mark
+        {"caf\xC3\xA9", "café", false},                                 // UTF-8
+        {"a\xFF" "b", "a\uFFFDb", true},                                // invalid UTF-8 byte
+        {std::string("\xFF\xFE\x00\xD8" "a\x00", 6), "\uFFFDa", true},  // unpaired high surrogate
+        {std::string("\xFF\xFE" "a\x00" "b", 5), "a\uFFFD", true},      // odd length
+    };
+    for (const Case& c : cases) {
+        bool bad = false;
+        EXPECT_EQ(decodeText(c.bytes, &bad), c.text);
+        EXPECT_EQ(bad, c.bad) << c.text;
+    }
+}
+
+TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
+    const fs::path dir = tempDir() / "atomic";
+    fs::remove_all(dir);
+    const fs::path file = dir / "captures" / "save.json";  // missing folders are made
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(file, "first version, longer", &error)) << error;
+    ASSERT_TRUE(writeUtf16File(file, "{\"a\":1}", &error)) << error;
+    EXPECT_EQ(readUtf16File(file).value(), "{\"a\":1}");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(readFile(dir / "missing").has_value());
+    fs::remove_all(dir);
+}
+
+TEST(Files, FailedWriteKeepsTheOldFile) {
+    const fs::path dir = tempDir() / "readonly";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(writeFileAtomic(dir / "f", "old"));
+    // The target is a folder: the rename fails, the old content of another file stays.
+    fs::create_directories(dir / "blocked" / "inner");
+    std::string error;
+    EXPECT_FALSE(writeFileAtomic(dir / "blocked", "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "blocked"));
+    EXPECT_EQ(readFile(dir / "f").value(), "old");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2) << "no temporary left behind";
+    fs::remove_all(dir);
+}
