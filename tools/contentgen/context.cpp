@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "contentgen.hpp"
+#include "core/files.hpp"
+
+namespace contentgen {
+
+namespace {
+
+constexpr const char* kManifest = ".contentgen-manifest";
+
+std::vector<Generator>& registry() {
+    static std::vector<Generator> list;
+    return list;
+}
+
+// "assets/a/b.png" only: relative, '/' separated, no empty, "." or ".." parts.
+bool safeRel(std::string_view rel) {
+    if (rel.empty() || rel.front() == '/' || rel.find('\\') != std::string_view::npos ||
+        rel.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= rel.size()) {
+        size_t end = rel.find('/', start);
+        if (end == std::string_view::npos) end = rel.size();
+        std::string_view part = rel.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Context::Context(fs::path contentDir, fs::path outDir)
+    : _contentDir(std::move(contentDir)), _outDir(std::move(outDir)) {}
+
+std::vector<fs::path> Context::contentFiles(std::string_view sub, std::string_view suffix) const {
+    std::vector<fs::path> files;
+    fs::path dir = _contentDir / fs::path(std::string(sub));
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string name = it->path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Context::contentName(const fs::path& file) const {
+    return file.lexically_relative(_contentDir).generic_string();
+}
+
+std::string Context::read(const fs::path& file) const {
+    auto bytes = eng::core::readFile(file);
+    if (!bytes) throw Error("cannot read " + file.string());
+    return std::move(*bytes);
+}
+
+Json Context::readJson(const fs::path& file) const {
+    try {
+        return Json::parse(read(file));
+    } catch (const Json::exception& e) {
+        throw Error(contentName(file) + ": invalid JSON: " + e.what());
+    }
+}
+
+void Context::write(std::string_view rel, std::string_view bytes) {
+    if (!safeRel(rel)) throw Error("output path outside the install tree: " + std::string(rel));
+    fs::path path = _outDir / fs::path(std::string(rel));
+    {
+        std::lock_guard lock(_mutex);
+        if (!_written.insert(std::string(rel)).second) throw Error("written twice: " + std::string(rel));
+    }
+    auto old = eng::core::readFile(path);
+    if (old && *old == bytes) return;
+    std::string error;
+    if (!eng::core::writeFileAtomic(path, bytes, &error)) throw Error("cannot write " + path.string() + ": " + error);
+    std::lock_guard lock(_mutex);
+    ++_changed;
+}
+
+void Context::writeJson(std::string_view rel, const Json& value, int indent) {
+    write(rel, value.dump(indent) + (indent >= 0 ? "\n" : ""));
+}
+
+void Context::writeUtf16(std::string_view rel, std::string_view utf8) {
+    write(rel, eng::core::encodeUtf16Text(utf8));
+}
+
+void Context::writePng(std::string_view rel, const Bitmap& bitmap) {
+    std::string png = eng::image::encodePng(bitmap);
+    if (png.empty()) throw Error("cannot encode " + std::string(rel));
+    write(rel, png);
+}
+
+void Context::copy(const fs::path& from, std::string_view rel) {
+    write(rel, read(from));
+}
+
+std::set<std::string> Context::written() const {
+    std::lock_guard lock(_mutex);
+    return _written;
+}
+
+void Context::finish() {
+    std::set<std::string> now = written();
+    std::ifstream in(_outDir / kManifest);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || now.count(line) || !safeRel(line)) continue;
+        std::error_code ec;
+        fs::remove(_outDir / fs::path(line), ec);
+    }
+    std::string manifest;
+    for (const auto& rel : now) manifest += rel + "\n";
+    std::string error;
+    if (!eng::core::writeFileAtomic(_outDir / kManifest, manifest, &error)) throw Error("manifest: " + error);
+}
+
+std::string scaled(std::string_view pattern, int scale) {
+    std::string out(pattern);
+    const std::string s = std::to_string(scale);
+    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + s.size()))
+        out.replace(at, 3, s);
+    return out;
+}
+
+const std::vector<Generator>& generators() {
+    auto& list = registry();
+    std::sort(list.begin(), list.end(), [](const Generator& a, const Generator& b) { return a.name < b.name; });
+    return list;
+}
+
+Registrar::Registrar(const char* name, GeneratorFn run) {
+    registry().push_back({name, run});
+}
+
+}  // namespace contentgen

@@ -1,0 +1,67 @@
+// contentgen --content <content dir> --out <install dir> [--only name[,name...]] [--list]
+// Runs every registered generator (or the named ones) in name order. Exits 1 when any failed.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "contentgen.hpp"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: contentgen --content DIR --out DIR [--only a,b] [--list]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content, out;
+    std::set<std::string> only;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--list") {
+            list = true;
+        } else if (i + 1 < argc && arg == "--content") {
+            content = argv[++i];
+        } else if (i + 1 < argc && arg == "--out") {
+            out = argv[++i];
+        } else if (i + 1 < argc && arg == "--only") {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');) only.insert(name);
+        } else {
+            return usage();
+        }
+    }
+    if (list) {
+        for (const auto& g : contentgen::generators()) std::printf("%s\n", g.name.c_str());
+        return 0;
+    }
+    if (content.empty() || out.empty()) return usage();
+
+    contentgen::Context ctx(content, out);
+    int failed = 0;
+    for (const auto& g : contentgen::generators()) {
+        if (!only.empty() && !only.count(g.name)) continue;
+        try {
+            g.run(ctx);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "contentgen: %s: %s\n", g.name.c_str(), e.what());
+            ++failed;
+        }
+    }
+    // A partial run (--only) or a failed one keeps the other generators' files.
+    if (!failed && only.empty()) {
+        try {
+            ctx.finish();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "contentgen: %s\n", e.what());
+            return 1;
+        }
+    }
+    std::printf("contentgen: %zu files, %d changed\n", ctx.written().size(), ctx.changed());
+    return failed ? 1 : 0;
+}
