@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -217,7 +218,8 @@ public:
 
     // A render texture of the given size in design units at the given scale.
     virtual std::shared_ptr<Texture> createRenderTexture(double width, double height, double scale) = 0;
-    // Redirects drawing into target (a render texture) with the given view, optionally cleared first.
+    // Redirects drawing into target (a render texture) with the given view (design units -> the target's
+    // pixels), optionally cleared first. Masks of the enclosing target do not apply inside.
     virtual void beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view, bool clear) = 0;
     virtual void endRenderTexture() = 0;
 
@@ -252,5 +254,66 @@ private:
     FrameParams _frame;
     Stats _current, _last;
 };
+
+// ---------------------------------------------------------------------------------------------------------
+// The GL back-end (target eng_render_gl): OpenGL ES 3.0, or GL 3.3 core as a fallback, on the context that is
+// current when it is made. Every frame is drawn into an off-screen framebuffer and blitted to the window's
+// framebuffer at endFrame (skipped when there is none, as in a headless context).
+
+struct GlRendererParams {
+    bool presentToWindow = true;  // blit the finished frame to framebuffer 0
+};
+
+class GlRenderer final : public Renderer {
+public:
+    // Throws std::runtime_error when no usable GL context is current.
+    explicit GlRenderer(const GlRendererParams& params = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // "gles3" or "gl33": which API the context speaks (golden images are kept per API).
+    const std::string& api() const;
+
+    void beginFrame(const FrameParams& params) override;
+    void endFrame() override;
+    void drawQuad(const Quad& quad) override;
+    void drawMesh(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, const Texture* texture,
+                  BlendMode mode) override;
+    void beginMask(const MaskParams& params) override;
+    void endMaskGeometry() override;
+    void popMask() override;
+    void beginLayer(const Rect& bounds, std::shared_ptr<const Filter> filter) override;
+    void endLayer(float alpha = 1, BlendMode mode = blend::NORMAL) override;
+    std::shared_ptr<Texture> createRenderTexture(double width, double height, double scale) override;
+    void beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view, bool clear) override;
+    void endRenderTexture() override;
+    image::Bitmap readPixels(const Texture* target) override;
+    Stats stats() const override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+// A GL context with no window (EGL surfaceless, else a 1x1 pbuffer), for tests and tools. It is current
+// while it lives. Null, with *error filled, when none can be made.
+class HeadlessGlContext {
+public:
+    static std::unique_ptr<HeadlessGlContext> create(std::string* error = nullptr);
+    ~HeadlessGlContext();
+    HeadlessGlContext(const HeadlessGlContext&) = delete;
+    HeadlessGlContext& operator=(const HeadlessGlContext&) = delete;
+
+    struct Impl;
+    explicit HeadlessGlContext(std::unique_ptr<Impl> impl);
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+// Writes the frame just drawn (readPixels(nullptr)) as a PNG. False, with *error filled, on failure.
+bool saveScreenshot(Renderer& renderer, const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace eng::render

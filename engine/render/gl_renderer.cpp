@@ -1,0 +1,439 @@
+// The GL back-end: frame target, texture upload, batching in draw order, render textures and read-back.
+// Every target stores its top row first (row 0 = pixel y 0), so textures, render textures and read-back
+// agree; only the blit to the window flips.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "gl_internal.hpp"
+
+namespace eng::render {
+
+GlTexture::~GlTexture() { release(); }
+
+void GlTexture::release() {
+    // Once the renderer is gone its context took these along.
+    if (owner.expired()) return;
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (stencil) glDeleteRenderbuffers(1, &stencil);
+    if (tex) glDeleteTextures(1, &tex);
+    fbo = stencil = tex = 0;
+}
+
+namespace {
+
+GLuint newTexture(int w, int h, const void* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return t;
+}
+
+// Straight RGBA -> premultiplied, rounded.
+std::vector<std::uint8_t> premultiplied(const image::Bitmap& b) {
+    std::vector<std::uint8_t> out(b.pixels.size());
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) {
+        unsigned a = b.pixels[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((b.pixels[i + c] * a + 127) / 255);
+        out[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool attachFramebuffer(GlTexture& t) {
+    if (!t.fbo) glGenFramebuffers(1, &t.fbo);
+    if (!t.stencil) glGenRenderbuffers(1, &t.stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+GLenum glFactor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GlRenderer::Impl::Impl(const GlRendererParams& p) : params(p) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) throw std::runtime_error("GL renderer: no current GL context");
+    api = std::strncmp(version, "OpenGL ES", 9) == 0 ? "gles3" : "gl33";
+    createPrograms();
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    white = newTexture(1, 1, px);
+    frame.owner = token;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    vertices.reserve(4096);
+    indices.reserve(6144);
+}
+
+GlRenderer::Impl::~Impl() {
+    pool.clear();
+    frame.release();
+    for (auto& p : programs) glDeleteProgram(p.id);
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+}
+
+GLuint GlRenderer::Impl::upload(TextureSource& source) {
+    auto* gpu = dynamic_cast<GlTexture*>(source.gpu.get());
+    if (gpu && gpu->owner.lock() != token) gpu = nullptr;  // made by another renderer
+    if (!gpu) {
+        auto fresh = std::make_unique<GlTexture>();
+        fresh->owner = token;
+        gpu = fresh.get();
+        source.gpu = std::move(fresh);
+        source.dirty = true;
+    }
+    if (source.isRenderTarget()) {
+        if (!gpu->tex) {
+            gpu->width = std::max(1, source.pixelWidth());
+            gpu->height = std::max(1, source.pixelHeight());
+            std::vector<std::uint8_t> clear(static_cast<std::size_t>(gpu->width) * gpu->height * 4, 0);
+            gpu->tex = newTexture(gpu->width, gpu->height, clear.data());
+            attachFramebuffer(*gpu);
+            boundFbo = ~0u;
+        }
+        source.dirty = false;
+    } else if (source.dirty) {
+        const image::Bitmap& b = source.bitmap();
+        if (!b.empty()) {
+            auto px = premultiplied(b);
+            if (gpu->tex && gpu->width == b.width && gpu->height == b.height) {
+                glBindTexture(GL_TEXTURE_2D, gpu->tex);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            } else {
+                if (gpu->tex) glDeleteTextures(1, &gpu->tex);
+                gpu->width = b.width;
+                gpu->height = b.height;
+                gpu->tex = newTexture(b.width, b.height, px.data());
+            }
+        }
+        source.dirty = false;
+    }
+    boundTex = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return gpu->tex ? gpu->tex : white;
+}
+
+GLuint GlRenderer::Impl::textureOf(const Texture* t) {
+    if (!t || !t->source()) return white;
+    TextureSource& s = *t->source();
+    auto* gpu = dynamic_cast<GlTexture*>(s.gpu.get());
+    if (gpu && !s.dirty && gpu->tex && !gpu->owner.expired() && gpu->owner.lock() == token) return gpu->tex;
+    // Uploading binds textures: draw what was batched against the old bindings first.
+    flush();
+    return upload(s);
+}
+
+void GlRenderer::Impl::bindTarget(const Target& t) {
+    if (boundFbo != t.fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        boundFbo = t.fbo;
+    }
+    glViewport(0, 0, t.width, t.height);
+}
+
+void GlRenderer::Impl::setBlend(BlendMode mode) {
+    if (blendState == mode) return;
+    blendState = mode;
+    auto f = blend::factors(mode);
+    glBlendFunc(glFactor(f.src), glFactor(f.dst));
+}
+
+void GlRenderer::Impl::setStencilTest(int level) {
+    if (stencilState == level) return;
+    stencilState = level;
+    if (level <= 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_EQUAL, level, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GlRenderer::Impl::drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(std::uint16_t)), idx, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ni), GL_UNSIGNED_SHORT, nullptr);
+    ++current.drawCalls;
+}
+
+void GlRenderer::Impl::flush() {
+    if (indices.empty()) {
+        vertices.clear();
+        return;
+    }
+    const Target& t = target();
+    bindTarget(t);
+    use(Prog::Sprite);
+    if (boundTex != batchTex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTex);
+        boundTex = batchTex;
+    }
+    setBlend(batchBlend);
+    setStencilTest(t.stencilLevel);
+    drawArrays(vertices.data(), vertices.size(), indices.data(), indices.size());
+    vertices.clear();
+    indices.clear();
+}
+
+void GlRenderer::Impl::pushVertices(const Vertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni,
+                                    GLuint tex, BlendMode mode) {
+    if (n == 0 || ni == 0 || targets.empty()) return;
+    if (target().recordingMask) {
+        recordMask(v, n, idx, ni, tex);
+        return;
+    }
+    if (mode == blend::AUTO) mode = blend::NORMAL;
+    if (tex != batchTex || mode != batchBlend || vertices.size() + n > 65535) {
+        flush();
+        batchTex = tex;
+        batchBlend = mode;
+    }
+    const Matrix& m = target().view;
+    const auto base = static_cast<std::uint16_t>(vertices.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& s = v[i];
+        vertices.push_back({static_cast<float>(m.a * s.x + m.c * s.y + m.tx),
+                            static_cast<float>(m.b * s.x + m.d * s.y + m.ty), s.u, s.v, s.r, s.g, s.b, s.a});
+    }
+    for (std::size_t i = 0; i < ni; ++i) indices.push_back(static_cast<std::uint16_t>(base + idx[i]));
+}
+
+// A quad in the current target's pixels, sampling the whole bound texture, tinted by alpha (premultiplied).
+void GlRenderer::Impl::drawPixelQuad(float x0, float y0, float x1, float y1, float alpha, bool flipV) {
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    const float v0 = flipV ? 1.0f : 0.0f, v1 = flipV ? 0.0f : 1.0f;
+    const GpuVertex q[4] = {{x0, y0, 0, v0, a, a, a, a},
+                            {x1, y0, 1, v0, a, a, a, a},
+                            {x0, y1, 0, v1, a, a, a, a},
+                            {x1, y1, 1, v1, a, a, a, a}};
+    static const std::uint16_t idx[6] = {0, 1, 2, 1, 3, 2};
+    drawArrays(q, 4, idx, 6);
+}
+
+void GlRenderer::Impl::pushTarget(GLuint fbo, int w, int h, const Matrix& view) {
+    Target t;
+    t.fbo = fbo;
+    t.width = w;
+    t.height = h;
+    t.view = view;
+    targets.push_back(std::move(t));
+    bindTarget(targets.back());
+}
+
+image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
+    image::Bitmap out(w, h);
+    if (w <= 0 || h <= 0) return out;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    boundFbo = fbo;
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
+        unsigned a = out.pixels[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c)
+            out.pixels[i + c] = static_cast<std::uint8_t>(std::min(255u, (out.pixels[i + c] * 255 + a / 2) / a));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// GlRenderer: the public face.
+
+GlRenderer::GlRenderer(const GlRendererParams& params) : _impl(std::make_unique<Impl>(params)) {}
+GlRenderer::~GlRenderer() = default;
+
+const std::string& GlRenderer::api() const { return _impl->api; }
+
+void GlRenderer::beginFrame(const FrameParams& p) {
+    Impl& r = *_impl;
+    r.frameParams = p;
+    r.current = {};
+    r.inFrame = true;
+    ++r.frameNumber;
+    const int w = std::max(1, p.widthPx), h = std::max(1, p.heightPx);
+    if (!r.frame.tex || r.frame.width != w || r.frame.height != h) {
+        r.frame.release();
+        r.frame.width = w;
+        r.frame.height = h;
+        r.frame.tex = newTexture(w, h, nullptr);
+        attachFramebuffer(r.frame);
+        r.boundFbo = ~0u;
+        r.boundTex = 0;
+    }
+    r.targets.clear();
+    r.layers.clear();
+    r.renderTextureStack.clear();
+    r.pushTarget(r.frame.fbo, w, h, p.view);
+    // The clear colour is given straight; the frame holds premultiplied colour.
+    const float a = static_cast<float>((p.clearColor >> 24) & 255) / 255.0f;
+    glClearColor(static_cast<float>((p.clearColor >> 16) & 255) / 255.0f * a,
+                 static_cast<float>((p.clearColor >> 8) & 255) / 255.0f * a,
+                 static_cast<float>(p.clearColor & 255) / 255.0f * a, a);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    r.stencilState = -2;
+    r.blendState = -1;
+}
+
+void GlRenderer::endFrame() {
+    Impl& r = *_impl;
+    if (!r.inFrame) return;
+    r.flush();
+    // Whatever the caller left open is closed so the next frame starts clean.
+    while (!r.layers.empty()) r.endLayer(1, blend::NORMAL);
+    while (r.targets.size() > 1) r.targets.pop_back();
+    r.targets.back().masks.clear();
+    r.targets.back().stencilLevel = 0;
+    if (r.params.presentToWindow) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glDisable(GL_STENCIL_TEST);
+            r.stencilState = -1;
+            const int w = r.frame.width, h = r.frame.height;
+            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
+        r.boundFbo = r.frame.fbo;
+    }
+    r.inFrame = false;
+    r.last = r.current;
+    r.trimPool();
+}
+
+void GlRenderer::drawQuad(const Quad& quad) {
+    Impl& r = *_impl;
+    static const std::uint16_t idx[6] = {0, 1, 2, 1, 3, 2};
+    GLuint tex = r.textureOf(quad.texture);
+    r.pushVertices(quad.v.data(), 4, idx, 6, tex, quad.blend);
+    ++r.current.quads;
+}
+
+void GlRenderer::drawMesh(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
+                          const Texture* texture, BlendMode mode) {
+    Impl& r = *_impl;
+    for (auto i : indices)
+        if (i >= vertices.size()) throw std::out_of_range("drawMesh: index past the vertices");
+    GLuint tex = r.textureOf(texture);
+    r.pushVertices(vertices.data(), vertices.size(), indices.data(), indices.size() - indices.size() % 3, tex, mode);
+    ++r.current.quads;
+}
+
+void GlRenderer::beginMask(const MaskParams& params) { _impl->beginMask(params); }
+void GlRenderer::endMaskGeometry() { _impl->endMaskGeometry(); }
+void GlRenderer::popMask() { _impl->popMask(); }
+void GlRenderer::beginLayer(const Rect& bounds, std::shared_ptr<const Filter> filter) {
+    _impl->beginLayer(bounds, std::move(filter));
+}
+void GlRenderer::endLayer(float alpha, BlendMode mode) { _impl->endLayer(alpha, mode); }
+
+std::shared_ptr<Texture> GlRenderer::createRenderTexture(double width, double height, double scale) {
+    if (scale <= 0) scale = 1;
+    const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+    auto source = std::make_shared<TextureSource>(w, h, scale);
+    _impl->flush();
+    _impl->upload(*source);
+    return Texture::fromSource(std::move(source));
+}
+
+void GlRenderer::beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view, bool clear) {
+    Impl& r = *_impl;
+    if (!target || !target->source() || !target->source()->isRenderTarget())
+        throw std::invalid_argument("beginRenderTexture: not a render texture");
+    r.flush();
+    r.upload(*target->source());
+    auto* gpu = static_cast<GlTexture*>(target->source()->gpu.get());
+    r.renderTextureStack.push_back(target);
+    r.pushTarget(gpu->fbo, gpu->width, gpu->height, view);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_STENCIL_BUFFER_BIT | (clear ? GL_COLOR_BUFFER_BIT : 0));
+    r.stencilState = -2;
+}
+
+void GlRenderer::endRenderTexture() {
+    Impl& r = *_impl;
+    if (r.renderTextureStack.empty()) return;
+    r.flush();
+    r.renderTextureStack.pop_back();
+    r.targets.pop_back();
+    r.stencilState = -2;
+    if (!r.targets.empty()) r.bindTarget(r.target());
+}
+
+image::Bitmap GlRenderer::readPixels(const Texture* target) {
+    Impl& r = *_impl;
+    r.flush();
+    image::Bitmap out;
+    if (!target) {
+        out = r.read(r.frame.fbo, 0, 0, r.frame.tex ? r.frame.width : 0, r.frame.tex ? r.frame.height : 0);
+    } else {
+        auto* gpu = target->source() ? dynamic_cast<GlTexture*>(target->source()->gpu.get()) : nullptr;
+        if (gpu && !gpu->fbo && gpu->tex && !gpu->owner.expired()) attachFramebuffer(*gpu);
+        if (!gpu || !gpu->fbo) {
+            // Never drawn nor uploaded: the CPU copy is the truth.
+            if (target->source()) return target->source()->bitmap();
+            return {};
+        }
+        const double s = target->scale();
+        const int x = static_cast<int>(std::lround(target->region().x * s));
+        const int y = static_cast<int>(std::lround(target->region().y * s));
+        const int w = std::min(gpu->width - x, static_cast<int>(std::lround(target->region().width * s)));
+        const int h = std::min(gpu->height - y, static_cast<int>(std::lround(target->region().height * s)));
+        out = r.read(gpu->fbo, x, y, w, h);
+    }
+    if (!r.targets.empty()) r.bindTarget(r.target());
+    return out;
+}
+
+Stats GlRenderer::stats() const { return _impl->last; }
+
+}  // namespace eng::render
