@@ -1,0 +1,162 @@
+#include "levels/room/ObjectiveManager.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "core/RootShared.hpp"
+#include "core/core.hpp"
+#include "levels/room/GameServicesManager.hpp"
+#include "utils/Save.hpp"
+
+namespace game {
+namespace {
+
+ObjectiveManager::ObjectiveSource& source() {
+    static ObjectiveManager::ObjectiveSource s;
+    return s;
+}
+
+std::unique_ptr<ObjectiveManager>& slot() {
+    static std::unique_ptr<ObjectiveManager> instance;
+    return instance;
+}
+
+// "level10" after "level9": chapters in story order, though their order carries no meaning.
+long levelNumber(const std::string& level) {
+    size_t i = level.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(level[i - 1]))) --i;
+    return i < level.size() ? std::stol(level.substr(i)) : 0;
+}
+
+bool contains(const std::vector<std::string>& list, std::string_view item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+void ObjectiveManager::setObjectiveSource(ObjectiveSource s) { source() = std::move(s); }
+
+ObjectiveManager& ObjectiveManager::getInstance() {
+    if (!slot()) {
+        if (!source()) throw std::logic_error("OBJECTIVE MANAGER ::: no objective list yet");
+        slot() = std::make_unique<ObjectiveManager>(source()());
+    }
+    return *slot();
+}
+
+void ObjectiveManager::resetInstance() { slot().reset(); }
+
+ObjectiveManager::ObjectiveManager(const nlohmann::json& objectiveList) {
+    if (!objectiveList.is_object()) throw std::runtime_error("OBJECTIVE MANAGER ::: objective list is not an object");
+    std::vector<std::string> levels;
+    for (const auto& [level, names] : objectiveList.items()) levels.push_back(level);
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const std::string& a, const std::string& b) { return levelNumber(a) < levelNumber(b); });
+    for (const std::string& level : levels) {
+        for (const nlohmann::json& name : objectiveList[level]) {
+            const std::string n = name.get<std::string>();
+            if (!getObjective(n, level)) _allObjectives.emplace_back(n, level);
+        }
+    }
+    _sections = {{"level1", "level2", "level3"}, {"level4", "level5"}, {"level6"},
+                 {"level7", "level8"},           {"level9"},           {"level10", "level11"}};
+}
+
+void ObjectiveManager::initValues() {
+    _completedLevels.clear();
+    _completedRooms.clear();
+    _ongoingSection = 1;
+}
+
+void ObjectiveManager::setCompletedLevels(std::vector<std::string> levels) {
+    _completedLevels = std::move(levels);
+    updateOngoingSection();
+}
+
+nlohmann::json ObjectiveManager::objectivesAsJson() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Objective& o : _allObjectives)
+        list.push_back({{"name", o.name}, {"levelName", o.levelName}, {"status", o.status}});
+    return list;
+}
+
+void ObjectiveManager::resetObjectives() {
+    for (Objective& o : _allObjectives) o.status = Objective::STATUS_UNDONE;
+}
+
+void ObjectiveManager::updateObjective(std::string_view name, std::string_view levelName, int newStatus) {
+    bool matched = false;
+    for (Objective& o : _allObjectives) {
+        if (o.name == name && o.levelName == levelName) {
+            o.status = newStatus;
+            matched = true;
+        }
+    }
+    if (!matched) {
+        eng::core::log("OBJECTIVE MANAGER ::: objective not found: " + std::string(name));
+        return;
+    }
+    eng::core::log("OBJECTIVE MANAGER ::: objective " + std::string(name) + " " + std::string(levelName) + " " +
+                   std::to_string(newStatus));
+    Save::saveValue("allObjectives", objectivesAsJson(), SAVE_FILE);
+}
+
+Objective* ObjectiveManager::getObjective(std::string_view name, std::string_view levelName) {
+    for (Objective& o : _allObjectives)
+        if (o.name == name && o.levelName == levelName) return &o;
+    return nullptr;
+}
+
+double ObjectiveManager::getLevelRatio(std::string_view levelName) const {
+    int all = 0, done = 0;
+    for (const Objective& o : _allObjectives) {
+        if (o.levelName != levelName) continue;
+        ++all;
+        if (o.status == Objective::STATUS_DONE) ++done;
+    }
+    return all == 0 ? 0.0 : static_cast<double>(done) / all;
+}
+
+void ObjectiveManager::onRoomComplete(std::string_view roomName) {
+    if (contains(_completedRooms, roomName)) return;
+    _completedRooms.emplace_back(roomName);
+    Save::saveValue("completedRooms", _completedRooms, SAVE_FILE);
+    // Read back after the write, so the cloud copy holds the new room.
+    const std::optional<std::string> text = Save::readString(SAVE_FILE);
+    GameServicesManager::instance().updateSavedGame(RootShared::cloudSavedGame, text.value_or(""));
+}
+
+void ObjectiveManager::onLevelComplete(std::string_view levelName) {
+    if (contains(_completedLevels, levelName)) return;
+    _completedLevels.emplace_back(levelName);
+    updateOngoingSection();
+    Save::saveValue("completedLevels", _completedLevels, SAVE_FILE);
+}
+
+bool ObjectiveManager::isLevelCompleted(std::string_view levelName) const {
+    return contains(_completedLevels, levelName);
+}
+
+void ObjectiveManager::updateOngoingSection() {
+    _ongoingSection = TOTAL_SECTIONS + 1;
+    for (size_t i = 0; i < _sections.size(); ++i) {
+        const bool open = std::any_of(_sections[i].begin(), _sections[i].end(),
+                                      [&](const std::string& level) { return !isLevelCompleted(level); });
+        if (open) {
+            _ongoingSection = static_cast<int>(i) + 1;
+            return;
+        }
+    }
+}
+
+std::optional<std::string> ObjectiveManager::getOngoingLevelName() const {
+    for (const auto& section : _sections)
+        for (const std::string& level : section)
+            if (!isLevelCompleted(level)) return level;
+    return std::nullopt;
+}
+
+bool ObjectiveManager::allLevelsCompleted() const { return !getOngoingLevelName(); }
+
+}  // namespace game
