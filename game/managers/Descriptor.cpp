@@ -35,8 +35,12 @@ std::string Descriptor::readNode(std::string_view xml, std::string_view nodeName
 Descriptor::Descriptor(std::string_view xml) {
     const pugi::xml_document doc = parse(xml);
     const pugi::xml_node root = doc.document_element();
-    for (const char* node : {"name", "id", "description", "versionLabel", "versionNumber", "buildFlavour"})
-        *field(node) = childText(root, node);
+    name = childText(root, "name");
+    id = childText(root, "id");
+    description = childText(root, "description");
+    versionLabel = childText(root, "versionLabel");
+    versionNumber = childText(root, "versionNumber");
+    buildFlavour = childText(root, "buildFlavour");
     if (description.empty()) return;
     const nlohmann::json settings = nlohmann::json::parse(description);  // a parse error stops the start
     if (!settings.is_object()) throw std::runtime_error("application descriptor: description is not an object");
