@@ -216,9 +216,8 @@ void Stage::draw(render::Renderer& renderer, render::FrameParams params) {
 }
 
 DisplayObject* Stage::hitTest(Point localPoint) {
+    // No test against the stage rectangle: what lies in the visible area around it still takes touches.
     if (!visible() || !touchable()) return nullptr;
-    if (localPoint.x < 0 || localPoint.y < 0 || localPoint.x >= _params.width || localPoint.y >= _params.height)
-        return nullptr;
     DisplayObject* hit = DisplayObjectContainer::hitTest(localPoint);
     return hit ? hit : this;
 }

@@ -159,7 +159,8 @@ public:
     const std::shared_ptr<const render::Filter>& filter() const { return _filter; }
     void setFilter(std::shared_ptr<const render::Filter> f) { _filter = std::move(f); }
     // The mask is not part of the tree; it sits in this object's own coordinates. Its shape counts, not
-    // its visible flag or alpha. Null removes the mask.
+    // its visible flag or alpha; for an Image mask whose texture keeps its pixels, hit tests count the
+    // pixels whose alpha reaches params.alphaThreshold. Null removes the mask.
     void setMask(std::shared_ptr<DisplayObject> mask, render::MaskParams params = {});
     const std::shared_ptr<DisplayObject>& mask() const { return _mask.object; }
     const render::MaskParams& maskParams() const { return _mask.params; }
@@ -564,7 +565,8 @@ struct StageParams {
     std::uint32_t color = 0x000000;    // cleared to this each frame
 };
 
-// The root of the tree on screen. Hit tests cover the stage rectangle: a point on nothing hits the stage.
+// The root of the tree on screen. A touch on nothing belongs to the stage (points outside the stage
+// rectangle too: the platform reports only points on the screen).
 class Stage : public DisplayObjectContainer {
 public:
     explicit Stage(StageParams params = {});

@@ -186,11 +186,36 @@ DisplayObject* DisplayObject::hitTest(Point localPoint) {
 
 bool DisplayObject::containsPoint(Point localPoint) const { return localBounds().contains(localPoint.x, localPoint.y); }
 
+namespace {
+// An image mask with pixels on the CPU counts the pixels whose alpha reaches the threshold, as drawing does;
+// anything else counts its shape. Empty when the mask is not such an image.
+std::optional<bool> imageMaskContains(const DisplayObject& mask, Point p, float threshold) {
+    const auto* img = dynamic_cast<const Image*>(&mask);
+    if (!img || !img->texture() || img->scale9Grid()) return std::nullopt;
+    const render::Texture& tex = *img->texture();
+    const image::Bitmap& bmp = tex.source()->bitmap();
+    if (bmp.empty() || tex.width() <= 0 || tex.height() <= 0 || img->quadWidth() <= 0 || img->quadHeight() <= 0)
+        return std::nullopt;
+    const Rect tb = tex.trimmedBounds();
+    const double tx = p.x * tex.width() / img->quadWidth() - tb.x, ty = p.y * tex.height() / img->quadHeight() - tb.y;
+    if (tx < 0 || ty < 0 || tx >= tb.width || ty >= tb.height) return false;
+    const Point uv = textureUv(tex, tx, ty);
+    const int px = std::clamp(static_cast<int>(uv.x * bmp.width), 0, bmp.width - 1);
+    const int py = std::clamp(static_cast<int>(uv.y * bmp.height), 0, bmp.height - 1);
+    const int alpha = bmp.at(px, py)[3];
+    return threshold <= 0 ? alpha > 0 : alpha >= threshold * 255.0f - 1e-3f;
+}
+}  // namespace
+
 bool DisplayObject::hitTestMask(Point localPoint) const {
     if (!_mask.object) return true;
     const DisplayObject& m = *_mask.object;
     const Point p = m.transformationMatrix().inverted().transform(localPoint);
-    const bool inside = m.hitTestMask(p) && m.containsPoint(p);
+    bool inside = m.hitTestMask(p);
+    if (inside) {
+        const auto pixel = imageMaskContains(m, p, _mask.params.alphaThreshold);
+        inside = pixel ? *pixel : m.containsPoint(p);
+    }
     return _mask.params.inverted ? !inside : inside;
 }
 

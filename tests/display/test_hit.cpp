@@ -38,7 +38,9 @@ TEST(HitTest, Table) {
         {"topmost wins", [](Scene&) {}, 75, 75, "high"},
         {"only the lower one there", [](Scene&) {}, 25, 25, "low"},
         {"nothing: the stage", [](Scene&) {}, 300, 300, ""},
-        {"outside the stage", [](Scene&) {}, -1, 5, "null"},
+        {"off the stage rectangle: still the stage", [](Scene&) {}, -1, 5, ""},
+        {"off the stage rectangle: an object there",
+         [](Scene& s) { s.box->setPosition(-200, 0); }, -180, 5, "low"},
         {"alpha 0 still hit", [](Scene& s) { s.high->setAlpha(0); }, 75, 75, "high"},
         {"invisible skipped", [](Scene& s) { s.high->setVisible(false); }, 75, 75, "low"},
         {"untouchable skipped", [](Scene& s) { s.high->setTouchable(false); }, 75, 75, "low"},
@@ -77,6 +79,25 @@ TEST(HitTest, Table) {
         Scene s;
         c.setup(s);
         EXPECT_EQ(s.at(c.x, c.y), c.expect);
+    }
+}
+
+TEST(HitTest, ImageMaskCountsPixelsAboveTheThreshold) {
+    // A 4x1 mask texture whose alpha rises left to right: 0, 64, 128, 255.
+    image::Bitmap bmp(4, 1);
+    const std::uint8_t alphas[] = {0, 64, 128, 255};
+    for (int i = 0; i < 4; ++i) bmp.setPixel32(i, 0, static_cast<std::uint32_t>(alphas[i]) << 24 | 0xFFFFFF);
+    auto tex = render::Texture::fromBitmap(bmp);
+    const std::pair<float, std::string> cases[] = {{0.0f, "0111"}, {0.5f, "0011"}, {1.0f, "0001"}};
+    for (const auto& [threshold, expect] : cases) {
+        SCOPED_TRACE(threshold);
+        auto q = std::make_shared<Quad>(40, 10);
+        auto mask = std::make_shared<Image>(tex);
+        mask->setScale(10);  // over the whole quad
+        q->setMask(mask, {.inverted = false, .alphaThreshold = threshold});
+        std::string got;
+        for (int i = 0; i < 4; ++i) got += q->hitTest({i * 10 + 5.0, 5}) ? '1' : '0';
+        EXPECT_EQ(got, expect);
     }
 }
 
