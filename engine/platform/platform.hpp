@@ -1,9 +1,13 @@
-// engine/platform: the only module that knows SDL. The window, its GL context and the app's events.
+// engine/platform: the only module that knows SDL. The window, its GL context and renderer, the app's events,
+// and the few device facts and services the game asks the system for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "render/render.hpp"
 
 namespace eng::platform {
 
@@ -12,11 +16,35 @@ struct WindowParams {
     int width = 480, height = 768;  // window size in screen points
     bool fullscreen = false;
     bool resizable = true;
+    bool vsync = true;
 };
 
-// A desktop window. Events arrive through poll().
+enum class TouchPhase : std::uint8_t { Began, Moved, Ended };
+
+// A mouse button or a finger. Mouse is id 0, fingers count from 1; x, y in drawable pixels.
+struct Touch {
+    int id = 0;
+    double x = 0, y = 0;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Key codes are SDL's (Escape 27); the Android Back key arrives as KEY_BACK.
+inline constexpr int KEY_ESCAPE = 27;
+inline constexpr int KEY_BACK = 16777238;
+
+struct WindowHandlers {
+    std::function<void(int keyCode)> key;
+    std::function<void(const Touch&)> touch;
+    // Focus lost or minimised (false); focus back and restored (true). Sent only on a change.
+    std::function<void(bool active)> active;
+    std::function<void(int widthPx, int heightPx)> resize;  // the drawable's new size
+};
+
+// A desktop (or phone) window with a GL context (GLES 3, else GL 3.3 core) and a GlRenderer drawing into it.
+// Headless under SDL's offscreen driver. One at a time.
 class Window {
 public:
+    // Throws std::runtime_error when no window or no GL context can be made.
     explicit Window(const WindowParams& params);
     ~Window();
     Window(const Window&) = delete;
@@ -24,15 +52,39 @@ public:
 
     // Handles pending events; returns false once the window was asked to close.
     bool poll();
+    // Shows the frame the renderer drew.
     void present();
-    void setKeyHandler(std::function<void(int keyCode)> onKey) { _onKey = std::move(onKey); }
+    void setHandlers(WindowHandlers handlers) { _handlers = std::move(handlers); }
+    void setKeyHandler(std::function<void(int keyCode)> onKey) { _handlers.key = std::move(onKey); }
     void requestClose() { _open = false; }
+    bool isOpen() const { return _open; }
+
+    render::GlRenderer& renderer();
+    // The drawable in pixels (larger than the window's points on a high-DPI screen).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+    // Real seconds since the previous call (the first call: since the window opened). Paces the frame loop.
+    double elapsedSeconds();
+    // Sleeps about this long.
+    void idle(double seconds);
+
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> _impl;
-    std::function<void(int)> _onKey;
+    WindowHandlers _handlers;
     bool _open = true;
 };
+
+// The system's preferred language as a two-letter code ("en", "fa"); "en" when it tells none.
+std::string systemLanguage();
+// The operating system's name as SDL gives it: "Linux", "Windows", "Mac OS X", "Android", "iOS".
+std::string osName();
+// Opens a link in the system's browser or handler app. False when the system refused.
+bool openUrl(const std::string& url);
 
 }  // namespace eng::platform

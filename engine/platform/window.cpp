@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "platform.hpp"
@@ -8,31 +11,210 @@ namespace eng::platform {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<render::GlRenderer> renderer;
+    std::map<SDL_FingerID, int> fingers;
+    bool mouseDown = false;
+    bool focused = true, minimised = false, active = true;
+    Uint64 lastCounter = 0;
+
+    ~Impl() {
+        renderer.reset();  // its GL objects go while the context is still current
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    // Window points -> drawable pixels.
+    double scaleX() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        return w > 0 ? static_cast<double>(pw) / w : 1;
+    }
+    double scaleY() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        return h > 0 ? static_cast<double>(ph) / h : 1;
+    }
 };
 
-Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(SDL_GetError());
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (params.resizable ? SDL_WINDOW_RESIZABLE : 0) |
-                   (params.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _impl->window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     params.width, params.height, flags);
-    if (!_impl->window) throw std::runtime_error(SDL_GetError());
+namespace {
+
+void setContextAttributes(bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    // The renderer draws into its own framebuffer; the window's only receives the finished frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-Window::~Window() {
-    if (_impl->window) SDL_DestroyWindow(_impl->window);
-    SDL_Quit();
+}  // namespace
+
+Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (params.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                         (params.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    std::string error;
+    // GLES 3 first; a desktop driver without it gets GL 3.3 core. The attributes bind at window creation.
+    for (bool gles : {true, false}) {
+        setContextAttributes(gles);
+        _impl->window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         params.width, params.height, flags);
+        if (!_impl->window) {
+            error = SDL_GetError();
+            continue;
+        }
+        _impl->context = SDL_GL_CreateContext(_impl->window);
+        if (_impl->context) break;
+        error = SDL_GetError();
+        SDL_DestroyWindow(_impl->window);
+        _impl->window = nullptr;
+    }
+    if (!_impl->context) {
+        _impl.reset();
+        throw std::runtime_error("no GL context for the window: " + error);
+    }
+    SDL_GL_MakeCurrent(_impl->window, _impl->context);
+    // Adaptive vsync where offered, else plain.
+    if (params.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!params.vsync) SDL_GL_SetSwapInterval(0);
+    _impl->renderer = std::make_unique<render::GlRenderer>();
+    _impl->lastCounter = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() = default;
+
+render::GlRenderer& Window::renderer() { return *_impl->renderer; }
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+    return h;
+}
+
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::present() { SDL_GL_SwapWindow(_impl->window); }
+
+double Window::elapsedSeconds() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double s = static_cast<double>(now - _impl->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _impl->lastCounter = now;
+    return s;
+}
+
+void Window::idle(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
 }
 
 bool Window::poll() {
+    Impl& w = *_impl;
+    auto touch = [&](int id, double x, double y, TouchPhase phase) {
+        if (_handlers.touch) _handlers.touch(Touch{id, x, y, phase});
+    };
+    auto activity = [&] {
+        const bool now = w.focused && !w.minimised;
+        if (now == w.active) return;
+        w.active = now;
+        if (_handlers.active) _handlers.active(now);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) _open = false;
-        if (e.type == SDL_KEYDOWN && _onKey) _onKey(e.key.keysym.sym);
+        switch (e.type) {
+            case SDL_QUIT: _open = false; break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (_handlers.key) _handlers.key(e.key.keysym.sym == SDLK_AC_BACK ? KEY_BACK : e.key.keysym.sym);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                w.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                touch(0, e.button.x * w.scaleX(), e.button.y * w.scaleY(),
+                      w.mouseDown ? TouchPhase::Began : TouchPhase::Ended);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !w.mouseDown) break;
+                touch(0, e.motion.x * w.scaleX(), e.motion.y * w.scaleY(), TouchPhase::Moved);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto it = w.fingers.find(e.tfinger.fingerId);
+                if (it == w.fingers.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    // The lowest id no finger holds now.
+                    int id = 1;
+                    while (std::any_of(w.fingers.begin(), w.fingers.end(), [&](auto& f) { return f.second == id; }))
+                        ++id;
+                    it = w.fingers.emplace(e.tfinger.fingerId, id).first;
+                }
+                const int id = it->second;
+                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                if (e.type == SDL_FINGERUP) w.fingers.erase(it);
+                touch(id, e.tfinger.x * drawableWidth(), e.tfinger.y * drawableHeight(), phase);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: w.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: w.focused = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: w.minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED: w.minimised = false; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (_handlers.resize) _handlers.resize(drawableWidth(), drawableHeight());
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE: _open = false; break;
+                    default: break;
+                }
+                activity();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                w.minimised = true;
+                activity();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                w.minimised = false;
+                activity();
+                break;
+            default: break;
+        }
     }
     return _open;
 }
 
-void Window::present() { SDL_Delay(16); }
+std::string systemLanguage() {
+    std::string code = "en";
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language && locales[0].language[0]) code = locales[0].language;
+        SDL_free(locales);
+    }
+    for (char& c : code) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return code;
+}
+
+std::string osName() { return SDL_GetPlatform(); }
+
+bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
 
 }  // namespace eng::platform

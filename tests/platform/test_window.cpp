@@ -1,0 +1,163 @@
+// The window under SDL's offscreen driver. Events are pushed into SDL's queue as the system would send them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/core.hpp"
+#include "platform/platform.hpp"
+
+namespace eng::platform {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::runtime().reset();
+        // ctest sets these; a bare run of the binary gets the same.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        try {
+            window = std::make_unique<Window>(WindowParams{.width = 120, .height = 200});
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no window with a GL context here: " << e.what();
+        }
+        window->setHandlers({
+            .key = [this](int k) { keys.push_back(k); },
+            .touch = [this](const Touch& t) { touches.push_back(t); },
+            .active = [this](bool a) { activity.push_back(a); },
+            .resize = [this](int w, int h) { sizes.push_back({w, h}); },
+        });
+        window->poll();  // whatever the driver sent on opening
+        keys.clear(), touches.clear(), activity.clear(), sizes.clear();
+    }
+
+    static void key(SDL_Keycode code, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<Window> window;
+    std::vector<int> keys;
+    std::vector<Touch> touches;
+    std::vector<bool> activity;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+TEST_F(WindowTest, ContextRendererAndPresent) {
+    EXPECT_EQ(window->drawableWidth(), 120);
+    EXPECT_EQ(window->drawableHeight(), 200);
+    EXPECT_EQ(window->renderer().api(), "gles3");
+    render::FrameParams frame;
+    frame.widthPx = window->drawableWidth();
+    frame.heightPx = window->drawableHeight();
+    frame.clearColor = 0xFF204060;
+    window->renderer().beginFrame(frame);
+    render::Quad q;
+    q.v = {render::Vertex{10, 10, 0, 0, 255, 0, 0, 255}, render::Vertex{30, 10, 1, 0, 255, 0, 0, 255},
+           render::Vertex{10, 30, 0, 1, 255, 0, 0, 255}, render::Vertex{30, 30, 1, 1, 255, 0, 0, 255}};
+    window->renderer().drawQuad(q);
+    window->renderer().endFrame();
+    window->present();
+    auto pixels = window->renderer().readPixels(nullptr);
+    EXPECT_EQ(pixels.getPixel32(0, 0), 0xFF204060u);
+    EXPECT_EQ(pixels.getPixel32(20, 20), 0xFFFF0000u);
+    EXPECT_GE(window->elapsedSeconds(), 0.0);
+    window->toggleFullscreen();
+    EXPECT_TRUE(window->fullscreen());
+    window->toggleFullscreen();
+    EXPECT_FALSE(window->fullscreen());
+}
+
+TEST_F(WindowTest, KeysMapBackAndSkipRepeats) {
+    key(SDLK_ESCAPE);
+    key(SDLK_AC_BACK);
+    key(SDLK_a);
+    key(SDLK_a, 1);
+    EXPECT_TRUE(window->poll());
+    EXPECT_EQ(keys, (std::vector<int>{27, 16777238, 'a'}));
+}
+
+TEST_F(WindowTest, MouseAndFingersAreTouches) {
+    mouse(SDL_MOUSEMOTION, 1, 1);  // no button held: nothing
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    mouse(SDL_MOUSEMOTION, 15, 25);
+    mouse(SDL_MOUSEBUTTONUP, 16, 26);
+    finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f);
+    finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 79, 1.0f, 1.0f);  // takes the lowest free id again
+    finger(SDL_FINGERMOTION, 5, 0.3f, 0.3f);  // a finger never seen down: nothing
+    window->poll();
+    struct Want {
+        int id;
+        double x, y;
+        TouchPhase phase;
+    };
+    const Want want[] = {{0, 10, 20, TouchPhase::Began}, {0, 15, 25, TouchPhase::Moved}, {0, 16, 26, TouchPhase::Ended},
+                         {1, 60, 50, TouchPhase::Began}, {2, 12, 20, TouchPhase::Began}, {1, 60, 100, TouchPhase::Ended},
+                         {1, 120, 200, TouchPhase::Began}};
+    ASSERT_EQ(touches.size(), std::size(want));
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        EXPECT_EQ(touches[i].id, want[i].id) << i;
+        EXPECT_NEAR(touches[i].x, want[i].x, 0.01) << i;
+        EXPECT_NEAR(touches[i].y, want[i].y, 0.01) << i;
+        EXPECT_EQ(touches[i].phase, want[i].phase) << i;
+    }
+}
+
+TEST_F(WindowTest, FocusAndMinimiseAreActivity) {
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);    // already inactive: no second call
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    window->poll();
+    EXPECT_EQ(activity, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(WindowTest, QuitAndCloseEndThePoll) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(window->poll());
+    EXPECT_FALSE(window->isOpen());
+}
+
+TEST(Device, LanguageAndOsName) {
+    setenv("LANG", "fa_IR.UTF-8", 1);
+    EXPECT_EQ(systemLanguage(), "fa");
+    EXPECT_EQ(osName(), "Linux");
+    EXPECT_FALSE(openUrl(""));
+}
+
+}  // namespace
+}  // namespace eng::platform
