@@ -1,0 +1,185 @@
+// The content tool, run as the build runs it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "fixture.hpp"
+
+using eng::assets::AssetManager;
+using eng::assets::Kind;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+ToolRun contentgen(const fs::path& content, const fs::path& out) {
+    const fs::path log = out.parent_path() / (out.filename().string() + ".log");
+    const std::string cmd = std::string("'") + KEST_CONTENTGEN + "' --content '" + content.string() + "' --out '" +
+                            out.string() + "' > '" + log.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return {status, eng::core::readFile(log).value_or("")};
+}
+
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            files[e.path().lexically_relative(root).generic_string()] = *eng::core::readFile(e.path());
+    return files;
+}
+
+// The stored pixels of an atlas frame.
+std::vector<std::uint8_t> pixelsOf(const eng::render::Texture& t) {
+    const auto& page = t.source()->bitmap();
+    const int x0 = static_cast<int>(t.region().x * t.scale()), y0 = static_cast<int>(t.region().y * t.scale());
+    const int w = static_cast<int>(t.region().width * t.scale()), h = static_cast<int>(t.region().height * t.scale());
+    std::vector<std::uint8_t> out;
+    for (int y = y0; y < y0 + h; ++y) out.insert(out.end(), page.at(x0, y), page.at(x0, y) + 4 * w);
+    return out;
+}
+
+const char* kTextures = R"({
+    "folder": "assets/sceneT/{0}x", "atlas": "t",
+    "textures": [
+        {"name": "knife_activated", "frames": 4, "size": [30, 20], "color": "#C03030", "label": "knife"},
+        {"name": "big_button0000", "size": [60, 40], "shape": "roundRect", "color": "#3060C0", "border": "#FFFFFF",
+         "label": "BIG", "shapes": [{"type": "line", "x0": 0, "y0": 0, "x1": 60, "y1": 40, "width": 2}]},
+        {"name": "logo_x", "single": true, "file": "assets/logo/logo_x{0}.png", "size": [50, 20], "color": "#202020",
+         "label": "LOGO"}
+    ]
+})";
+
+const char* kSkeletonTextures = R"({
+    "folder": "assets/sceneT/skeletonData", "atlas": "hero_tex", "format": "json", "scales": [2],
+    "textures": [{"name": "head", "size": [20, 20], "shape": "ellipse", "color": "#E0C090"},
+                 {"name": "body", "size": [20, 40], "color": "#4080C0"}]
+})";
+
+class ContentgenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::core::runtime().reset();
+        src.write("t/textures.json", kTextures);
+        src.write("sk/hero/textures.json", kSkeletonTextures);
+        src.write("levelJsons/level1_room1.json", "{\"name\": \"caf\xC3\xA9\"}");
+        src.write("locale/ru.json", "\xEF\xBB\xBF{\"loading\": \"...\"}\n");
+        src.write("data/objectives.json", "{\"level1\": [\"a\"]}");
+    }
+
+    TempDir src, out;
+};
+
+}  // namespace
+
+TEST(ContentgenDeterminism, TheGameContentGivesTheSameBytesTwice) {
+    TempDir a, b;
+    ToolRun first = contentgen(KEST_CONTENT_DIR, a.path() / "game");
+    ToolRun second = contentgen(KEST_CONTENT_DIR, b.path() / "game");
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    auto ta = tree(a.path() / "game"), tb = tree(b.path() / "game");
+    EXPECT_FALSE(ta.empty());
+    ASSERT_EQ(ta.size(), tb.size());
+    for (const auto& [name, bytes] : ta) EXPECT_TRUE(tb.count(name) && tb[name] == bytes) << name;
+}
+
+TEST_F(ContentgenTest, AtlasesLoadAtBothScalesWithTheSameFramesAndDesignSizes) {
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> names[3];
+    for (int s : {1, 2}) {
+        AssetManager m(params(s, out.path()));
+        m.enqueue("assets/sceneT/{0}x");
+        LoadLog log;
+        m.loadQueue(log.callbacks());
+        runLoads(m);
+        SCOPED_TRACE(s);
+        EXPECT_EQ(log.failed, 0) << (log.errors.empty() ? "" : log.errors[0]);
+        names[s] = m.names(Kind::Texture);
+        auto frames = m.getTextures("knife_activated");
+        ASSERT_EQ(frames.size(), 4u);
+        for (const auto& f : frames) {
+            EXPECT_DOUBLE_EQ(f->width(), 30);
+            EXPECT_DOUBLE_EQ(f->height(), 20);
+        }
+        // Frames of a sequence differ, so a played clip visibly moves.
+        EXPECT_NE(pixelsOf(*frames[0]), pixelsOf(*frames[1]));
+        EXPECT_DOUBLE_EQ(m.getTexture("big_button0000")->width(), 60);
+        std::string error;
+        auto logo = eng::image::loadPng(out.path() / ("assets/logo/logo_x" + std::to_string(s) + ".png"), &error);
+        ASSERT_TRUE(logo) << error;
+        EXPECT_EQ(logo->width, 50 * s);
+    }
+    EXPECT_EQ(names[1], names[2]);
+    EXPECT_EQ(names[1], (std::vector<std::string>{"big_button0000", "knife_activated0000", "knife_activated0001",
+                                                  "knife_activated0002", "knife_activated0003"}));
+}
+
+TEST_F(ContentgenTest, JsonAtlasAndConvertedFiles) {
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    AssetManager m(params(2, out.path()));
+    m.enqueue("assets/sceneT/skeletonData");
+    m.enqueue("assets/levelJsons");
+    m.enqueue("assets/locale");
+    m.loadQueue();
+    runLoads(m);
+    // The skeleton atlas stays a texture and an object of one name, sliced by whoever uses it.
+    ASSERT_TRUE(m.hasTexture("hero_tex"));
+    ASSERT_TRUE(m.hasObject("hero_tex"));
+    std::string error;
+    auto list = eng::assets::parseAtlasJson(*m.getObject("hero_tex"), &error);
+    ASSERT_TRUE(list) << error;
+    EXPECT_EQ(list->imagePath, "hero_tex.png");
+    auto frames = eng::assets::sliceAtlas(m.getTexture("hero_tex"), list->frames, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].first, "body");
+    EXPECT_DOUBLE_EQ(frames[0].second->height(), 40);
+
+    // Layouts are UTF-16 LE with a byte-order mark; locale files are copied byte for byte.
+    auto layout = eng::core::readFile(out.path() / "assets/levelJsons/level1_room1.json");
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(m.getObject("level1_room1")->at("name"), "caf\xC3\xA9");
+    EXPECT_EQ(*eng::core::readFile(out.path() / "assets/locale/ru.json"), "\xEF\xBB\xBF{\"loading\": \"...\"}\n");
+    EXPECT_EQ(m.getObject("ru")->at("loading"), "...");
+}
+
+TEST_F(ContentgenTest, FilesNoLongerGeneratedAreRemoved) {
+    ASSERT_EQ(contentgen(src.path(), out.path()).status, 0);
+    EXPECT_TRUE(fs::exists(out.path() / "assets/levelJsons/level1_room1.json"));
+    fs::remove(src.path() / "levelJsons/level1_room1.json");
+    ASSERT_EQ(contentgen(src.path(), out.path()).status, 0);
+    EXPECT_FALSE(fs::exists(out.path() / "assets/levelJsons/level1_room1.json"));
+    EXPECT_TRUE(fs::exists(out.path() / "assets/data/objectives.json"));
+}
+
+TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"t/textures.json", "{\"textures\": [", "t/textures.json: invalid JSON"},
+        {"t/textures.json", R"({"folder": "a/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [10]}]})",
+         "t/textures.json: texture \"x\""},
+        {"t/textures.json", R"({"folder": "../up/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [4, 4]}]})",
+         "outside the install tree"},
+        {"levelJsons/level1_room2.json", "{\"open\": ", "levelJsons/level1_room2.json: invalid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir, dest;
+        dir.write(c.file, c.text);
+        ToolRun run = contentgen(dir.path(), dest.path());
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}
