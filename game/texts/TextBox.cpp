@@ -1,0 +1,295 @@
+#include "texts/TextBox.hpp"
+
+#include <cmath>
+
+#include "lang/LanguageLoader.hpp"
+
+namespace game {
+namespace {
+
+constexpr double kWordDelayMs = 80;
+constexpr double kCharacterDelayMs = 30;
+constexpr int kScrambleTicks = 6;
+constexpr char32_t kFiller = 0xE001;
+
+std::u32string toU32(std::string_view s) {
+    std::u32string out;
+    const std::string clean = eng::core::sanitizeUtf8(s);
+    for (std::size_t i = 0; i < clean.size();) {
+        const auto c = static_cast<unsigned char>(clean[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+std::string toU8(std::u32string_view s) {
+    std::string out;
+    for (char32_t cp : s) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Split at every single blank: two blanks in a row give an empty word, an empty text one empty word.
+std::vector<std::u32string> splitWords(std::u32string_view s) {
+    std::vector<std::u32string> words(1);
+    for (char32_t c : s) {
+        if (c == U' ') words.emplace_back();
+        else words.back().push_back(c);
+    }
+    return words;
+}
+
+eng::text::Align toAlign(std::string_view a) {
+    using eng::text::Align;
+    return a == "left" ? Align::Left : a == "right" ? Align::Right : a == "center" ? Align::Center : Align::Start;
+}
+
+const std::u32string& pool(bool rtl) {
+    static const std::u32string ltr = U"   abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const std::u32string fa = U"   ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهی";
+    return rtl ? fa : ltr;
+}
+
+}  // namespace
+
+std::string scrambleText(std::u32string_view target, std::u32string_view current, std::size_t length,
+                         bool rightToLeft) {
+    auto& random = eng::core::runtime().random();
+    const std::u32string& letters = pool(rightToLeft);
+    std::u32string out;
+    out.reserve(length);
+    for (std::size_t p = 0; p < length; ++p) {
+        if (p < target.size() && p < current.size() && target[p] == current[p]) {
+            out.push_back(target[p]);
+        } else if (!target.empty() && random.next() > 0.3) {
+            if (p < target.size()) out.push_back(target[p]);
+            else out.push_back(target[static_cast<std::size_t>(random.next() * static_cast<double>(target.size()))]);
+        } else {
+            // The pool's last letter is never drawn.
+            out.push_back(letters[static_cast<std::size_t>(random.next() * static_cast<double>(letters.size() - 1))]);
+        }
+    }
+    return toU8(out);
+}
+
+TextBox::TextBox(int width, int height, std::string text, std::shared_ptr<TextBoxFormat> format)
+    : _format(format ? std::move(format) : std::make_shared<TextBoxFormat>()) {
+    _block.setWidth(width);
+    _block.setHeight(height);
+    showText(std::move(text));
+    setUpRenderer();
+}
+
+TextBox::~TextBox() { destroy(); }
+
+void TextBox::setText(std::string text) { showText(std::move(text)); }
+
+void TextBox::showText(std::string text) {
+    _text = std::move(text);
+    _block.setText(_text);
+}
+
+double TextBox::width() { return _block.width(); }
+void TextBox::setWidth(double width) { _block.setWidth(width); }
+double TextBox::height() { return _block.height(); }
+void TextBox::setHeight(double height) { _block.setHeight(height); }
+
+// The direction is taken now; the rest of the look when the text is next drawn.
+void TextBox::setUpRenderer() {
+    _setUpBidi = _format->bidiLevel();
+    _rendererCreated = false;
+    _alignOverride.clear();
+    _colorOverride = false;
+}
+
+void TextBox::updateFormat() { setUpRenderer(); }
+
+void TextBox::ensureRenderer() {
+    if (_rendererCreated) return;
+    _rendererCreated = true;
+    eng::text::TextFormat f;
+    f.font = _format->fontFamily();
+    f.size = _format->size();
+    f.color = _format->color();
+    f.leading = _format->leading();
+    f.align = toAlign(_format->textAlign());
+    f.bidiLevel = _setUpBidi;
+    f.wordWrap = _format->wordWrap();
+    _block.setFormat(f);
+}
+
+eng::text::TextBlock& TextBox::block() {
+    ensureRenderer();
+    return _block;
+}
+
+void TextBox::draw(eng::render::Renderer& renderer, const eng::core::Matrix& world, float alpha) {
+    block().draw(renderer, world, alpha);
+}
+
+void TextBox::setTextAlign(std::string_view align) {
+    ensureRenderer();
+    auto f = _block.format();
+    f.align = toAlign(align);
+    _block.setFormat(f);
+}
+
+void TextBox::setColor(std::uint32_t color) {
+    ensureRenderer();
+    auto f = _block.format();
+    f.color = color & 0xFFFFFF;
+    _block.setFormat(f);
+}
+
+void TextBox::setAutoSizeVertically(bool on) {
+    ensureRenderer();
+    _block.height();  // brings a fixed height up to date before switching
+    _block.setAutoSize(_block.autoSizeHorizontally(), on);
+    if (!on) _block.setHeight(_block.height());
+}
+
+void TextBox::setAutoSizeHorizontally(bool on) {
+    ensureRenderer();
+    const double w = _block.width();
+    _block.setAutoSize(on, _block.autoSizeVertically());
+    if (!on) _block.setWidth(w);
+}
+
+double TextBox::textHeight() {
+    setAutoSizeVertically(true);
+    return _block.height();
+}
+
+// --- typing ------------------------------------------------------------------------------------------------
+
+void TextBox::stopTyping() {
+    if (!_typingTimer) return;
+    _typingTimer->stop();
+    _typingTimer->removeAllEventListeners();
+    _typingTimer.reset();
+}
+
+void TextBox::startWordTyping() {
+    _finalText = _text;
+    showText("");
+    _words = splitWords(toU32(_finalText));
+    stopTyping();
+    _typingTimer = eng::core::Timer::create(kWordDelayMs, static_cast<int>(_words.size()));
+    _typingTimer->onTick([this] { onWordTick(); });
+    _typingTimer->onComplete([this] { onWordsDone(); });
+    _typingTimer->start();
+}
+
+void TextBox::onWordTick() {
+    const auto n = static_cast<std::size_t>(_typingTimer->currentCount());
+    showText(_text + toU8(_words[n - 1]) + " ");
+    if (static_cast<double>(n) > 0.6 * static_cast<double>(_words.size())) dispatchEventWith(TYPING_COMPLETE);
+}
+
+void TextBox::onWordsDone() {
+    stopTyping();
+    showText(_finalText);
+    dispatchEventWith(TYPING_COMPLETE);
+}
+
+void TextBox::startCharacterTyping() {
+    _finalText = _text;
+    showText("");
+    _words = splitWords(toU32(_finalText));
+    _wordIndex = 0;
+    _typed.clear();
+    stopTyping();
+    typeNextWord();
+}
+
+// Starts the next word, finishing empty ones at once; past the last word, ends the typing.
+void TextBox::typeNextWord() {
+    while (_wordIndex < _words.size()) {
+        if (_wordIndex > 0) _typed.push_back(U' ');
+        const auto& word = _words[_wordIndex];
+        if (!word.empty()) {
+            stopTyping();
+            _typingTimer = eng::core::Timer::create(kCharacterDelayMs, static_cast<int>(word.size()));
+            _typingTimer->onTick([this] { onCharacterTick(); });
+            _typingTimer->start();
+            showText(toU8(_typed));
+            return;
+        }
+        ++_wordIndex;
+    }
+    stopTyping();
+    showText(_finalText);
+    dispatchEventWith(TYPING_COMPLETE);
+}
+
+void TextBox::onCharacterTick() {
+    const auto& word = _words[_wordIndex];
+    const auto k = static_cast<std::size_t>(_typingTimer->currentCount());
+    if (k < word.size()) {
+        // The word keeps its full length, so the line does not re-wrap as it grows.
+        showText(toU8(_typed + word.substr(0, k) + std::u32string(word.size() - k, kFiller)));
+        return;
+    }
+    _typed += word;
+    showText(toU8(_typed));
+    ++_wordIndex;
+    typeNextWord();
+}
+
+// --- scramble ----------------------------------------------------------------------------------------------
+
+void TextBox::tweenString(std::string target, int timerDelay) {
+    stopTyping();
+    const std::u32string current = toU32(_text), goal = toU32(target);
+    const bool rtl = LanguageLoader::current().isRightToLeft();
+    _scrambleTexts.clear();
+    for (int i = 0; i <= kScrambleTicks; ++i) {
+        const double len = (static_cast<double>(goal.size()) - static_cast<double>(current.size())) / 7.0 * i +
+                           static_cast<double>(current.size());
+        _scrambleTexts.push_back(scrambleText(goal, current, static_cast<std::size_t>(std::trunc(len)), rtl));
+    }
+    _scrambleTarget = std::move(target);
+    if (!_scrambleTimer) {
+        _scrambleTimer = eng::core::Timer::create(timerDelay, kScrambleTicks);
+        _scrambleTimer->onTick([this] {
+            const auto n = static_cast<std::size_t>(_scrambleTimer->currentCount());
+            if (n < _scrambleTexts.size()) showText(_scrambleTexts[n]);
+            if (n == kScrambleTicks) showText(_scrambleTarget);
+        });
+    }
+    _scrambleTimer->reset();
+    _scrambleTimer->start();
+}
+
+void TextBox::destroy() {
+    if (_destroyed) return;
+    _destroyed = true;
+    stopTyping();
+    if (_scrambleTimer) {
+        _scrambleTimer->stop();
+        _scrambleTimer->removeAllEventListeners();
+        _scrambleTimer.reset();
+    }
+    _scrambleTexts.clear();
+}
+
+}  // namespace game
