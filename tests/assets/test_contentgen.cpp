@@ -65,6 +65,9 @@ protected:
         eng::core::runtime().reset();
         src.write("t/textures.json", kTextures);
         src.write("sk/hero/textures.json", kSkeletonTextures);
+        // Another source adding to the same atlas.
+        src.write("u/textures.json", R"({"folder": "assets/sceneT/{0}x", "atlas": "t",
+                                         "textures": [{"name": "extra0000", "size": [8, 8]}]})");
         src.write("levelJsons/level1_room1.json", "{\"name\": \"caf\xC3\xA9\"}");
         src.write("locale/ru.json", "\xEF\xBB\xBF{\"loading\": \"...\"}\n");
         src.write("data/objectives.json", "{\"level1\": [\"a\"]}");
@@ -115,8 +118,9 @@ TEST_F(ContentgenTest, AtlasesLoadAtBothScalesWithTheSameFramesAndDesignSizes) {
         EXPECT_EQ(logo->width, 50 * s);
     }
     EXPECT_EQ(names[1], names[2]);
-    EXPECT_EQ(names[1], (std::vector<std::string>{"big_button0000", "knife_activated0000", "knife_activated0001",
-                                                  "knife_activated0002", "knife_activated0003"}));
+    EXPECT_EQ(names[1], (std::vector<std::string>{"big_button0000", "extra0000", "knife_activated0000",
+                                                  "knife_activated0001", "knife_activated0002", "knife_activated0003"}));
+    EXPECT_EQ(tree(out.path() / "assets/sceneT/1x").size(), 2u);  // one page, one list
 }
 
 TEST_F(ContentgenTest, JsonAtlasAndConvertedFiles) {
@@ -173,10 +177,13 @@ TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
         {"t/textures.json", R"({"folder": "../up/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [4, 4]}]})",
          "outside the install tree"},
         {"levelJsons/level1_room2.json", "{\"open\": ", "levelJsons/level1_room2.json: invalid JSON"},
+        {"b/textures.json", R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})",
+         "b/textures.json: texture \"dup\": frame \"dup\" is also drawn by a/textures.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir, dest;
+        dir.write("a/textures.json", R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})");
         dir.write(c.file, c.text);
         ToolRun run = contentgen(dir.path(), dest.path());
         EXPECT_NE(run.status, 0);

@@ -1,6 +1,8 @@
 // Placeholder texture sets: every content file whose name ends in "textures.json" describes one set,
-// drawn at each scale into an atlas and/or single PNG files (docs/formats.md, "Texture atlases").
+// drawn at each scale into an atlas and/or single PNG files (docs/formats.md, "Texture atlases"). Sets
+// of one folder and atlas name are packed together.
 #include <cstdio>
+#include <map>
 
 #include "contentgen.hpp"
 
@@ -14,7 +16,19 @@ std::string frameName(const std::string& name, int i) {
     return name + n;
 }
 
-void drawSet(Context& ctx, const fs::path& file) {
+// Sets naming the same folder and atlas share one atlas, so a kind of content can add frames to the
+// primary atlas from its own source file.
+struct AtlasKey {
+    std::string folder, atlas, format;
+    auto operator<=>(const AtlasKey&) const = default;
+};
+
+struct Pending {
+    std::vector<Sprite> sprites;
+    std::map<std::string, std::string> from;  // frame -> source file, for the duplicate message
+};
+
+void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& atlases) {
     const Json set = ctx.readJson(file);
     const std::string where = ctx.contentName(file);
     const std::string folder = set.value("folder", "");
@@ -25,9 +39,8 @@ void drawSet(Context& ctx, const fs::path& file) {
     if (set.contains("scales")) scales = set.at("scales").get<std::vector<int>>();
 
     for (int scale : scales) {
-        std::vector<Sprite> sprites;
         for (const Json& spec : set.at("textures")) {
-            const std::string name = spec.at("name").get<std::string>();
+            const std::string name = spec.value("name", "");
             try {
                 if (spec.value("single", false)) {
                     const std::string out = spec.contains("file")
@@ -36,31 +49,35 @@ void drawSet(Context& ctx, const fs::path& file) {
                     ctx.writePng(out, drawPlaceholder(spec, scale));
                     continue;
                 }
+                if (atlas.empty() || folder.empty()) throw Error("atlas frames need \"folder\" and \"atlas\"");
+                Pending& pending = atlases[{scaled(folder, scale), atlas, format}];
+                auto add = [&](std::string frame, Bitmap bitmap) {
+                    auto [it, fresh] = pending.from.emplace(frame, where);
+                    if (!fresh) throw Error("frame \"" + frame + "\" is also drawn by " + it->second);
+                    pending.sprites.push_back({std::move(frame), std::move(bitmap)});
+                };
                 const int frames = spec.value("frames", 0);
-                if (frames <= 0) {
-                    sprites.push_back({name, drawPlaceholder(spec, scale)});
-                } else {
-                    for (int i = 0; i < frames; ++i)
-                        sprites.push_back({frameName(name, i), drawPlaceholder(spec, scale, i, frames)});
-                }
+                if (frames <= 0) add(name, drawPlaceholder(spec, scale));
+                for (int i = 0; i < frames; ++i) add(frameName(name, i), drawPlaceholder(spec, scale, i, frames));
             } catch (const Json::exception& e) {
                 throw Error(where + ": texture \"" + name + "\": " + e.what());
             } catch (const Error& e) {
                 throw Error(where + ": texture \"" + name + "\": " + e.what());
             }
         }
-        if (sprites.empty()) continue;
-        if (atlas.empty() || folder.empty()) throw Error(where + ": atlas frames need \"folder\" and \"atlas\"");
-        writeAtlas(ctx,
-                   {.folder = scaled(folder, scale),
-                    .name = atlas,
-                    .format = format == "xml" ? AtlasFormat::XmlList : AtlasFormat::JsonList},
-                   std::move(sprites));
     }
 }
 
 void run(Context& ctx) {
-    for (const fs::path& file : ctx.contentFiles("", "textures.json")) drawSet(ctx, file);
+    std::map<AtlasKey, Pending> atlases;
+    for (const fs::path& file : ctx.contentFiles("", "textures.json")) drawSet(ctx, file, atlases);
+    for (auto& [key, pending] : atlases) {
+        writeAtlas(ctx,
+                   {.folder = key.folder,
+                    .name = key.atlas,
+                    .format = key.format == "xml" ? AtlasFormat::XmlList : AtlasFormat::JsonList},
+                   std::move(pending.sprites));
+    }
 }
 
 }  // namespace
