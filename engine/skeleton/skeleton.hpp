@@ -2,7 +2,7 @@
 // ("<name>_tex"); docs/formats.md describes the subset we read.
 //   data      - SkeletonData (armatures, bones, slots, skins, animations) and TextureAtlas, parsed from JSON
 //   Armature  - one posed figure: bones, slots, the animation state and its own clock (a core::Animatable)
-//   display   - ArmatureDisplay (a display object drawing the slots in one batch), Factory, WorldClock
+//   display   - ArmatureDisplay, a display object that draws the slots in one batch and hit-tests them
 //
 // Units: armature units are design units; angles are radians (the data holds degrees); times are seconds
 // unless a name says frames. Bad data throws SkeletonError; nothing here crashes on it.
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/core.hpp"
+#include "display/display.hpp"
 #include "render/render.hpp"
 
 namespace eng::skeleton {
@@ -319,5 +320,36 @@ private:
 std::shared_ptr<Armature> buildArmature(std::shared_ptr<const SkeletonData> skeleton,
                                         std::shared_ptr<const TextureAtlas> atlas, std::string_view name,
                                         std::string* error = nullptr);
+
+// ---------------------------------------------------------------------------------------------------------
+// Display
+
+// An armature on the display list. Its origin is the armature's; bounds and hit tests follow the drawn
+// slot images (a touch on a part targets this object). Advancing it advances the armature and sends the
+// armature's events from this object, not bubbling, data {"animationName"}:
+// "start", "loopComplete", "complete" (AnimationEvent's names).
+// Create it with std::make_shared. dispose() drops its listeners and stops its clock; the armature stays
+// readable until the display is released.
+class ArmatureDisplay final : public display::DisplayObject, public core::Animatable {
+public:
+    explicit ArmatureDisplay(std::shared_ptr<Armature> armature);
+    ~ArmatureDisplay() override;
+
+    Armature& armature() const { return *_armature; }
+
+    void advanceTime(double seconds) override;
+    void render(display::RenderContext& ctx) const override;
+    Rect getBounds(const display::DisplayObject* targetSpace) const override;
+    bool containsPoint(Point localPoint) const override;
+    void dispose() override;
+
+protected:
+    Rect localBounds() const override { return _armature->bounds(); }
+
+private:
+    std::shared_ptr<Armature> _armature;
+    mutable std::vector<display::MeshVertex> _vertices;
+    mutable std::vector<std::uint16_t> _indices;
+};
 
 }  // namespace eng::skeleton
