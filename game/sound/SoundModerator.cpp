@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/AudioHooks.hpp"
 #include "core/core.hpp"
 #include "sound/SoundAdder.hpp"
 #include "tween/tween.hpp"
@@ -52,6 +53,19 @@ class PendingStop {
     std::function<void()> _action;
 };
 
+// What the start-up and the save data call (mutes, pause and resume with the app) reaches the one service.
+bool installHooks() {
+    AudioHooks& h = audioHooks();
+    h.muteAllMusics = [](bool val) { SoundModerator::getInstance()->muteAllMusics(val); };
+    h.muteAllSounds = [](bool val) { SoundModerator::getInstance()->muteAllSounds(val); };
+    h.isSoundMuted = [] { return SoundModerator::getInstance()->isSoundMuted(); };
+    h.isMusicMuted = [] { return SoundModerator::getInstance()->isMusicMuted(); };
+    h.pauseAllAudios = [] { SoundModerator::getInstance()->pauseAllAudios(); };
+    h.resumeAllAudios = [] { SoundModerator::getInstance()->resumeAllAudios(); };
+    return true;
+}
+const bool g_hooked = installHooks();
+
 }  // namespace
 
 SoundModerator* SoundModerator::getInstance() {
@@ -66,6 +80,7 @@ SoundModerator::SoundModerator() : _self(std::make_shared<SoundModerator*>(this)
     (void)eng::tween::juggler();
     static const bool registered = std::atexit([] { g_exiting = true; }) == 0;
     (void)registered;
+    (void)g_hooked;
     _musicMgr.muteAll(MUTE_MUSIC);
     _sndMgr.muteAll(MUTE_SOUND);
 }

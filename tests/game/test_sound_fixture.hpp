@@ -10,6 +10,7 @@
 
 #include "audio/audio.hpp"
 #include "core/core.hpp"
+#include "core/AudioHooks.hpp"
 #include "sound/SoundAdder.hpp"
 #include "sound/SoundModerator.hpp"
 #include "tween/tween.hpp"

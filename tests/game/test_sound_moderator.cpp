@@ -331,3 +331,20 @@ TEST(SoundIds, NoteSetsAndTheirGaps) {
     EXPECT_EQ(std::count_if(piano.begin(), piano.end(), [](auto& s) { return s.starts_with("Piano_ff_"); }),
               84);
 }
+
+TEST_F(SoundTest, CoreHooksReachTheService) {
+    game::AudioHooks& hooks = game::audioHooks();
+    ASSERT_TRUE(hooks.muteAllMusics && hooks.pauseAllAudios && hooks.isSoundMuted);
+    hooks.muteAllMusics(true);
+    EXPECT_TRUE(moderator->isMusicMuted());
+    EXPECT_TRUE(hooks.isMusicMuted());
+    EXPECT_FALSE(hooks.isSoundMuted());
+    hooks.muteAllSounds(true);
+    EXPECT_TRUE(SoundModerator::MUTE_SOUND);
+    preload({"Highway"});
+    moderator->playAudio("Highway", 1, kForever);
+    hooks.pauseAllAudios();
+    EXPECT_EQ(liveVoices(), 0);
+    hooks.resumeAllAudios();
+    EXPECT_EQ(liveVoices(), 1);
+}
