@@ -149,8 +149,9 @@ DisplayObject* DisplayObjectContainer::hitTest(Point localPoint) {
     if (!hitTestMask(localPoint)) return nullptr;
     for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
         DisplayObject& c = **it;
-        const Point p = c.transformationMatrix().inverted().transform(localPoint);
-        if (DisplayObject* hit = c.hitTest(p)) return hit;
+        const auto p = detail::parentToLocal(c, localPoint);
+        if (!p) continue;
+        if (DisplayObject* hit = c.hitTest(*p)) return hit;
     }
     return nullptr;
 }
@@ -158,8 +159,8 @@ DisplayObject* DisplayObjectContainer::hitTest(Point localPoint) {
 bool DisplayObjectContainer::containsPoint(Point localPoint) const {
     for (const auto& c : _children) {
         if (!c->visible()) continue;
-        const Point p = c->transformationMatrix().inverted().transform(localPoint);
-        if (c->hitTestMask(p) && c->containsPoint(p)) return true;
+        const auto p = detail::parentToLocal(*c, localPoint);
+        if (p && c->hitTestMask(*p) && c->containsPoint(*p)) return true;
     }
     return false;
 }

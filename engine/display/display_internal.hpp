@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "display.hpp"
 
@@ -12,6 +13,14 @@ inline double normalizeAngle(double a) {
     a = std::remainder(a, 2 * std::numbers::pi);
     if (a <= -std::numbers::pi) a += 2 * std::numbers::pi;
     return a;
+}
+
+// A point of the parent's space in child's space; none when the child is collapsed (scale 0): it covers
+// nothing, and its degenerate inverse would map every point onto one spot.
+inline std::optional<Point> parentToLocal(const DisplayObject& child, Point p) {
+    const Matrix& m = child.transformationMatrix();
+    if (std::abs(m.determinant()) < 1e-12) return std::nullopt;
+    return m.inverted().transform(p);
 }
 
 // A colour property's value as a tween sets it: rounded and kept within 0x000000..0xFFFFFF.

@@ -210,11 +210,11 @@ std::optional<bool> imageMaskContains(const DisplayObject& mask, Point p, float 
 bool DisplayObject::hitTestMask(Point localPoint) const {
     if (!_mask.object) return true;
     const DisplayObject& m = *_mask.object;
-    const Point p = m.transformationMatrix().inverted().transform(localPoint);
-    bool inside = m.hitTestMask(p);
+    const auto p = detail::parentToLocal(m, localPoint);
+    bool inside = p && m.hitTestMask(*p);
     if (inside) {
-        const auto pixel = imageMaskContains(m, p, _mask.params.alphaThreshold);
-        inside = pixel ? *pixel : m.containsPoint(p);
+        const auto pixel = imageMaskContains(m, *p, _mask.params.alphaThreshold);
+        inside = pixel ? *pixel : m.containsPoint(*p);
     }
     return _mask.params.inverted ? !inside : inside;
 }

@@ -39,7 +39,13 @@ void RenderContext::drawObject(const DisplayObject& obj, const Matrix* matrix) {
     const bool masked = obj.mask() != nullptr;
     if (masked) drawMask(obj);
     if (const auto& filter = obj.filter()) {
-        Rect bounds = _state.matrix.transformRect(obj.getBounds(&obj));
+        const Rect local = obj.getBounds(&obj);
+        if (local.empty()) {  // nothing to filter: no layer of size zero
+            if (masked) _renderer.popMask();
+            _state = saved;
+            return;
+        }
+        Rect bounds = _state.matrix.transformRect(local);
         const double pad = filter->padding();
         bounds = {bounds.x - pad, bounds.y - pad, bounds.width + 2 * pad, bounds.height + 2 * pad};
         const double layerAlpha = _state.alpha;

@@ -73,6 +73,19 @@ TEST(HitTest, Table) {
          },
          120, 120, ""},
         {"disposed skipped", [](Scene& s) { s.high->dispose(); }, 75, 75, "low"},
+        {"collapsed to scale 0 covers nothing",
+         [](Scene& s) {
+             s.high->setPosition(0, 0);
+             s.high->setScaleX(0);  // its degenerate inverse would map every point to its origin
+         },
+         300, 300, ""},
+        {"mask collapsed to scale 0 shows nothing",
+         [](Scene& s) {
+             auto m = std::make_shared<Quad>(100, 100);
+             m->setScale(0);
+             s.high->setMask(m);
+         },
+         120, 120, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -95,8 +95,13 @@ TEST_F(Render, SkipsWhatIsNotSeen) {
     hidden->setVisible(false);
     clear->setAlpha(0);
     for (auto& q : {shown, hidden, clear}) stage->addChild(q);
+    // A filtered object with nothing in it asks for no layer.
+    auto empty = std::make_shared<Sprite>();
+    empty->setFilter(std::make_shared<render::BlurFilter>());
+    stage->addChild(empty);
     stage->draw(r, {});
     EXPECT_EQ(r.quads.size(), 1u);
+    EXPECT_TRUE(r.layerBounds.empty());
 }
 
 TEST_F(Render, BlendModesInherit) {
