@@ -1,0 +1,127 @@
+// engine/app: the application runtime the game sees. The frame loop in fixed steps of 1/60 s on the virtual
+// clock, the lifecycle (active / inactive), key and touch input, and drawing the stage through a renderer.
+// A platform window plugs in through AppHost; without one (tests, playtest) the app runs headless, as fast
+// as it is stepped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "core/core.hpp"
+#include "display/display.hpp"
+#include "render/render.hpp"
+
+namespace eng::app {
+
+// Key codes the game reacts to.
+inline constexpr int KEY_BACK = 16777238;
+inline constexpr int KEY_ESCAPE = 27;
+
+class Application;
+
+// What a platform window gives the loop: its events, its drawable and its renderer, and real time to pace
+// the frames. engine/platform implements it; nothing here knows the platform.
+class AppHost {
+public:
+    virtual ~AppHost() = default;
+    // Hands pending window events to the app (touches, keys, focus, resizes); false once the window closed.
+    virtual bool poll(Application& app) = 0;
+    // Shows the frame just drawn.
+    virtual void present() = 0;
+    // Real seconds passed since the previous call. The program's only wall-clock reading: it paces the
+    // loop and never reaches the virtual clock except as whole 1/60 s steps.
+    virtual double elapsedSeconds() = 0;
+    // The renderer drawing into this host's surface; null draws nothing. Owned by the host.
+    virtual render::Renderer* renderer() = 0;
+    // Idles for about this many real seconds, until the next step is due.
+    virtual void idle(double seconds) {}
+};
+
+struct AppParams {
+    int screenWidth = 480, screenHeight = 768;  // pixels; the stage starts at this size in points
+    std::uint32_t stageColor = 0x000000;
+    // After a stall the loop catches up by at most this many steps per frame and lets the rest go.
+    int maxCatchUpSteps = 4;
+};
+
+// One per run. Each step: the runtime clock and its timers (also while inactive); then, only while active,
+// the shared tween scheduler and the stage's per-frame event. Drawing follows while active and a renderer
+// is set.
+class Application {
+public:
+    static constexpr double STEP_SECONDS = core::Clock::kFrameSeconds;
+
+    explicit Application(AppParams params = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    display::Stage& stage() { return *_stage; }
+    const std::shared_ptr<display::Stage>& stagePtr() const { return _stage; }
+
+    // The screen in pixels, and the rectangle of it the stage is drawn into (the whole screen by default).
+    int screenWidth() const { return _screenWidth; }
+    int screenHeight() const { return _screenHeight; }
+    void setScreenSize(int widthPx, int heightPx);
+    const core::Rect& viewPort() const { return _viewPort; }
+    void setViewPort(const core::Rect& pixels) { _viewPort = pixels; }
+    // Stage points to screen pixels, and back.
+    core::Matrix stageToPixels() const;
+    core::Point pixelsToStage(core::Point pixels) const;
+
+    // Not owned; null draws nothing.
+    void setRenderer(render::Renderer* renderer) { _renderer = renderer; }
+    render::Renderer* renderer() const { return _renderer; }
+
+    // One fixed step and its drawing.
+    void step();
+    // Draws the stage as it is now, when active and a renderer is set.
+    void draw();
+    // Whole steps covering seconds (rounded to the nearest step); returns how many.
+    int advance(double seconds);
+    // Real time in: as many fixed steps as it covers, then one drawing when any ran; returns the steps.
+    int tick(double realSeconds);
+    // Polls, steps and presents until the host closes or quit() is called. Returns the exit code (0).
+    int run(AppHost& host);
+    void quit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+    // Steps made so far.
+    std::uint64_t steps() const { return _steps; }
+    // Frames drawn so far.
+    std::uint64_t framesDrawn() const { return _framesDrawn; }
+
+    // Touches in stage coordinates, handed to the stage at once.
+    void touch(const display::RawTouch& touch) { touches({&touch, 1}); }
+    void touches(std::span<const display::RawTouch> batch);
+    // A touch in screen pixels, as a window reports it.
+    void touchPixels(int id, core::Point pixels, display::TouchPhase phase);
+
+    // Key presses go to the one handler (the game root's).
+    void setKeyHandler(std::function<void(int keyCode)> handler) { _onKey = std::move(handler); }
+    void keyDown(int keyCode);
+
+    // Deactivation stops drawing and the tween scheduler and cancels the touches under way; runtime timers
+    // go on. The runtime sends "activate" / "deactivate".
+    void setActive(bool active);
+    void activate() { setActive(true); }
+    void deactivate() { setActive(false); }
+    bool active() const { return core::runtime().active(); }
+
+private:
+    void update();
+
+    std::shared_ptr<display::Stage> _stage;
+    int _screenWidth, _screenHeight;
+    core::Rect _viewPort;
+    int _maxCatchUp;
+    render::Renderer* _renderer = nullptr;
+    std::function<void(int)> _onKey;
+    double _accumulator = 0;
+    std::uint64_t _steps = 0;
+    std::uint64_t _framesDrawn = 0;
+    bool _quit = false;
+};
+
+}  // namespace eng::app

@@ -1,0 +1,118 @@
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "core/files.hpp"
+#include "image/image.hpp"
+#include "testing.hpp"
+
+namespace eng::testing {
+namespace {
+
+std::string point(double x, double y) {
+    auto fmt = [](double v) {
+        std::string s = std::to_string(std::round(v * 100) / 100);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return fmt(x) + "," + fmt(y);
+}
+
+int keyCode(const std::string& name) {
+    if (name == "back") return app::KEY_BACK;
+    if (name == "escape") return app::KEY_ESCAPE;
+    int code = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
+    if (ec != std::errc{} || end != name.data() + name.size()) throw DriverError("unknown key \"" + name + "\"");
+    return code;
+}
+
+void addBuiltIns(CommandRegistry& r) {
+    r.add("wait", "SECONDS", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const double s = c.number(0);
+        if (s < 0) throw DriverError("negative wait");
+        c.driver.advance(s);
+        return std::string();
+    });
+    r.add("tap", "X Y | NAME", [](CommandContext& c) {
+        c.expectArgs(1, 2);
+        if (c.args.size() == 2) {
+            c.driver.tap(c.number(0), c.number(1));
+            return std::string();
+        }
+        display::DisplayObject& target = c.driver.get(c.args[0]);
+        const core::Point p = c.driver.centreOf(target);
+        display::DisplayObject* hit = c.driver.tap(c.args[0]);
+        std::string note = "at " + point(p.x, p.y);
+        if (hit && hit != &target) note += hit->name().empty() ? ", on an unnamed object" : ", on " + hit->name();
+        return note;
+    });
+    r.add("touch", "NAME", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        c.driver.touch(c.args[0]);
+        return std::string();
+    });
+    r.add("drag", "X1 Y1 X2 Y2 SECONDS", [](CommandContext& c) {
+        c.expectArgs(5, 5);
+        c.driver.drag(c.number(0), c.number(1), c.number(2), c.number(3), c.number(4));
+        return std::string();
+    });
+    r.add("key", "back | escape | CODE", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        c.driver.key(keyCode(c.args[0]));
+        return std::string();
+    });
+    r.add("deactivate", "", [](CommandContext& c) {
+        c.expectArgs(0, 0);
+        c.driver.deactivate();
+        return std::string();
+    });
+    r.add("activate", "", [](CommandContext& c) {
+        c.expectArgs(0, 0);
+        c.driver.activate();
+        return std::string();
+    });
+    r.add("expect visible", "NAME", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        if (!c.driver.isShown(c.driver.get(c.args[0]))) throw DriverError("\"" + c.args[0] + "\" is not visible");
+        return std::string();
+    });
+    r.add("expect hidden", "NAME", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const display::DisplayObject* o = c.driver.find(c.args[0]);
+        if (o && c.driver.isShown(*o)) throw DriverError("\"" + c.args[0] + "\" is visible");
+        return std::string(o ? "" : "absent");
+    });
+    r.add("screenshot", "FILE", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        if (!c.driver.readsPixels()) return std::string("skipped: no GL renderer");
+        c.driver.app().draw();
+        const image::Bitmap shot = c.driver.renderer().readPixels(nullptr);
+        std::string error;
+        if (!core::writeFileAtomic(c.args[0], image::encodePng(shot), &error))
+            throw DriverError("cannot write " + c.args[0] + ": " + error);
+        return std::to_string(shot.width) + "x" + std::to_string(shot.height);
+    });
+    r.add("dump", "FILE", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        std::string error;
+        if (!core::writeFileAtomic(c.args[0], c.driver.dumpTree().dump(2) + "\n", &error))
+            throw DriverError("cannot write " + c.args[0] + ": " + error);
+        return std::string();
+    });
+}
+
+}  // namespace
+
+CommandRegistry& commands() {
+    static CommandRegistry registry = [] {
+        CommandRegistry r;
+        addBuiltIns(r);
+        return r;
+    }();
+    return registry;
+}
+
+}  // namespace eng::testing

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "tween/tween.hpp"
+
+using namespace eng;
+using app::Application;
+
+namespace {
+
+// Counts frames and keeps the last frame's parameters.
+class CountingRenderer final : public render::Renderer {
+public:
+    int frames = 0;
+    render::FrameParams last;
+    void beginFrame(const render::FrameParams& p) override {
+        last = p;
+        null.beginFrame(p);
+    }
+    void endFrame() override {
+        ++frames;
+        null.endFrame();
+    }
+    void drawQuad(const render::Quad& q) override { null.drawQuad(q); }
+    void drawMesh(std::span<const render::Vertex> v, std::span<const std::uint16_t> i, const render::Texture* t,
+                  render::BlendMode m) override {
+        null.drawMesh(v, i, t, m);
+    }
+    void beginMask(const render::MaskParams&) override {}
+    void endMaskGeometry() override {}
+    void popMask() override {}
+    void beginLayer(const core::Rect&, std::shared_ptr<const render::Filter>) override {}
+    void endLayer(float, render::BlendMode) override {}
+    std::shared_ptr<render::Texture> createRenderTexture(double w, double h, double s) override {
+        return null.createRenderTexture(w, h, s);
+    }
+    void beginRenderTexture(const std::shared_ptr<render::Texture>&, const core::Matrix&, bool) override {}
+    void endRenderTexture() override {}
+    image::Bitmap readPixels(const render::Texture* t) override { return null.readPixels(t); }
+    render::Stats stats() const override { return null.stats(); }
+
+private:
+    render::NullRenderer null;
+};
+
+// Everything a step can run, counted.
+struct Probe {
+    int timerTicks = 0, delayed = 0, enterFrames = 0;
+    double enterFrameSeconds = 0;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::runtime().reset();
+        tween::juggler().purge();
+    }
+    void TearDown() override {
+        tween::juggler().purge();
+        core::runtime().reset();
+        core::setErrorHook({});
+    }
+    // A runtime timer every 100 ms, a scheduler call every 0.1 s, and a per-frame listener on the stage.
+    static void wire(Application& a, Probe& p) {
+        auto timer = core::Timer::create(100);
+        timer->onTick([&p] { ++p.timerTicks; });
+        timer->start();
+        tween::juggler().repeatCall([&p] { ++p.delayed; }, 0.1);
+        auto q = std::make_shared<display::Quad>(10, 10);
+        q->addEnterFrameListener([&p](display::EnterFrameEvent& e) {
+            ++p.enterFrames;
+            p.enterFrameSeconds += e.passedTime();
+        });
+        a.stage().addChild(q);
+    }
+};
+
+}  // namespace
+
+TEST_F(AppTest, InactiveStepsRunOnlyTheRuntimeClock) {
+    Application a;
+    CountingRenderer r;
+    a.setRenderer(&r);
+    Probe p;
+    wire(a, p);
+    std::vector<std::string> lifecycle;
+    core::runtime().addEventListener("activate", [&](core::Event& e) { lifecycle.push_back(e.type()); });
+    core::runtime().addEventListener("deactivate", [&](core::Event& e) { lifecycle.push_back(e.type()); });
+
+    a.advance(0.5);  // 30 steps active
+    a.deactivate();
+    a.advance(1.0);  // 60 steps inactive
+    a.activate();
+    a.advance(0.5);
+
+    EXPECT_EQ(a.steps(), 120u);
+    EXPECT_EQ(core::runtime().clock().frames(), 120u);
+    EXPECT_EQ(p.timerTicks, 20);  // 2 s of runtime timers, inactive time included
+    EXPECT_EQ(p.delayed, 10);     // 1 s of scheduler time: it waited while inactive
+    EXPECT_EQ(p.enterFrames, 60);
+    EXPECT_NEAR(p.enterFrameSeconds, 1.0, 1e-9);
+    EXPECT_EQ(r.frames, 60);
+    EXPECT_EQ(a.framesDrawn(), 60u);
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"deactivate", "activate"}));
+}
+
+TEST_F(AppTest, RealTimeIsCutIntoFixedSteps) {
+    struct Case {
+        const char* what;
+        std::vector<double> ticks;  // real seconds per frame of the host
+        std::vector<int> steps;     // steps each tick ran
+    };
+    const double s = Application::STEP_SECONDS;
+    const Case cases[] = {
+        {"on time", {s, s, s}, {1, 1, 1}},
+        {"120 Hz display", {s / 2, s / 2, s / 2, s / 2}, {0, 1, 0, 1}},
+        {"uneven", {0.010, 0.010, 0.030, 0.001}, {0, 1, 2, 0}},
+        // A 1 s stall catches up 4 steps and lets the rest go.
+        {"stall", {1.0, s, s}, {4, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::runtime().reset();
+        Application a;
+        CountingRenderer r;
+        a.setRenderer(&r);
+        std::vector<int> got;
+        int drawn = 0;
+        for (double t : c.ticks) {
+            got.push_back(a.tick(t));
+            drawn += got.back() > 0;
+        }
+        EXPECT_EQ(got, c.steps);
+        EXPECT_EQ(r.frames, drawn);  // one drawing per host frame that stepped
+    }
+}
+
+TEST_F(AppTest, AdvanceRoundsToWholeSteps) {
+    Application a;
+    EXPECT_EQ(a.advance(1.0), 60);
+    EXPECT_EQ(a.advance(0.024), 1);
+    EXPECT_EQ(a.advance(0.005), 0);
+    EXPECT_NEAR(core::runtime().clock().seconds(), 61 / 60.0, 1e-9);
+}
+
+TEST_F(AppTest, DrawsTheStageThroughTheViewPort) {
+    Application a({.screenWidth = 1080, .screenHeight = 1920, .stageColor = 0x336699});
+    CountingRenderer r;
+    a.setRenderer(&r);
+    // The game's screen set-up: a 360 x 640 stage at device scale 3.
+    a.stage().setStageSize(360, 640);
+    a.setViewPort({0, 0, 1080, 1920});
+    a.step();
+    EXPECT_EQ(r.last.widthPx, 1080);
+    EXPECT_EQ(r.last.heightPx, 1920);
+    EXPECT_EQ(r.last.clearColor, 0xFF336699u);
+    EXPECT_EQ(r.last.view.transform(360, 640), (core::Point{1080, 1920}));
+    EXPECT_EQ(a.pixelsToStage({540, 960}), (core::Point{180, 320}));
+}
+
+TEST_F(AppTest, TouchesInPixelsReachTheObjectAndDeactivationCancelsThem) {
+    Application a({.screenWidth = 960, .screenHeight = 1536});
+    a.stage().setStageSize(480, 768);
+    auto button = std::make_shared<display::Quad>(100, 100);
+    button->setPosition(100, 100);
+    std::vector<std::string> seen;
+    button->addTouchListener([&](display::TouchEvent& e) {
+        for (const display::Touch* t : e.getTouches(button.get())) {
+            const char* names[] = {"began", "moved", "stationary", "ended"};
+            seen.push_back(std::string(names[static_cast<int>(t->phase)]) + (t->cancelled ? " cancelled" : ""));
+        }
+    });
+    a.stage().addChild(button);
+    a.touchPixels(1, {300, 300}, display::TouchPhase::Began);  // (150, 150) on the stage
+    a.touchPixels(1, {320, 300}, display::TouchPhase::Moved);
+    a.deactivate();
+    a.touchPixels(2, {100, 100}, display::TouchPhase::Began);  // misses: nobody hears it
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended cancelled"}));
+}
+
+TEST_F(AppTest, KeysAndErrorsInHandlers) {
+    std::vector<std::string> errors;
+    core::setErrorHook([&](std::exception_ptr e, std::string_view where) {
+        errors.push_back(std::string(where) + ": " + core::describeError(e));
+    });
+    Application a;
+    std::vector<int> keys;
+    a.setKeyHandler([&](int k) {
+        keys.push_back(k);
+        if (k == app::KEY_ESCAPE) throw std::runtime_error("no menu yet");
+    });
+    a.keyDown(app::KEY_BACK);
+    a.keyDown(app::KEY_ESCAPE);
+    auto q = std::make_shared<display::Quad>(1, 1);
+    q->addEnterFrameListener([](display::EnterFrameEvent&) { throw std::runtime_error("frame"); });
+    a.stage().addChild(q);
+    a.advance(2 / 60.0);
+    EXPECT_EQ(keys, (std::vector<int>{16777238, 27}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"key: no menu yet", "enterFrame: frame", "enterFrame: frame"}));
+}
+
+TEST_F(AppTest, RunPollsStepsAndPresentsUntilTheHostCloses) {
+    // A host with a scripted real clock; Escape on its third frame quits.
+    struct Host : app::AppHost {
+        std::deque<double> clock{0, 1 / 60.0, 1 / 60.0, 0.005, 1 / 60.0, 1 / 60.0};
+        int polls = 0, presents = 0;
+        CountingRenderer r;
+        bool poll(Application& a) override {
+            if (++polls == 5) a.keyDown(app::KEY_ESCAPE);
+            return polls < 10;
+        }
+        void present() override { ++presents; }
+        double elapsedSeconds() override {
+            double t = clock.empty() ? 1 / 60.0 : clock.front();
+            if (!clock.empty()) clock.pop_front();
+            return t;
+        }
+        render::Renderer* renderer() override { return &r; }
+    } host;
+    Application a;
+    a.setKeyHandler([&](int k) {
+        if (k == app::KEY_ESCAPE) a.quit();
+    });
+    EXPECT_EQ(a.run(host), 0);
+    EXPECT_EQ(host.polls, 5);
+    EXPECT_EQ(a.steps(), 3u);  // the 5 ms frame stepped nothing
+    EXPECT_EQ(host.presents, 3);
+    EXPECT_EQ(host.r.frames, 3);
+}

@@ -1,0 +1,10 @@
+# Runs playtest on a script that must fail: a non-zero exit and the expected report line.
+execute_process(COMMAND ${PLAYTEST} ${SCRIPT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "playtest passed a failing script")
+endif()
+string(FIND "${out}" "${EXPECT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "no report line: ${EXPECT}")
+endif()
