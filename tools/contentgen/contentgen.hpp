@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -71,6 +72,11 @@ public:
     // How many files were actually changed on disk.
     int changed() const { return _changed; }
 
+    // Threads a run may use (--jobs); generators run side by side, and parallelFor splits one generator's
+    // work. Writes are safe from any thread.
+    int jobs() const { return _jobs; }
+    void setJobs(int jobs) { _jobs = jobs < 1 ? 1 : jobs; }
+
     // Removes files of the previous run's manifest that this run did not write, then writes the manifest.
     void finish();
 
@@ -79,7 +85,12 @@ private:
     mutable std::mutex _mutex;
     std::set<std::string> _written;
     int _changed = 0;
+    int _jobs = 1;
 };
+
+// Runs fn(0) ... fn(n - 1) on up to ctx.jobs() threads and waits; rethrows the first error by index.
+// For independent items (one sound, one armature each); the output must not depend on the order.
+void parallelFor(const Context& ctx, std::size_t n, const std::function<void(std::size_t)>& fn);
 
 // "{0}" in a path pattern becomes the scale: "assets/scenePrimary/{0}x" -> "assets/scenePrimary/2x".
 std::string scaled(std::string_view pattern, int scale);

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +133,27 @@ std::string scaled(std::string_view pattern, int scale) {
     for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + s.size()))
         out.replace(at, 3, s);
     return out;
+}
+
+void parallelFor(const Context& ctx, std::size_t n, const std::function<void(std::size_t)>& fn) {
+    std::vector<std::exception_ptr> errors(n);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < n; i = next++) {
+            try {
+                fn(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(ctx.jobs()), n);
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
 }
 
 const std::vector<Generator>& generators() {

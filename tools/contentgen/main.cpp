@@ -1,6 +1,9 @@
-// contentgen --content <content dir> --out <install dir> [--only name[,name...]] [--list]
-// Runs every registered generator (or the named ones) in name order. Exits 1 when any failed.
+// contentgen --content <content dir> --out <install dir> [--only name[,name...]] [--jobs N] [--list]
+// Runs every registered generator (or the named ones), side by side on up to N threads (default 4).
+// Exits 1 when any failed.
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
     std::string content, out;
     std::set<std::string> only;
     bool list = false;
+    int jobs = 4;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--list") {
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (i + 1 < argc && arg == "--out") {
             out = argv[++i];
+        } else if (i + 1 < argc && arg == "--jobs") {
+            jobs = std::atoi(argv[++i]);
         } else if (i + 1 < argc && arg == "--only") {
             std::stringstream names(argv[++i]);
             for (std::string name; std::getline(names, name, ',');) only.insert(name);
@@ -43,15 +49,23 @@ int main(int argc, char** argv) {
     if (content.empty() || out.empty()) return usage();
 
     contentgen::Context ctx(content, out);
-    int failed = 0;
-    for (const auto& g : contentgen::generators()) {
-        if (!only.empty() && !only.count(g.name)) continue;
+    ctx.setJobs(jobs);
+    std::vector<const contentgen::Generator*> chosen;
+    for (const auto& g : contentgen::generators())
+        if (only.empty() || only.count(g.name)) chosen.push_back(&g);
+    std::vector<std::string> errors(chosen.size());
+    contentgen::parallelFor(ctx, chosen.size(), [&](std::size_t i) {
         try {
-            g.run(ctx);
+            chosen[i]->run(ctx);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "contentgen: %s: %s\n", g.name.c_str(), e.what());
-            ++failed;
+            errors[i] = chosen[i]->name + ": " + e.what();
         }
+    });
+    int failed = 0;
+    for (const auto& e : errors) {
+        if (e.empty()) continue;
+        std::fprintf(stderr, "contentgen: %s\n", e.c_str());
+        ++failed;
     }
     // A partial run (--only) or a failed one keeps the other generators' files.
     if (!failed && only.empty()) {
