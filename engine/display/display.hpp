@@ -131,13 +131,16 @@ public:
     // axes' angles are skewY (x axis) and skewX (y axis). Setting the properties read back gives the same
     // matrix.
     void setTransformationMatrix(const Matrix& m);
-    // This object's space -> targetSpace (null: the root of its tree, the stage when on stage).
+    // This object's space -> targetSpace. Null is the space above the root: stage coordinates on stage, and
+    // for a tree off stage the space its root sits in (so the root's own transform counts).
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
 
     // -- bounds and coordinates
-    // The axis-aligned bounds in targetSpace (null: the root). Containers unite their children's.
+    // The axis-aligned bounds in targetSpace (null: as above). Containers unite their children's, hidden
+    // ones included; an empty container is the point at its origin.
     virtual Rect getBounds(const DisplayObject* targetSpace) const;
-    // Bounds in the parent's space (own space when there is no parent). Setting keeps the flip sign.
+    // The size of the bounds in the parent's space (null space without a parent). Setting changes the
+    // scale and keeps a flip's sign.
     double width() const;
     double height() const;
     void setWidth(double w);
@@ -206,12 +209,9 @@ protected:
     core::EventDispatcher* bubbleParent() const override;
     // The shape's own extent in its own space; the default bounds and hit test use it.
     virtual Rect localBounds() const { return {}; }
-    // Called when the object's transform changes (subclasses that cache derived geometry listen here).
-    virtual void transformChanged() {}
 
 private:
     friend class DisplayObjectContainer;
-    friend class TouchProcessor;
     void markMatrixDirty();
 
     std::string _name;
@@ -511,7 +511,7 @@ public:
     explicit TouchEvent(std::vector<Touch> touches);
 
     const std::vector<Touch>& touches() const { return _touches; }
-    // The first touch on target (or inside it), of that phase when given, of that id when >= 0.
+    // The first touch on target (or inside it; null: any), of that phase when given, of that id when >= 0.
     const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = {}, int id = -1) const;
     std::vector<const Touch*> getTouches(const DisplayObject* target,
                                          std::optional<TouchPhase> phase = {}) const;
@@ -531,7 +531,8 @@ struct RawTouch {
 
 // Turns raw touches into TouchEvents on a stage. Each batch is one platform event: every touch in it is
 // updated, those not in it count as stationary, then each target of a touch in the batch gets one
-// TouchEvent (an object reached through several targets' bubbling hears it once).
+// TouchEvent (an object reached through several targets' bubbling hears it once). A touch whose began was
+// never seen is ignored; a began for an id still down starts that touch afresh.
 class TouchProcessor {
 public:
     explicit TouchProcessor(Stage& stage) : _stage(stage) {}

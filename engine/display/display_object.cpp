@@ -27,10 +27,7 @@ DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setAlpha(double a) { _alpha = std::clamp(a, 0.0, 1.0); }
 
-void DisplayObject::markMatrixDirty() {
-    _matrixDirty = true;
-    transformChanged();
-}
+void DisplayObject::markMatrixDirty() { _matrixDirty = true; }
 
 void DisplayObject::setX(double v) {
     _x = v;
@@ -118,7 +115,6 @@ void DisplayObject::setTransformationMatrix(const Matrix& m) {
     _y = m.ty + _pivotX * m.b + _pivotY * m.d;
     _matrix = m;
     _matrixDirty = false;
-    transformChanged();
 }
 
 namespace {
