@@ -5,6 +5,20 @@
 
 namespace eng::text {
 
+namespace {
+double& defaultScaleRef() {
+    static double scale = 1;
+    return scale;
+}
+}  // namespace
+
+void setDefaultScale(double scale) {
+    if (scale > 0) defaultScaleRef() = scale;
+}
+double defaultScale() { return defaultScaleRef(); }
+
+TextBlock::TextBlock() : _scale(defaultScaleRef()) {}
+
 void TextBlock::invalidate() {
     _layoutValid = _quadsValid = false;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/geom.hpp"
+#include "display/display.hpp"
 #include "render/render.hpp"
 
 namespace eng::text {
@@ -148,11 +149,15 @@ private:
 // ---------------------------------------------------------------------------------------------------------
 // Text block
 
+// Pixels per design unit new text blocks rasterize at (the screen's content scale; 1 by default).
+void setDefaultScale(double scale);
+double defaultScale();
+
 // A text in a box: lays itself out when asked and keeps its layout and quads until something changes.
 // The box is (0, 0, width, height) in local design units; text starts at its top-left.
 class TextBlock {
 public:
-    TextBlock() = default;
+    TextBlock();
 
     void setText(std::string utf8);
     const std::string& text() const { return _text; }
@@ -201,6 +206,44 @@ private:
     Layout _layout;
     std::vector<render::Quad> _quads;
     core::Rect _ink;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Text field
+
+// A text block on the display list. Its box (0, 0, width, height) is its bounds and its hit area; the box
+// size is set with setWidth/setHeight (and the "width"/"height" properties), not by scaling. Drawn with
+// the object's matrix, alpha and blend mode.
+class TextField : public display::DisplayObject {
+public:
+    explicit TextField(double width = 100, double height = 100, std::string text = {}, const TextFormat& format = {});
+
+    const std::string& text() const { return _block.text(); }
+    void setText(std::string utf8) { _block.setText(std::move(utf8)); }
+    const TextFormat& format() const { return _block.format(); }
+    void setFormat(const TextFormat& format) { _block.setFormat(format); }
+
+    // The box, in this object's own units (these hide DisplayObject's scaling setters on purpose).
+    void setWidth(double width) { _block.setWidth(width); }
+    void setHeight(double height) { _block.setHeight(height); }
+    double boxWidth() const { return _block.width(); }
+    double boxHeight() const { return _block.height(); }
+    void setAutoSize(bool horizontally, bool vertically) { _block.setAutoSize(horizontally, vertically); }
+    double textWidth() const { return _block.textWidth(); }
+    double textHeight() const { return _block.textHeight(); }
+
+    // The block itself, for measuring; it caches, hence mutable from a const field.
+    TextBlock& block() const { return _block; }
+
+    void render(display::RenderContext& ctx) const override;
+    const display::PropertyTable& propertyTable() const override;
+    static const display::PropertyTable& textFieldProperties();
+
+protected:
+    core::Rect localBounds() const override { return {0, 0, _block.width(), _block.height()}; }
+
+private:
+    mutable TextBlock _block;
 };
 
 }  // namespace eng::text

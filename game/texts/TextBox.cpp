@@ -92,38 +92,24 @@ std::string scrambleText(std::u32string_view target, std::u32string_view current
 }
 
 TextBox::TextBox(int width, int height, std::string text, std::shared_ptr<TextBoxFormat> format)
-    : _format(format ? std::move(format) : std::make_shared<TextBoxFormat>()) {
-    _block.setWidth(width);
-    _block.setHeight(height);
-    showText(std::move(text));
+    : TextField(width, height, std::move(text)),
+      _format(format ? std::move(format) : std::make_shared<TextBoxFormat>()) {
     setUpRenderer();
 }
 
 TextBox::~TextBox() { destroy(); }
 
-void TextBox::setText(std::string text) { showText(std::move(text)); }
-
-void TextBox::showText(std::string text) {
-    _text = std::move(text);
-    _block.setText(_text);
-}
-
-double TextBox::width() { return _block.width(); }
-void TextBox::setWidth(double width) { _block.setWidth(width); }
-double TextBox::height() { return _block.height(); }
-void TextBox::setHeight(double height) { _block.setHeight(height); }
+void TextBox::showText(std::string text) { setText(std::move(text)); }
 
 // The direction is taken now; the rest of the look when the text is next drawn.
 void TextBox::setUpRenderer() {
     _setUpBidi = _format->bidiLevel();
     _rendererCreated = false;
-    _alignOverride.clear();
-    _colorOverride = false;
 }
 
 void TextBox::updateFormat() { setUpRenderer(); }
 
-void TextBox::ensureRenderer() {
+void TextBox::ensureRenderer() const {
     if (_rendererCreated) return;
     _rendererCreated = true;
     eng::text::TextFormat f;
@@ -134,49 +120,55 @@ void TextBox::ensureRenderer() {
     f.align = toAlign(_format->textAlign());
     f.bidiLevel = _setUpBidi;
     f.wordWrap = _format->wordWrap();
-    _block.setFormat(f);
+    block().setFormat(f);
 }
 
-eng::text::TextBlock& TextBox::block() {
+eng::text::TextBlock& TextBox::layoutBlock() const {
     ensureRenderer();
-    return _block;
+    return block();
 }
 
-void TextBox::draw(eng::render::Renderer& renderer, const eng::core::Matrix& world, float alpha) {
-    block().draw(renderer, world, alpha);
+void TextBox::render(eng::display::RenderContext& ctx) const {
+    ensureRenderer();
+    TextField::render(ctx);
+}
+
+eng::core::Rect TextBox::localBounds() const {
+    ensureRenderer();
+    return TextField::localBounds();
 }
 
 void TextBox::setTextAlign(std::string_view align) {
-    ensureRenderer();
-    auto f = _block.format();
+    auto& b = layoutBlock();
+    auto f = b.format();
     f.align = toAlign(align);
-    _block.setFormat(f);
+    b.setFormat(f);
 }
 
 void TextBox::setColor(std::uint32_t color) {
-    ensureRenderer();
-    auto f = _block.format();
+    auto& b = layoutBlock();
+    auto f = b.format();
     f.color = color & 0xFFFFFF;
-    _block.setFormat(f);
+    b.setFormat(f);
 }
 
 void TextBox::setAutoSizeVertically(bool on) {
-    ensureRenderer();
-    _block.height();  // brings a fixed height up to date before switching
-    _block.setAutoSize(_block.autoSizeHorizontally(), on);
-    if (!on) _block.setHeight(_block.height());
+    auto& b = layoutBlock();
+    const double h = b.height();  // brings an auto height up to date before switching
+    b.setAutoSize(b.autoSizeHorizontally(), on);
+    if (!on) b.setHeight(h);
 }
 
 void TextBox::setAutoSizeHorizontally(bool on) {
-    ensureRenderer();
-    const double w = _block.width();
-    _block.setAutoSize(on, _block.autoSizeVertically());
-    if (!on) _block.setWidth(w);
+    auto& b = layoutBlock();
+    const double w = b.width();
+    b.setAutoSize(on, b.autoSizeVertically());
+    if (!on) b.setWidth(w);
 }
 
 double TextBox::textHeight() {
     setAutoSizeVertically(true);
-    return _block.height();
+    return layoutBlock().height();
 }
 
 // --- typing ------------------------------------------------------------------------------------------------
@@ -189,7 +181,7 @@ void TextBox::stopTyping() {
 }
 
 void TextBox::startWordTyping() {
-    _finalText = _text;
+    _finalText = text();
     showText("");
     _words = splitWords(toU32(_finalText));
     stopTyping();
@@ -201,7 +193,7 @@ void TextBox::startWordTyping() {
 
 void TextBox::onWordTick() {
     const auto n = static_cast<std::size_t>(_typingTimer->currentCount());
-    showText(_text + toU8(_words[n - 1]) + " ");
+    showText(text() + toU8(_words[n - 1]) + " ");
     if (static_cast<double>(n) > 0.6 * static_cast<double>(_words.size())) dispatchEventWith(TYPING_COMPLETE);
 }
 
@@ -212,7 +204,7 @@ void TextBox::onWordsDone() {
 }
 
 void TextBox::startCharacterTyping() {
-    _finalText = _text;
+    _finalText = text();
     showText("");
     _words = splitWords(toU32(_finalText));
     _wordIndex = 0;
@@ -259,7 +251,7 @@ void TextBox::onCharacterTick() {
 
 void TextBox::tweenString(std::string target, int timerDelay) {
     stopTyping();
-    const std::u32string current = toU32(_text), goal = toU32(target);
+    const std::u32string current = toU32(text()), goal = toU32(target);
     const bool rtl = LanguageLoader::current().isRightToLeft();
     _scrambleTexts.clear();
     for (int i = 0; i <= kScrambleTicks; ++i) {
@@ -278,6 +270,11 @@ void TextBox::tweenString(std::string target, int timerDelay) {
     }
     _scrambleTimer->reset();
     _scrambleTimer->start();
+}
+
+void TextBox::dispose() {
+    destroy();
+    TextField::dispose();
 }
 
 void TextBox::destroy() {

@@ -13,8 +13,8 @@ namespace game {
 
 // Every text the game draws. Takes its look from a TextBoxFormat and adds three effects: a scramble tween to
 // a new text, typing word by word and typing letter by letter, each on its own runtime timer.
-// Owners call destroy() when they release the box (the destructor does too).
-class TextBox : public eng::core::EventDispatcher {
+// Owners call destroy() when they release the box (the destructor does too). Create with std::make_shared.
+class TextBox : public eng::text::TextField {
 public:
     static constexpr const char* TYPING_COMPLETE = "typingComplete";
 
@@ -22,12 +22,7 @@ public:
     TextBox(int width, int height, std::string text, std::shared_ptr<TextBoxFormat> format = nullptr);
     ~TextBox() override;
 
-    const std::string& text() const { return _text; }
-    void setText(std::string text);
-    double width();
-    void setWidth(double width);
-    double height();
-    void setHeight(double height);
+    // text(), setText(), setWidth(), setHeight(), boxWidth(), boxHeight() come from TextField.
 
     const std::shared_ptr<TextBoxFormat>& format() const { return _format; }
     // Sets the renderer up again from the format's present values.
@@ -52,14 +47,19 @@ public:
     // Stops typing where it is: the text stays as shown, no event.
     void stopTyping();
     void destroy();
+    // Releasing the box through the display list destroys it too.
+    void dispose() override;
 
     // The laid-out text as it would be drawn now.
-    eng::text::TextBlock& block();
-    void draw(eng::render::Renderer& renderer, const eng::core::Matrix& world, float alpha = 1);
+    eng::text::TextBlock& layoutBlock() const;
+    void render(eng::display::RenderContext& ctx) const override;
+
+protected:
+    eng::core::Rect localBounds() const override;
 
 private:
     void setUpRenderer();
-    void ensureRenderer();
+    void ensureRenderer() const;
     void showText(std::string text);
     void onWordTick();
     void onWordsDone();
@@ -67,15 +67,11 @@ private:
     void onCharacterTick();
 
     std::shared_ptr<TextBoxFormat> _format;
-    std::string _text;
     double _offsetY = 0;
 
-    eng::text::TextBlock _block;
-    bool _rendererCreated = false;
+    // The look is read from the format at the first drawing after a set-up.
+    mutable bool _rendererCreated = false;
     int _setUpBidi = 0;
-    std::string _alignOverride;
-    bool _colorOverride = false;
-    std::uint32_t _drawnColor = 0;
 
     // Typing: one timer at a time.
     std::shared_ptr<eng::core::Timer> _typingTimer;

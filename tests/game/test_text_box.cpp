@@ -263,36 +263,36 @@ TEST_F(TextBoxTest, RendererSetUp) {
     loader->changeLanguage("fa");
     auto format = std::make_shared<TextBoxFormat>(16, 0x112233);
     format->setStyle(TextBoxFormat::FONT_STYLE_NORMAL);
-    TextBox box(200, 40, "سلام", format);
+    auto box = std::make_shared<TextBox>(200, 40, "سلام", format);
     // The direction is fixed at set-up; the rest is read at the first drawing.
     format->setBidiLevel(0);
     format->setColor(0x445566);
-    auto& block = box.block();
+    auto& block = box->layoutBlock();
     EXPECT_EQ(block.format().bidiLevel, 1);
     EXPECT_EQ(block.format().color, 0x445566u);
     EXPECT_EQ(block.format().leading, -15);
     EXPECT_EQ(block.format().font, "IRANYekanFN Regular");
     EXPECT_EQ(block.format().align, eng::text::Align::Right);
 
-    box.setColor(0xFF0000);
-    EXPECT_EQ(box.color(), 0x445566u);
-    EXPECT_EQ(box.block().format().color, 0xFF0000u);
-    box.setTextAlign("center");
-    EXPECT_EQ(box.block().format().align, eng::text::Align::Center);
+    box->setColor(0xFF0000);
+    EXPECT_EQ(box->color(), 0x445566u);
+    EXPECT_EQ(box->layoutBlock().format().color, 0xFF0000u);
+    box->setTextAlign("center");
+    EXPECT_EQ(box->layoutBlock().format().align, eng::text::Align::Center);
     EXPECT_EQ(format->textAlign(), "right");
-    box.updateFormat();
-    EXPECT_EQ(box.block().format().align, eng::text::Align::Right);
-    EXPECT_EQ(box.block().format().bidiLevel, 0);
-    EXPECT_EQ(box.block().format().color, 0x445566u);
+    box->updateFormat();
+    EXPECT_EQ(box->layoutBlock().format().align, eng::text::Align::Right);
+    EXPECT_EQ(box->layoutBlock().format().bidiLevel, 0);
+    EXPECT_EQ(box->layoutBlock().format().color, 0x445566u);
 
     // textHeight turns vertical auto-size on, and it stays on.
-    const double h = box.textHeight();
+    const double h = box->textHeight();
     EXPECT_GT(h, 0);
-    EXPECT_EQ(box.height(), h);
-    box.setText("سلام\nسلام");
-    EXPECT_GT(box.height(), h);
-    box.setAutoSizeVertically(false);
-    const double fixed = box.height();
-    box.setText("سلام");
-    EXPECT_EQ(box.height(), fixed);
+    EXPECT_EQ(box->height(), h);
+    box->setText("سلام\nسلام");
+    EXPECT_GT(box->height(), h);
+    box->setAutoSizeVertically(false);
+    const double fixed = box->height();
+    box->setText("سلام");
+    EXPECT_EQ(box->height(), fixed);
 }
