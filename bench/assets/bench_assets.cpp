@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         params.scale = 2;
         params.installDir = install;
         eng::assets::AssetManager m(params);
-        for (const char* folder : {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"}) m.enqueue(folder);
+        for (const char* folder : {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"})
+            m.enqueue(folder);
         bool done = false;
         m.loadQueue({.onComplete = [&](int f) {
             done = true;
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
             eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
             ++frames;
         }
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         textures = m.names(eng::assets::Kind::Texture).size();
     }
     std::sort(ms.begin(), ms.end());

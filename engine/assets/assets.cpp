@@ -20,12 +20,17 @@ SoundDecoder& globalDecoder() {
 
 std::string lowerExtension(const fs::path& path) {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
 
-bool isSoundExtension(const std::string& ext) { return ext == ".mp3" || ext == ".wav" || ext == ".ogg"; }
-bool isXmlExtension(const std::string& ext) { return ext == ".xml" || ext == ".pex" || ext == ".fnt"; }
+bool isSoundExtension(const std::string& ext) {
+    return ext == ".mp3" || ext == ".wav" || ext == ".ogg";
+}
+bool isXmlExtension(const std::string& ext) {
+    return ext == ".xml" || ext == ".pex" || ext == ".fnt";
+}
 
 template <class Map>
 auto find(const Map& map, std::string_view name) -> typename Map::mapped_type {
@@ -35,7 +40,9 @@ auto find(const Map& map, std::string_view name) -> typename Map::mapped_type {
 
 }  // namespace
 
-void setSoundDecoder(SoundDecoder decoder) { globalDecoder() = std::move(decoder); }
+void setSoundDecoder(SoundDecoder decoder) {
+    globalDecoder() = std::move(decoder);
+}
 
 struct AssetManager::Job {
     std::vector<Item> items;
@@ -60,7 +67,8 @@ std::string AssetManager::pathText(std::string_view pattern) const {
     else
         std::snprintf(buf, sizeof buf, "%g", s);
     std::string out(pattern);
-    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at)) out.replace(at, 3, buf);
+    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at))
+        out.replace(at, 3, buf);
     return out;
 }
 
@@ -72,12 +80,18 @@ bool AssetManager::enqueue(std::string_view pattern, Root root) {
         return false;
     }
     const fs::path base = root == Root::Install ? _params.installDir : _params.storageDir;
+    // Without its root a path would resolve against the working folder.
+    if (base.empty()) {
+        core::log(std::string("ASSETS ::: no ") + (root == Root::Install ? "install" : "storage") +
+                  " folder for " + rel);
+        return false;
+    }
     const fs::path path = base / rel;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {
         std::vector<Item> found;
-        for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(path, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const std::string name = it->path().filename().string();
             if (!name.empty() && name[0] == '.') {
                 if (it->is_directory()) it.disable_recursion_pending();
@@ -86,7 +100,8 @@ bool AssetManager::enqueue(std::string_view pattern, Root root) {
             if (!it->is_regular_file()) continue;
             found.push_back({it->path(), rel + "/" + it->path().lexically_relative(path).generic_string()});
         }
-        std::sort(found.begin(), found.end(), [](const Item& a, const Item& b) { return a.shownAs < b.shownAs; });
+        std::sort(found.begin(), found.end(),
+                  [](const Item& a, const Item& b) { return a.shownAs < b.shownAs; });
         _queue.insert(_queue.end(), found.begin(), found.end());
         return true;
     }
@@ -177,7 +192,8 @@ std::string AssetManager::sliceInto(const PendingAtlas& atlas, std::vector<std::
     auto page = find(_textures, atlas.pageName);
     if (!page) return atlas.shownAs + ": page \"" + atlas.list.imagePath + "\" not loaded";
     std::string error;
-    for (auto& [name, texture] : sliceAtlas(page, atlas.list.frames, &error)) _textures[name] = std::move(texture);
+    for (auto& [name, texture] : sliceAtlas(page, atlas.list.frames, &error))
+        _textures[name] = std::move(texture);
     usedPages.push_back(atlas.pageName);
     return error.empty() ? std::string() : atlas.shownAs + ": " + error;
 }
@@ -226,25 +242,14 @@ std::string AssetManager::loadItem(const Item& item, std::vector<PendingAtlas>& 
         if (decoder) {
             std::string error;
             sound->decoded = decoder(*sound, &error);
-            if (!sound->decoded) return item.shownAs + ": " + (error.empty() ? "cannot decode the sound" : error);
+            if (!sound->decoded)
+                return item.shownAs + ": " + (error.empty() ? "cannot decode the sound" : error);
             sound->bytes.clear();
             sound->bytes.shrink_to_fit();
         }
         _sounds[name] = std::move(sound);
     } else {
         _bytes[name] = std::make_shared<const std::string>(std::move(*bytes));
-    }
-    return {};
-}
-
-std::string AssetManager::loadFileNow(const fs::path& path, const std::string& shownAs) {
-    std::vector<PendingAtlas> atlases;
-    std::string error = loadItem({path, shownAs}, atlases);
-    if (!error.empty()) return error;
-    std::vector<std::string> pages;
-    for (const auto& atlas : atlases) {
-        error = sliceInto(atlas, pages);
-        if (!error.empty()) return error;
     }
     return {};
 }
@@ -261,11 +266,14 @@ void AssetManager::purge() {
     _bytes.clear();
 }
 
-std::shared_ptr<render::Texture> AssetManager::getTexture(std::string_view name) const { return find(_textures, name); }
+std::shared_ptr<render::Texture> AssetManager::getTexture(std::string_view name) const {
+    return find(_textures, name);
+}
 
 std::vector<std::shared_ptr<render::Texture>> AssetManager::getTextures(std::string_view prefix) const {
     std::vector<std::shared_ptr<render::Texture>> out;
-    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.starts_with(prefix); ++it)
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.starts_with(prefix);
+         ++it)
         out.push_back(it->second);
     return out;
 }
@@ -278,17 +286,26 @@ std::shared_ptr<const pugi::xml_document> AssetManager::getXml(std::string_view 
     return find(_xmls, name);
 }
 
-std::shared_ptr<const SoundData> AssetManager::getSound(std::string_view name) const { return find(_sounds, name); }
+std::shared_ptr<const SoundData> AssetManager::getSound(std::string_view name) const {
+    return find(_sounds, name);
+}
 
-std::shared_ptr<const std::string> AssetManager::getBytes(std::string_view name) const { return find(_bytes, name); }
+std::shared_ptr<const std::string> AssetManager::getBytes(std::string_view name) const {
+    return find(_bytes, name);
+}
 
 bool AssetManager::has(Kind kind, std::string_view name) const {
     switch (kind) {
-        case Kind::Texture: return _textures.find(name) != _textures.end();
-        case Kind::Object: return _objects.find(name) != _objects.end();
-        case Kind::Xml: return _xmls.find(name) != _xmls.end();
-        case Kind::Sound: return _sounds.find(name) != _sounds.end();
-        case Kind::Bytes: return _bytes.find(name) != _bytes.end();
+        case Kind::Texture:
+            return _textures.find(name) != _textures.end();
+        case Kind::Object:
+            return _objects.find(name) != _objects.end();
+        case Kind::Xml:
+            return _xmls.find(name) != _xmls.end();
+        case Kind::Sound:
+            return _sounds.find(name) != _sounds.end();
+        case Kind::Bytes:
+            return _bytes.find(name) != _bytes.end();
     }
     return false;
 }
@@ -300,11 +317,21 @@ std::vector<std::string> AssetManager::names(Kind kind, std::string_view prefix)
             out.push_back(it->first);
     };
     switch (kind) {
-        case Kind::Texture: collect(_textures); break;
-        case Kind::Object: collect(_objects); break;
-        case Kind::Xml: collect(_xmls); break;
-        case Kind::Sound: collect(_sounds); break;
-        case Kind::Bytes: collect(_bytes); break;
+        case Kind::Texture:
+            collect(_textures);
+            break;
+        case Kind::Object:
+            collect(_objects);
+            break;
+        case Kind::Xml:
+            collect(_xmls);
+            break;
+        case Kind::Sound:
+            collect(_sounds);
+            break;
+        case Kind::Bytes:
+            collect(_bytes);
+            break;
     }
     return out;
 }

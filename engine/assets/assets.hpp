@@ -92,7 +92,7 @@ struct AssetManagerParams {
     std::filesystem::path storageDir = {};  // the app's storage folder ("captures", ...)
     // How much a load reads per frame before it yields: at least one file a step. Bytes of files.
     std::size_t bytesPerStep = 4u << 20;
-    bool verbose = false;       // log every file loaded
+    bool verbose = false;                 // log every file loaded
     SoundDecoder soundDecoder = nullptr;  // empty: the one set with setSoundDecoder
 };
 
@@ -106,7 +106,7 @@ struct LoadCallbacks {
 };
 
 class AssetManager {
-public:
+  public:
     explicit AssetManager(AssetManagerParams params = {});
     ~AssetManager();
     AssetManager(const AssetManager&) = delete;
@@ -117,7 +117,8 @@ public:
 
     // Queues a file, or a folder with every file below it (sorted by path; dot files skipped). A path
     // that does not exist and has no extension is a missing folder and adds nothing; a missing file is
-    // queued and fails when loaded. Paths that are absolute or hold ".." are refused: false.
+    // queued and fails when loaded. Paths that are absolute or hold "..", and paths of a root the params
+    // leave empty, are refused: false.
     bool enqueue(std::string_view path, Root root = Root::Install);
     // Files queued and not yet handed to a load.
     std::size_t queueLength() const { return _queue.size(); }
@@ -159,11 +160,7 @@ public:
     void addSound(const std::string& name, std::shared_ptr<SoundData> sound);
     void addBytes(const std::string& name, std::string bytes);
 
-    // Decodes one file into this manager at once, as a load would (tools, the data lint). Atlas frame
-    // lists whose page is already loaded are sliced too. Returns "" or the error message.
-    std::string loadFileNow(const std::filesystem::path& path, const std::string& shownAs);
-
-private:
+  private:
     struct Item {
         std::filesystem::path path;
         std::string shownAs;  // path relative to its root, for messages

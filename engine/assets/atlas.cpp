@@ -6,7 +6,9 @@ namespace eng::assets {
 
 namespace {
 
-bool badNumber(double v) { return !std::isfinite(v); }
+bool badNumber(double v) {
+    return !std::isfinite(v);
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ std::optional<AtlasList> parseAtlasJson(const nlohmann::json& json, std::string*
     if (!json.is_object() || !json.contains("SubTexture") || !json["SubTexture"].is_array())
         return fail("not a JSON atlas (no SubTexture array)");
     AtlasList list;
-    if (auto it = json.find("imagePath"); it != json.end() && it->is_string()) list.imagePath = it->get<std::string>();
+    if (auto it = json.find("imagePath"); it != json.end() && it->is_string())
+        list.imagePath = it->get<std::string>();
     for (const auto& sub : json["SubTexture"]) {
         AtlasFrame f;
         auto num = [&](const char* key, double& out) {
@@ -58,7 +61,8 @@ std::optional<AtlasList> parseAtlasJson(const nlohmann::json& json, std::string*
             out = it->get<double>();
             return true;
         };
-        if (!sub.is_object() || !sub.contains("name") || !sub["name"].is_string()) return fail("SubTexture without name");
+        if (!sub.is_object() || !sub.contains("name") || !sub["name"].is_string())
+            return fail("SubTexture without name");
         f.name = sub["name"].get<std::string>();
         if (!num("x", f.region.x) || !num("y", f.region.y) || !num("width", f.region.width) ||
             !num("height", f.region.height))
@@ -84,8 +88,8 @@ std::vector<std::pair<std::string, std::shared_ptr<render::Texture>>> sliceAtlas
     const double s = page->scale();
     for (const AtlasFrame& f : frames) {
         const core::Rect& r = f.region;
-        if (badNumber(r.x) || badNumber(r.y) || badNumber(r.width) || badNumber(r.height) || r.x < 0 || r.y < 0 ||
-            r.width <= 0 || r.height <= 0 || r.x + r.width > pw || r.y + r.height > ph ||
+        if (badNumber(r.x) || badNumber(r.y) || badNumber(r.width) || badNumber(r.height) || r.x < 0 ||
+            r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > pw || r.y + r.height > ph ||
             badNumber(f.frame.x) || badNumber(f.frame.y) || badNumber(f.frame.width) ||
             badNumber(f.frame.height) || f.frame.width < 0 || f.frame.height < 0) {
             if (!bad.empty()) bad += "; ";

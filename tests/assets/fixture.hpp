@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         static int counter = 0;
         _path = fs::temp_directory_path() /
@@ -36,7 +36,7 @@ public:
         write(rel, eng::image::encodePng(eng::image::Bitmap(w, h, argb)));
     }
 
-private:
+  private:
     fs::path _path;
 };
 
@@ -59,7 +59,7 @@ struct LoadLog {
 };
 
 inline eng::assets::AssetManagerParams params(double scale, const fs::path& install,
-                                             std::size_t bytesPerStep = 4u << 20) {
+                                              std::size_t bytesPerStep = 4u << 20) {
     eng::assets::AssetManagerParams p;
     p.scale = scale;
     p.installDir = install;

@@ -18,8 +18,8 @@ struct ToolRun {
 
 ToolRun contentgen(const fs::path& content, const fs::path& out) {
     const fs::path log = out.parent_path() / (out.filename().string() + ".log");
-    const std::string cmd = std::string("'") + KEST_CONTENTGEN + "' --content '" + content.string() + "' --out '" +
-                            out.string() + "' > '" + log.string() + "' 2>&1";
+    const std::string cmd = std::string("'") + KEST_CONTENTGEN + "' --content '" + content.string() +
+                            "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     return {status, eng::core::readFile(log).value_or("")};
 }
@@ -35,8 +35,10 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 // The stored pixels of an atlas frame.
 std::vector<std::uint8_t> pixelsOf(const eng::render::Texture& t) {
     const auto& page = t.source()->bitmap();
-    const int x0 = static_cast<int>(t.region().x * t.scale()), y0 = static_cast<int>(t.region().y * t.scale());
-    const int w = static_cast<int>(t.region().width * t.scale()), h = static_cast<int>(t.region().height * t.scale());
+    const int x0 = static_cast<int>(t.region().x * t.scale()),
+              y0 = static_cast<int>(t.region().y * t.scale());
+    const int w = static_cast<int>(t.region().width * t.scale()),
+              h = static_cast<int>(t.region().height * t.scale());
     std::vector<std::uint8_t> out;
     for (int y = y0; y < y0 + h; ++y) out.insert(out.end(), page.at(x0, y), page.at(x0, y) + 4 * w);
     return out;
@@ -60,7 +62,7 @@ const char* kSkeletonTextures = R"({
 })";
 
 class ContentgenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         src.write("t/textures.json", kTextures);
@@ -113,13 +115,15 @@ TEST_F(ContentgenTest, AtlasesLoadAtBothScalesWithTheSameFramesAndDesignSizes) {
         EXPECT_NE(pixelsOf(*frames[0]), pixelsOf(*frames[1]));
         EXPECT_DOUBLE_EQ(m.getTexture("big_button0000")->width(), 60);
         std::string error;
-        auto logo = eng::image::loadPng(out.path() / ("assets/logo/logo_x" + std::to_string(s) + ".png"), &error);
+        auto logo =
+            eng::image::loadPng(out.path() / ("assets/logo/logo_x" + std::to_string(s) + ".png"), &error);
         ASSERT_TRUE(logo) << error;
         EXPECT_EQ(logo->width, 50 * s);
     }
     EXPECT_EQ(names[1], names[2]);
     EXPECT_EQ(names[1], (std::vector<std::string>{"big_button0000", "extra0000", "knife_activated0000",
-                                                  "knife_activated0001", "knife_activated0002", "knife_activated0003"}));
+                                                  "knife_activated0001", "knife_activated0002",
+                                                  "knife_activated0003"}));
     EXPECT_EQ(tree(out.path() / "assets/sceneT/1x").size(), 2u);  // one page, one list
 }
 
@@ -151,7 +155,8 @@ TEST_F(ContentgenTest, JsonAtlasAndConvertedFiles) {
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(m.getObject("level1_room1")->at("name"), "caf\xC3\xA9");
-    EXPECT_EQ(*eng::core::readFile(out.path() / "assets/locale/ru.json"), "\xEF\xBB\xBF{\"loading\": \"...\"}\n");
+    EXPECT_EQ(*eng::core::readFile(out.path() / "assets/locale/ru.json"),
+              "\xEF\xBB\xBF{\"loading\": \"...\"}\n");
     EXPECT_EQ(m.getObject("ru")->at("loading"), "...");
 }
 
@@ -172,18 +177,22 @@ TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
     };
     const Case cases[] = {
         {"t/textures.json", "{\"textures\": [", "t/textures.json: invalid JSON"},
-        {"t/textures.json", R"({"folder": "a/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [10]}]})",
+        {"t/textures.json",
+         R"({"folder": "a/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [10]}]})",
          "t/textures.json: texture \"x\""},
-        {"t/textures.json", R"({"folder": "../up/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [4, 4]}]})",
+        {"t/textures.json",
+         R"({"folder": "../up/{0}x", "atlas": "a", "textures": [{"name": "x", "size": [4, 4]}]})",
          "outside the install tree"},
         {"levelJsons/level1_room2.json", "{\"open\": ", "levelJsons/level1_room2.json: invalid JSON"},
-        {"b/textures.json", R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})",
+        {"b/textures.json",
+         R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})",
          "b/textures.json: texture \"dup\": frame \"dup\" is also drawn by a/textures.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir, dest;
-        dir.write("a/textures.json", R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})");
+        dir.write("a/textures.json",
+                  R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})");
         dir.write(c.file, c.text);
         ToolRun run = contentgen(dir.path(), dest.path());
         EXPECT_NE(run.status, 0);

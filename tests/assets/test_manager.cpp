@@ -18,7 +18,7 @@ std::string atlasXml(const std::string& image, const std::vector<std::string>& s
 }
 
 class AssetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::core::runtime().reset(); }
 
     AssetManager manager(double scale = 1, std::size_t bytesPerStep = 4u << 20) {
@@ -35,11 +35,13 @@ protected:
 TEST_F(AssetsTest, NameSpacesPerKindAndAtlasPagesGiveWayToFrames) {
     install.png("assets/s/hero_tex.png", 8, 8);
     install.write("assets/s/hero_tex.json", R"({"imagePath": "hero_tex.png", "SubTexture": []})");
-    install.write("assets/s/particle_star.pex", "<particleEmitterConfig><maxParticles value=\"40\"/></particleEmitterConfig>");
+    install.write("assets/s/particle_star.pex",
+                  "<particleEmitterConfig><maxParticles value=\"40\"/></particleEmitterConfig>");
     install.write("assets/s/Click.mp3", "ID3fake");
     install.write("assets/s/notes.txt", "raw");
     install.png("assets/s/page.png", 32, 32);
-    install.write("assets/s/page.xml", atlasXml("page.png", {R"(name="a0000" x="0" y="0" width="8" height="8")"}));
+    install.write("assets/s/page.xml",
+                  atlasXml("page.png", {R"(name="a0000" x="0" y="0" width="8" height="8")"}));
 
     AssetManager m = manager();
     ASSERT_TRUE(m.enqueue("assets/s"));
@@ -53,7 +55,12 @@ TEST_F(AssetsTest, NameSpacesPerKindAndAtlasPagesGiveWayToFrames) {
     EXPECT_TRUE(m.hasTexture("hero_tex"));
     EXPECT_TRUE(m.hasObject("hero_tex"));
     EXPECT_FALSE(m.hasXml("hero_tex"));
-    EXPECT_EQ(m.getXml("particle_star")->child("particleEmitterConfig").child("maxParticles").attribute("value").as_int(), 40);
+    EXPECT_EQ(m.getXml("particle_star")
+                  ->child("particleEmitterConfig")
+                  .child("maxParticles")
+                  .attribute("value")
+                  .as_int(),
+              40);
     EXPECT_EQ(m.getSound("Click")->bytes, "ID3fake");
     EXPECT_EQ(*m.getBytes("notes"), "raw");
     // The atlas page is sliced, not kept as a texture; its frame list is no XML asset.
@@ -69,12 +76,13 @@ TEST_F(AssetsTest, NameSpacesPerKindAndAtlasPagesGiveWayToFrames) {
 TEST_F(AssetsTest, PrefixLookupGivesFramesInNameOrder) {
     install.png("assets/s/atlas.png", 64, 64);
     // Frame list order is not name order.
-    install.write("assets/s/atlas.xml",
-                  atlasXml("atlas.png", {R"(name="knife_activated0002" x="0" y="0" width="4" height="4")",
-                                         R"(name="knife_activated0000" x="4" y="0" width="5" height="4")",
-                                         R"(name="knife0000" x="8" y="0" width="6" height="4")",
-                                         R"(name="knife_activated0001" x="12" y="0" width="7" height="4")",
-                                         R"(name="knife_activated_glow0000" x="16" y="0" width="8" height="4")"}));
+    install.write(
+        "assets/s/atlas.xml",
+        atlasXml("atlas.png", {R"(name="knife_activated0002" x="0" y="0" width="4" height="4")",
+                               R"(name="knife_activated0000" x="4" y="0" width="5" height="4")",
+                               R"(name="knife0000" x="8" y="0" width="6" height="4")",
+                               R"(name="knife_activated0001" x="12" y="0" width="7" height="4")",
+                               R"(name="knife_activated_glow0000" x="16" y="0" width="8" height="4")"}));
     AssetManager m = manager();
     m.enqueue("assets/s");
     m.loadQueue();
@@ -96,12 +104,13 @@ TEST_F(AssetsTest, ScalePicksFolderAndTexturesComeInDesignUnits) {
     for (int s : {1, 2}) {
         const std::string dir = "assets/p/" + std::to_string(s) + "x/";
         install.png(dir + "atlas.png", 64 * s, 64 * s);
-        install.write(dir + "atlas.xml",
-                      atlasXml("atlas.png", {"name=\"btn0000\" x=\"0\" y=\"" + std::to_string(2 * s) + "\" width=\"" +
-                                                 std::to_string(20 * s) + "\" height=\"" + std::to_string(10 * s) +
-                                                 "\" frameX=\"" + std::to_string(-2 * s) + "\" frameY=\"0\" frameWidth=\"" +
-                                                 std::to_string(24 * s) + "\" frameHeight=\"" +
-                                                 std::to_string(10 * s) + "\""}));
+        install.write(
+            dir + "atlas.xml",
+            atlasXml("atlas.png",
+                     {"name=\"btn0000\" x=\"0\" y=\"" + std::to_string(2 * s) + "\" width=\"" +
+                      std::to_string(20 * s) + "\" height=\"" + std::to_string(10 * s) + "\" frameX=\"" +
+                      std::to_string(-2 * s) + "\" frameY=\"0\" frameWidth=\"" + std::to_string(24 * s) +
+                      "\" frameHeight=\"" + std::to_string(10 * s) + "\""}));
         install.png(dir + "only" + std::to_string(s) + ".png", 4, 4);
     }
     for (int s : {1, 2}) {
@@ -127,8 +136,9 @@ TEST_F(AssetsTest, ScalePicksFolderAndTexturesComeInDesignUnits) {
 TEST_F(AssetsTest, RotatedFrameKeepsItsUprightSize) {
     install.png("assets/r/atlas.png", 32, 32);
     // Stored turned: 10 wide and 20 high in the page, shown 20 x 10.
-    install.write("assets/r/atlas.xml",
-                  atlasXml("atlas.png", {R"(name="arrow" x="2" y="3" width="10" height="20" rotated="true")"}));
+    install.write(
+        "assets/r/atlas.xml",
+        atlasXml("atlas.png", {R"(name="arrow" x="2" y="3" width="10" height="20" rotated="true")"}));
     AssetManager m = manager();
     m.enqueue("assets/r");
     m.loadQueue();
@@ -141,14 +151,16 @@ TEST_F(AssetsTest, RotatedFrameKeepsItsUprightSize) {
 }
 
 TEST_F(AssetsTest, LoadSpreadsOverFramesAndGoesOnPastFailures) {
-    for (int i = 0; i < 6; ++i) install.write("assets/d/good" + std::to_string(i) + ".json", "{\"i\": " + std::to_string(i) + "}");
+    for (int i = 0; i < 6; ++i)
+        install.write("assets/d/good" + std::to_string(i) + ".json", "{\"i\": " + std::to_string(i) + "}");
     install.write("assets/d/bad.json", "{\"unterminated\": ");
     install.write("assets/d/corrupt.png", "\x89PNG\r\n\x1a\nnot really");
     install.png("assets/d/page.png", 16, 16);
     install.write("assets/d/page.xml",
                   atlasXml("page.png", {R"(name="inside" x="0" y="0" width="16" height="16")",
                                         R"(name="outside" x="10" y="10" width="8" height="8")"}));
-    install.write("assets/d/orphan.xml", atlasXml("nowhere.png", {R"(name="o" x="0" y="0" width="1" height="1")"}));
+    install.write("assets/d/orphan.xml",
+                  atlasXml("nowhere.png", {R"(name="o" x="0" y="0" width="1" height="1")"}));
     install.write("assets/d/broken.xml", "<TextureAtlas imagePath=\"x.png\"><SubTexture");
 
     AssetManager m = manager(1, 1);  // one file a frame
@@ -191,7 +203,8 @@ TEST_F(AssetsTest, ThrowingCallbacksAreReportedAndLoadingGoesOn) {
     install.write("assets/a/ok.json", "{}");
     install.write("assets/b/later.json", "{}");
     std::vector<std::string> reported;
-    eng::core::setErrorHook([&](std::exception_ptr e, std::string_view) { reported.push_back(eng::core::describeError(e)); });
+    eng::core::setErrorHook(
+        [&](std::exception_ptr e, std::string_view) { reported.push_back(eng::core::describeError(e)); });
 
     AssetManager m = manager(1, 1);
     int completed = 0;
@@ -301,13 +314,15 @@ TEST_F(AssetsTest, PathsFromDataStayInsideTheirRoot) {
     install.write("secret.json", "{}");
     storage.write("captures/level1_capture.png", eng::image::encodePng(eng::image::Bitmap(4, 4)));
     AssetManager m = manager();
-    for (const char* bad : {"../secret.json", "assets/../secret.json", "/etc/passwd", "assets/a/..", "", "a\\b",
-                            "assets//a", "./assets/a", "assets/audio/../../secret.json"}) {
+    for (const char* bad : {"../secret.json", "assets/../secret.json", "/etc/passwd", "assets/a/..", "",
+                            "a\\b", "assets//a", "./assets/a", "assets/audio/../../secret.json"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(m.enqueue(bad));
         EXPECT_FALSE(m.enqueue(bad, Root::Storage));
     }
     EXPECT_EQ(m.queueLength(), 0u);
+    AssetManager noStorage(params(1, install.path()));
+    EXPECT_FALSE(noStorage.enqueue("captures", Root::Storage));
 
     // A missing folder adds nothing; a missing file is queued and fails.
     EXPECT_TRUE(m.enqueue("captures_none", Root::Storage));

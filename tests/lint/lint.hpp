@@ -19,7 +19,9 @@ inline const fs::path& installDir() {
     return dir;
 }
 
-inline std::string rel(const fs::path& p) { return p.lexically_relative(installDir()).generic_string(); }
+inline std::string rel(const fs::path& p) {
+    return p.lexically_relative(installDir()).generic_string();
+}
 
 // Files below installDir()/sub whose names end with suffix, sorted.
 inline std::vector<fs::path> files(const std::string& sub = "assets", const std::string& suffix = "") {

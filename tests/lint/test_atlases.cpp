@@ -13,7 +13,7 @@ namespace {
 
 struct Folder {
     std::map<std::string, std::pair<double, double>> frames;  // name -> design size
-    std::set<std::string> singles;                             // PNGs that are no atlas page
+    std::set<std::string> singles;                            // PNGs that are no atlas page
 };
 
 // The atlas frame lists of one folder, with their pages' sizes in pixels checked.
@@ -31,7 +31,8 @@ Folder readFolder(const fs::path& dir, double scale) {
             if (!doc.load_file(file.c_str()) || !doc.child("TextureAtlas")) continue;
             list = eng::assets::parseAtlasXml(doc, &error);
         } else if (ext == ".json") {
-            auto json = nlohmann::json::parse(eng::core::decodeText(eng::core::readFile(file).value_or("")), nullptr, false);
+            auto json = nlohmann::json::parse(eng::core::decodeText(eng::core::readFile(file).value_or("")),
+                                              nullptr, false);
             if (!json.is_object() || !json.contains("SubTexture")) continue;
             list = eng::assets::parseAtlasJson(json, &error);
         } else {
@@ -52,7 +53,8 @@ Folder readFolder(const fs::path& dir, double scale) {
         auto sliced = eng::assets::sliceAtlas(texture, list->frames, &error);
         EXPECT_EQ(error, "");
         for (const auto& [name, t] : sliced) {
-            EXPECT_TRUE(folder.frames.emplace(name, std::pair{t->width(), t->height()}).second) << "twice: " << name;
+            EXPECT_TRUE(folder.frames.emplace(name, std::pair{t->width(), t->height()}).second)
+                << "twice: " << name;
         }
     }
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -101,11 +103,13 @@ TEST(LintAtlases, FramesInsidePagesAndScalesAlike) {
 TEST(LintAtlases, SkeletonAtlasesFitTheirPages) {
     for (const fs::path& file : files("assets", "_tex.json")) {
         SCOPED_TRACE(rel(file));
-        auto json = nlohmann::json::parse(eng::core::decodeText(eng::core::readFile(file).value_or("")), nullptr, false);
+        auto json = nlohmann::json::parse(eng::core::decodeText(eng::core::readFile(file).value_or("")),
+                                          nullptr, false);
         std::string error;
         auto list = eng::assets::parseAtlasJson(json, &error);
         ASSERT_TRUE(list) << error;
-        const fs::path pagePath = file.parent_path() / (list->imagePath.empty() ? file.stem().string() + ".png" : list->imagePath);
+        const fs::path pagePath =
+            file.parent_path() / (list->imagePath.empty() ? file.stem().string() + ".png" : list->imagePath);
         auto page = eng::image::loadPng(pagePath, &error);
         ASSERT_TRUE(page) << error;
         eng::assets::sliceAtlas(eng::render::Texture::fromBitmap(std::move(*page)), list->frames, &error);

@@ -79,19 +79,28 @@ std::string xmlEscape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
 std::string xmlFrameList(const std::string& image, const std::vector<Sprite>& sprites, const Page& page) {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(image) +
-                      "\">\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(image) + "\">\n";
     for (const Placed& p : page.placed) {
         const Bitmap& b = sprites[p.sprite].bitmap;
         xml += "  <SubTexture name=\"" + xmlEscape(sprites[p.sprite].name) + "\" x=\"" + std::to_string(p.x) +
@@ -106,19 +115,26 @@ Json jsonFrameList(const std::string& image, const std::string& name, const std:
     Json frames = Json::array();
     for (const Placed& p : page.placed) {
         const Bitmap& b = sprites[p.sprite].bitmap;
-        frames.push_back(
-            {{"name", sprites[p.sprite].name}, {"x", p.x}, {"y", p.y}, {"width", b.width}, {"height", b.height}});
+        frames.push_back({{"name", sprites[p.sprite].name},
+                          {"x", p.x},
+                          {"y", p.y},
+                          {"width", b.width},
+                          {"height", b.height}});
     }
     std::string base = name;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, "_tex") == 0) base.resize(base.size() - 4);
-    return {{"imagePath", image}, {"name", base}, {"width", page.width}, {"height", page.height},
+    return {{"imagePath", image},
+            {"name", base},
+            {"width", page.width},
+            {"height", page.height},
             {"SubTexture", frames}};
 }
 
 }  // namespace
 
 std::vector<std::string> writeAtlas(Context& ctx, const AtlasParams& params, std::vector<Sprite> sprites) {
-    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    std::sort(sprites.begin(), sprites.end(),
+              [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
     for (size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
         if (i && s.name == sprites[i - 1].name) throw Error(params.name + ": frame \"" + s.name + "\" twice");
@@ -143,10 +159,12 @@ std::vector<std::string> writeAtlas(Context& ctx, const AtlasParams& params, std
         std::erase_if(left, [&](size_t i) { return done.count(i) > 0; });
 
         const std::string base = pageNo ? params.name + "_" + std::to_string(pageNo) : params.name;
-        if (pageNo && params.format == AtlasFormat::JsonList) throw Error(params.name + ": a JSON atlas holds one page");
+        if (pageNo && params.format == AtlasFormat::JsonList)
+            throw Error(params.name + ": a JSON atlas holds one page");
         const std::string image = base + ".png";
         ctx.writePng(params.folder + "/" + image, pixels);
-        std::string list = params.folder + "/" + base + (params.format == AtlasFormat::XmlList ? ".xml" : ".json");
+        std::string list =
+            params.folder + "/" + base + (params.format == AtlasFormat::XmlList ? ".xml" : ".json");
         if (params.format == AtlasFormat::XmlList)
             ctx.write(list, xmlFrameList(image, sprites, page));
         else

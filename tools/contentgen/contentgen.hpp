@@ -40,7 +40,7 @@ struct Error : std::runtime_error {
 };
 
 class Context {
-public:
+  public:
     Context(fs::path contentDir, fs::path outDir);
 
     const fs::path& contentDir() const { return _contentDir; }
@@ -80,7 +80,7 @@ public:
     // Removes files of the previous run's manifest that this run did not write, then writes the manifest.
     void finish();
 
-private:
+  private:
     fs::path _contentDir, _outDir;
     mutable std::mutex _mutex;
     std::set<std::string> _written;
@@ -127,7 +127,7 @@ std::uint32_t parseColor(const Json& value);
 enum class Align { Left, Center, Right };
 
 class Canvas {
-public:
+  public:
     // width x height design units at scale; filled with argb (default transparent).
     Canvas(double width, double height, double scale, std::uint32_t argb = 0);
 
@@ -155,7 +155,7 @@ public:
                    std::uint32_t argb);
     static double textWidth(std::string_view text, double size);
 
-private:
+  private:
     void blendPixel(int x, int y, std::uint32_t argb);
     void fillPixels(double x0, double y0, double x1, double y1, std::uint32_t argb);
 

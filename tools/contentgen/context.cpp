@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "contentgen.hpp"
 #include "core/files.hpp"
@@ -49,7 +49,8 @@ std::vector<fs::path> Context::contentFiles(std::string_view sub, std::string_vi
          it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::string name = it->path().filename().string();
-        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
@@ -84,7 +85,8 @@ void Context::write(std::string_view rel, std::string_view bytes) {
     auto old = eng::core::readFile(path);
     if (old && *old == bytes) return;
     std::string error;
-    if (!eng::core::writeFileAtomic(path, bytes, &error)) throw Error("cannot write " + path.string() + ": " + error);
+    if (!eng::core::writeFileAtomic(path, bytes, &error))
+        throw Error("cannot write " + path.string() + ": " + error);
     std::lock_guard lock(_mutex);
     ++_changed;
 }
@@ -158,7 +160,8 @@ void parallelFor(const Context& ctx, std::size_t n, const std::function<void(std
 
 const std::vector<Generator>& generators() {
     auto& list = registry();
-    std::sort(list.begin(), list.end(), [](const Generator& a, const Generator& b) { return a.name < b.name; });
+    std::sort(list.begin(), list.end(),
+              [](const Generator& a, const Generator& b) { return a.name < b.name; });
     return list;
 }
 

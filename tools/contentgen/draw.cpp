@@ -107,8 +107,8 @@ void Canvas::strokeRect(double x, double y, double w, double h, double t, std::u
 void Canvas::fillRoundRect(double x, double y, double w, double h, double radius, std::uint32_t argb) {
     const double r = std::clamp(radius, 0.0, std::min(w, h) / 2) * _scale;
     const double left = x * _scale, top = y * _scale, right = (x + w) * _scale, bottom = (y + h) * _scale;
-    for (int py = std::max(0, static_cast<int>(top)); py < std::min(_bitmap.height, static_cast<int>(std::ceil(bottom)));
-         ++py) {
+    for (int py = std::max(0, static_cast<int>(top));
+         py < std::min(_bitmap.height, static_cast<int>(std::ceil(bottom))); ++py) {
         for (int px = std::max(0, static_cast<int>(left));
              px < std::min(_bitmap.width, static_cast<int>(std::ceil(right))); ++px) {
             const double cx = px + 0.5, cy = py + 0.5;
@@ -129,10 +129,10 @@ void Canvas::strokeEllipse(double x, double y, double w, double h, double t, std
     const double rx = w / 2 * _scale, ry = h / 2 * _scale;
     const double irx = rx - t * _scale, iry = ry - t * _scale;
     if (rx <= 0 || ry <= 0) return;
-    for (int py = std::max(0, static_cast<int>(cy - ry)); py < std::min(_bitmap.height, static_cast<int>(cy + ry) + 1);
-         ++py) {
-        for (int px = std::max(0, static_cast<int>(cx - rx)); px < std::min(_bitmap.width, static_cast<int>(cx + rx) + 1);
-             ++px) {
+    for (int py = std::max(0, static_cast<int>(cy - ry));
+         py < std::min(_bitmap.height, static_cast<int>(cy + ry) + 1); ++py) {
+        for (int px = std::max(0, static_cast<int>(cx - rx));
+             px < std::min(_bitmap.width, static_cast<int>(cx + rx) + 1); ++px) {
             const double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
             if ((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) > 1) continue;
             if (irx > 0 && iry > 0 && (dx * dx) / (irx * irx) + (dy * dy) / (iry * iry) < 1) continue;
@@ -141,7 +141,8 @@ void Canvas::strokeEllipse(double x, double y, double w, double h, double t, std
     }
 }
 
-void Canvas::fillTriangle(double x0, double y0, double x1, double y1, double x2, double y2, std::uint32_t argb) {
+void Canvas::fillTriangle(double x0, double y0, double x1, double y1, double x2, double y2,
+                          std::uint32_t argb) {
     x0 *= _scale, y0 *= _scale, x1 *= _scale, y1 *= _scale, x2 *= _scale, y2 *= _scale;
     const int minX = std::max(0, static_cast<int>(std::min({x0, x1, x2})));
     const int maxX = std::min(_bitmap.width - 1, static_cast<int>(std::max({x0, x1, x2})));
@@ -199,7 +200,8 @@ void Canvas::textInBox(std::string_view text, double x, double y, double w, doub
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        lines.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        lines.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

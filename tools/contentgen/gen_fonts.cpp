@@ -14,7 +14,8 @@ void run(Context& ctx) {
         const fs::path source = from.get<std::string>();
         if (!source.is_absolute() || source.lexically_normal().string().rfind("/usr/share/fonts/", 0) != 0)
             throw Error("fonts/fonts.json: \"" + name + "\" must come from /usr/share/fonts");
-        if (!fs::exists(source)) throw Error("fonts/fonts.json: missing " + source.string() + " (scripts/setup.sh)");
+        if (!fs::exists(source))
+            throw Error("fonts/fonts.json: missing " + source.string() + " (scripts/setup.sh)");
         ctx.copy(source, "assets/fonts/" + name);
     }
 }

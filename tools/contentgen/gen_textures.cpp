@@ -49,7 +49,8 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                     ctx.writePng(out, drawPlaceholder(spec, scale));
                     continue;
                 }
-                if (atlas.empty() || folder.empty()) throw Error("atlas frames need \"folder\" and \"atlas\"");
+                if (atlas.empty() || folder.empty())
+                    throw Error("atlas frames need \"folder\" and \"atlas\"");
                 Pending& pending = atlases[{scaled(folder, scale), atlas, format}];
                 auto add = [&](std::string frame, Bitmap bitmap) {
                     auto [it, fresh] = pending.from.emplace(frame, where);
@@ -58,7 +59,8 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                 };
                 const int frames = spec.value("frames", 0);
                 if (frames <= 0) add(name, drawPlaceholder(spec, scale));
-                for (int i = 0; i < frames; ++i) add(frameName(name, i), drawPlaceholder(spec, scale, i, frames));
+                for (int i = 0; i < frames; ++i)
+                    add(frameName(name, i), drawPlaceholder(spec, scale, i, frames));
             } catch (const Json::exception& e) {
                 throw Error(where + ": texture \"" + name + "\": " + e.what());
             } catch (const Error& e) {

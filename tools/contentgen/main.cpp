@@ -3,11 +3,11 @@
 // Exits 1 when any failed.
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "contentgen.hpp"
 

@@ -52,7 +52,9 @@ void drawShape(Canvas& c, const Json& s) {
     } else if (type == "text") {
         const std::string align = str(s, "align", "left");
         c.text(str(s, "text"), num(s, "x", 0), num(s, "y", 0), num(s, "size", 10), col,
-               align == "center" ? Align::Center : align == "right" ? Align::Right : Align::Left);
+               align == "center"  ? Align::Center
+               : align == "right" ? Align::Right
+                                  : Align::Left);
     } else {
         throw Error("unknown shape type \"" + type + "\"");
     }
