@@ -3,8 +3,12 @@
 //   banner  hidden until then; the back key hides it again
 //   knob    follows a finger dragged along the slider
 // "expect position NAME X Y": the object's x and y, to within 0.01.
+// "stage W H": the stage size in points (the viewport stays the whole screen).
+// "expect pixel X Y RRGGBB": the frame drawn now has that colour at that screen pixel (needs --gl).
 #include <algorithm>
 #include <cmath>
+
+#include <charconv>
 
 #include "testing/testing.hpp"
 #include "tween/tween.hpp"
@@ -64,5 +68,31 @@ testing::RegisterCommand position{"expect position", "NAME X Y", [](testing::Com
                                                                      std::to_string(o.x()) + "," + std::to_string(o.y()));
                                       return std::string();
                                   }};
+
+testing::RegisterCommand stageSize{"stage", "W H", [](testing::CommandContext& c) {
+                                       c.expectArgs(2, 2);
+                                       c.driver.stage().setStageSize(c.number(0), c.number(1));
+                                       return std::string();
+                                   }};
+
+testing::RegisterCommand pixel{"expect pixel", "X Y RRGGBB", [](testing::CommandContext& c) {
+                                   c.expectArgs(3, 3);
+                                   if (!c.driver.readsPixels()) throw testing::DriverError("no pixels without --gl");
+                                   const std::string& hex = c.args[2];
+                                   std::uint32_t want = 0;
+                                   auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), want, 16);
+                                   if (ec != std::errc{} || end != hex.data() + hex.size())
+                                       throw testing::DriverError("not a colour: " + hex);
+                                   c.driver.app().draw();
+                                   const image::Bitmap shot = c.driver.renderer().readPixels(nullptr);
+                                   const int x = static_cast<int>(c.number(0)), y = static_cast<int>(c.number(1));
+                                   if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+                                       throw testing::DriverError("off the frame");
+                                   const std::uint32_t got = shot.getPixel32(x, y) & 0xFFFFFF;
+                                   char text[8];
+                                   std::snprintf(text, sizeof text, "%06X", got);
+                                   if (got != want) throw testing::DriverError(std::string("the pixel is ") + text);
+                                   return std::string();
+                               }};
 
 }  // namespace
