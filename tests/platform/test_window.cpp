@@ -15,14 +15,22 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         core::runtime().reset();
-        // ctest sets these; a bare run of the binary gets the same.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        try {
-            window = std::make_unique<Window>(WindowParams{.width = 120, .height = 200});
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no window with a GL context here: " << e.what();
+        // One window for the binary, never closed: unloading the GL driver at exit only makes the leak
+        // checker lose track of the driver's own memory.
+        static Window* shared = nullptr;
+        static std::string error;
+        if (!shared && error.empty()) {
+            // ctest sets these; a bare run of the binary gets the same.
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+            try {
+                shared = new Window(WindowParams{.width = 120, .height = 200});
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
         }
+        if (!shared) GTEST_SKIP() << "no window with a GL context here: " << error;
+        window = shared;
         window->setHandlers({
             .key = [this](int k) { keys.push_back(k); },
             .touch = [this](const Touch& t) { touches.push_back(t); },
@@ -64,7 +72,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    std::unique_ptr<Window> window;
+    Window* window = nullptr;
     std::vector<int> keys;
     std::vector<Touch> touches;
     std::vector<bool> activity;
@@ -121,14 +129,17 @@ TEST_F(WindowTest, MouseAndFingersAreTouches) {
         double x, y;
         TouchPhase phase;
     };
-    const Want want[] = {{0, 10, 20, TouchPhase::Began}, {0, 15, 25, TouchPhase::Moved}, {0, 16, 26, TouchPhase::Ended},
-                         {1, 60, 50, TouchPhase::Began}, {2, 12, 20, TouchPhase::Began}, {1, 60, 100, TouchPhase::Ended},
-                         {1, 120, 200, TouchPhase::Began}};
+    // Fingers come normalised to the drawable.
+    const double w = window->drawableWidth(), h = window->drawableHeight();
+    const Want want[] = {{0, 10, 20, TouchPhase::Began},          {0, 15, 25, TouchPhase::Moved},
+                         {0, 16, 26, TouchPhase::Ended},          {1, 0.5 * w, 0.25 * h, TouchPhase::Began},
+                         {2, 0.1 * w, 0.1 * h, TouchPhase::Began}, {1, 0.5 * w, 0.5 * h, TouchPhase::Ended},
+                         {1, w, h, TouchPhase::Began}};
     ASSERT_EQ(touches.size(), std::size(want));
     for (std::size_t i = 0; i < touches.size(); ++i) {
         EXPECT_EQ(touches[i].id, want[i].id) << i;
-        EXPECT_NEAR(touches[i].x, want[i].x, 0.01) << i;
-        EXPECT_NEAR(touches[i].y, want[i].y, 0.01) << i;
+        EXPECT_NEAR(touches[i].x, want[i].x, 0.001 * w) << i;
+        EXPECT_NEAR(touches[i].y, want[i].y, 0.001 * h) << i;
         EXPECT_EQ(touches[i].phase, want[i].phase) << i;
     }
 }
@@ -144,6 +155,7 @@ TEST_F(WindowTest, FocusAndMinimiseAreActivity) {
     EXPECT_EQ(activity, (std::vector<bool>{false, true, false, true}));
 }
 
+// Last: it closes the shared window.
 TEST_F(WindowTest, QuitAndCloseEndThePoll) {
     SDL_Event e{};
     e.type = SDL_QUIT;
