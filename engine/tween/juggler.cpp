@@ -6,8 +6,12 @@
 namespace eng::tween {
 
 Juggler::~Juggler() {
-    for (Entry& e : _entries)
+    // Released from a moved-out list: a destructor that calls back in finds this juggler empty and whole.
+    std::vector<Entry> entries = std::move(_entries);
+    _entries.clear();
+    for (Entry& e : entries)
         if (e.job) e.job->_juggler = nullptr;
+    entries.clear();
 }
 
 std::vector<Juggler::Entry>::iterator Juggler::find(const core::Animatable* object) {
@@ -114,7 +118,11 @@ void Juggler::advanceTime(double seconds) {
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count && i < _entries.size(); ++i) {
         std::shared_ptr<core::Animatable> object = _entries[i].object;  // survives its own removal
-        if (object) core::guard("juggler", [&] { object->advanceTime(seconds); });
+        if (!object) continue;
+        core::guard("juggler", [&] { object->advanceTime(seconds); });
+        // A job that had already ended when it was put back has nothing left to do here.
+        Job* job = _entries.size() > i && _entries[i].object == object ? _entries[i].job : nullptr;
+        if (job && job->isComplete() && job->_juggler == this) remove(job);
     }
     --_advancing;
     compact();

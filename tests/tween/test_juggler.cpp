@@ -175,3 +175,36 @@ TEST_F(TweenTest, AThrowingObjectDoesNotStopTheOthers) {
     EXPECT_EQ(reports, (std::vector<std::string>{"juggler: clip broke", "delayedCall: call broke",
                                                  "juggler: clip broke", "delayedCall: call broke"}));
 }
+
+TEST_F(TweenTest, EndedJobsPutBackLeaveAndDestructorsMayCallBackIn) {
+    auto target = std::make_shared<Props>();
+    auto t = juggler().tween(target, 0.1, {{"x", 1}});
+    auto call = juggler().delayedCall(0.1, [] {});
+    frames(6);
+    juggler().add(t);
+    juggler().add(call);
+    frames(1);
+    EXPECT_EQ(juggler().size(), 0u);
+
+    // Something whose destructor talks to the juggler that is letting it go.
+    struct Clingy : core::Animatable {
+        Juggler* j = nullptr;
+        ~Clingy() override {
+            j->remove(this);
+            j->add(std::make_shared<Clock>());
+        }
+        void advanceTime(double) override {}
+    };
+    for (bool purge : {true, false}) {
+        auto inner = std::make_unique<Juggler>();
+        auto c = std::make_shared<Clingy>();
+        c->j = inner.get();
+        inner->add(std::move(c));
+        inner->add(std::make_shared<Clock>());
+        if (purge) {
+            inner->purge();
+            EXPECT_EQ(inner->size(), 1u);  // what the destructor added
+        }
+        inner.reset();
+    }
+}
