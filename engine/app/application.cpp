@@ -7,10 +7,10 @@
 namespace eng::app {
 
 Application::Application(AppParams params)
-    : _stage(std::make_shared<display::Stage>(display::StageParams{
-          .width = static_cast<double>(params.screenWidth),
-          .height = static_cast<double>(params.screenHeight),
-          .color = params.stageColor})),
+    : _stage(std::make_shared<display::Stage>(
+          display::StageParams{.width = static_cast<double>(params.screenWidth),
+                               .height = static_cast<double>(params.screenHeight),
+                               .color = params.stageColor})),
       _screenWidth(params.screenWidth),
       _screenHeight(params.screenHeight),
       _viewPort{0, 0, static_cast<double>(params.screenWidth), static_cast<double>(params.screenHeight)},

@@ -24,7 +24,8 @@ int keyCode(const std::string& name) {
     if (name == "escape") return app::KEY_ESCAPE;
     int code = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), code);
-    if (ec != std::errc{} || end != name.data() + name.size()) throw DriverError("unknown key \"" + name + "\"");
+    if (ec != std::errc{} || end != name.data() + name.size())
+        throw DriverError("unknown key \"" + name + "\"");
     return code;
 }
 
@@ -46,7 +47,8 @@ void addBuiltIns(CommandRegistry& r) {
         const core::Point p = c.driver.centreOf(target);
         display::DisplayObject* hit = c.driver.tap(c.args[0]);
         std::string note = "at " + point(p.x, p.y);
-        if (hit && hit != &target) note += hit->name().empty() ? ", on an unnamed object" : ", on " + hit->name();
+        if (hit && hit != &target)
+            note += hit->name().empty() ? ", on an unnamed object" : ", on " + hit->name();
         return note;
     });
     r.add("touch", "NAME", [](CommandContext& c) {
@@ -76,7 +78,8 @@ void addBuiltIns(CommandRegistry& r) {
     });
     r.add("expect visible", "NAME", [](CommandContext& c) {
         c.expectArgs(1, 1);
-        if (!c.driver.isShown(c.driver.get(c.args[0]))) throw DriverError("\"" + c.args[0] + "\" is not visible");
+        if (!c.driver.isShown(c.driver.get(c.args[0])))
+            throw DriverError("\"" + c.args[0] + "\" is not visible");
         return std::string();
     });
     r.add("expect hidden", "NAME", [](CommandContext& c) {

@@ -72,7 +72,9 @@ void Driver::step(int frames) {
     for (int i = 0; i < frames; ++i) _app->step();
 }
 
-void Driver::advance(double seconds) { _app->advance(seconds); }
+void Driver::advance(double seconds) {
+    _app->advance(seconds);
+}
 
 bool Driver::stepUntil(const std::function<bool()>& pred, double maxSeconds) {
     const auto limit = static_cast<int>(std::llround(maxSeconds / app::Application::STEP_SECONDS));
@@ -97,7 +99,8 @@ DisplayObject* Driver::tap(std::string_view nameOrPath) {
     // Reachable: on the stage and not inside an invisible container (alpha 0 still takes touches).
     for (const DisplayObject* o = &target; o; o = o->parent())
         if (!o->visible()) throw DriverError("\"" + std::string(nameOrPath) + "\" is not visible");
-    if (target.stage() != &stage()) throw DriverError("\"" + std::string(nameOrPath) + "\" is not on the stage");
+    if (target.stage() != &stage())
+        throw DriverError("\"" + std::string(nameOrPath) + "\" is not on the stage");
     const core::Point p = centreOf(target);
     DisplayObject* hit = stage().hitTest(stage().globalToLocal(p));
     tap(p.x, p.y);
@@ -106,13 +109,15 @@ DisplayObject* Driver::tap(std::string_view nameOrPath) {
 
 void Driver::touch(std::string_view nameOrPath) {
     DisplayObject& target = get(nameOrPath);
-    if (target.stage() != &stage()) throw DriverError("\"" + std::string(nameOrPath) + "\" is not on the stage");
+    if (target.stage() != &stage())
+        throw DriverError("\"" + std::string(nameOrPath) + "\" is not on the stage");
     const core::Point p = centreOf(target);
     DisplayObject* hit = stage().hitTest(stage().globalToLocal(p));
     bool inside = false;
     for (const DisplayObject* o = hit; o && !inside; o = o->parent()) inside = o == &target;
     if (!inside)
-        throw DriverError("a touch at the centre of \"" + std::string(nameOrPath) + "\" lands on " + describe(hit));
+        throw DriverError("a touch at the centre of \"" + std::string(nameOrPath) + "\" lands on " +
+                          describe(hit));
     tap(p.x, p.y);
 }
 
@@ -123,13 +128,18 @@ void Driver::drag(double x1, double y1, double x2, double y2, double seconds) {
     for (int i = 1; i <= n; ++i) {
         step();
         const double r = static_cast<double>(i) / n;
-        _app->touch({.id = id, .x = x1 + (x2 - x1) * r, .y = y1 + (y2 - y1) * r, .phase = display::TouchPhase::Moved});
+        _app->touch({.id = id,
+                     .x = x1 + (x2 - x1) * r,
+                     .y = y1 + (y2 - y1) * r,
+                     .phase = display::TouchPhase::Moved});
     }
     step();
     _app->touch({.id = id, .x = x2, .y = y2, .phase = display::TouchPhase::Ended});
 }
 
-void Driver::key(int keyCode) { _app->keyDown(keyCode); }
+void Driver::key(int keyCode) {
+    _app->keyDown(keyCode);
+}
 
 DisplayObject* Driver::find(std::string_view nameOrPath) const {
     DisplayObject* at = _app->stagePtr().get();
@@ -165,9 +175,14 @@ core::Point Driver::centreOf(const DisplayObject& object) const {
 nlohmann::json Driver::dumpTree(const DisplayObject* from) const {
     const DisplayObject& o = from ? *from : *_app->stagePtr();
     const core::Rect b = o.getBounds(_app->stagePtr().get());
-    nlohmann::json node = {{"name", o.name()},   {"type", typeName(o)},       {"x", o.x()},
-                           {"y", o.y()},         {"alpha", o.alpha()},        {"visible", o.visible()},
-                           {"touchable", o.touchable()}, {"bounds", {b.x, b.y, b.width, b.height}}};
+    nlohmann::json node = {{"name", o.name()},
+                           {"type", typeName(o)},
+                           {"x", o.x()},
+                           {"y", o.y()},
+                           {"alpha", o.alpha()},
+                           {"visible", o.visible()},
+                           {"touchable", o.touchable()},
+                           {"bounds", {b.x, b.y, b.width, b.height}}};
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         node["children"] = nlohmann::json::array();
         for (const auto& child : c->children()) node["children"].push_back(dumpTree(child.get()));
@@ -175,6 +190,8 @@ nlohmann::json Driver::dumpTree(const DisplayObject* from) const {
     return node;
 }
 
-std::vector<std::string> Driver::takeErrors() { return std::exchange(_errors, {}); }
+std::vector<std::string> Driver::takeErrors() {
+    return std::exchange(_errors, {});
+}
 
 }  // namespace eng::testing

@@ -24,13 +24,15 @@ const std::string& CommandContext::arg(std::size_t i, std::string_view what) con
 
 void CommandContext::expectArgs(std::size_t min, std::size_t max) const {
     if (args.size() < min || args.size() > max)
-        throw DriverError("expects " +
-                          (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
-                          " arguments, got " + std::to_string(args.size()));
+        throw DriverError(
+            "expects " +
+            (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
+            " arguments, got " + std::to_string(args.size()));
 }
 
 void CommandRegistry::add(std::string name, std::string usage, CommandHandler run) {
-    auto it = std::find_if(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });
+    auto it =
+        std::find_if(_commands.begin(), _commands.end(), [&](const Command& c) { return c.name == name; });
     if (it != _commands.end()) {
         *it = {std::move(name), std::move(usage), std::move(run)};
         return;
@@ -114,8 +116,8 @@ ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, 
             std::size_t nameWords = 0;
             const Command* command = registry.match(words, nameWords);
             if (!command) throw DriverError("unknown command \"" + words[0] + "\"");
-            CommandContext context{driver, {words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()},
-                                   file, lineNo};
+            CommandContext context{
+                driver, {words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()}, file, lineNo};
             note = command->run(context);
         } catch (const std::exception& e) {
             if (result.commands == 0) ++result.commands;

@@ -11,12 +11,16 @@ namespace {
 constexpr double kBackOvershoot = 1.70158;
 constexpr double kElasticPeriod = 0.3;
 
-double easeIn(double t) { return t * t * t; }
+double easeIn(double t) {
+    return t * t * t;
+}
 double easeOut(double t) {
     double inv = t - 1;
     return inv * inv * inv + 1;
 }
-double easeInBack(double t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+double easeInBack(double t) {
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 double easeOutBack(double t) {
     double inv = t - 1;
     return inv * inv * ((kBackOvershoot + 1) * inv + kBackOvershoot) + 1;
@@ -93,9 +97,13 @@ const Transition& transition(std::string_view name) {
     return it->second;
 }
 
-bool hasTransition(std::string_view name) { return registry().contains(name); }
+bool hasTransition(std::string_view name) {
+    return registry().contains(name);
+}
 
-void registerTransition(std::string name, Transition fn) { registry()[std::move(name)] = std::move(fn); }
+void registerTransition(std::string name, Transition fn) {
+    registry()[std::move(name)] = std::move(fn);
+}
 
 void registerBezier(std::string name, double x1, double y1, double x2, double y2) {
     if (!(x1 >= 0 && x1 <= 1 && x2 >= 0 && x2 <= 1))

@@ -74,9 +74,13 @@ void Tween::animate(const Properties& properties) {
     for (const auto& [name, value] : properties) animate(name, value);
 }
 
-bool Tween::isComplete() const { return _currentTime >= _totalTime && _params.repeatCount == 1; }
+bool Tween::isComplete() const {
+    return _currentTime >= _totalTime && _params.repeatCount == 1;
+}
 
-double Tween::progress() const { return std::clamp(_currentTime / _totalTime, 0.0, 1.0); }
+double Tween::progress() const {
+    return std::clamp(_currentTime / _totalTime, 0.0, 1.0);
+}
 
 void Tween::setDelay(double seconds) {
     if (_currentTime <= 0) _currentTime += _delay - seconds;
@@ -99,9 +103,15 @@ void Tween::applyRatio(double ratio) {
         }
         double value = 0;
         switch (p.kind) {
-            case core::PropertyKind::Color: value = lerpColor(p.start, p.end, eased); break;
-            case core::PropertyKind::Angle: value = lerpAngle(p.start, p.end, eased); break;
-            case core::PropertyKind::Number: value = p.start + (p.end - p.start) * eased; break;
+            case core::PropertyKind::Color:
+                value = lerpColor(p.start, p.end, eased);
+                break;
+            case core::PropertyKind::Angle:
+                value = lerpAngle(p.start, p.end, eased);
+                break;
+            case core::PropertyKind::Number:
+                value = p.start + (p.end - p.start) * eased;
+                break;
         }
         _target->setProperty(p.name, value);
     }
@@ -164,7 +174,9 @@ void Tween::advanceTime(double seconds) {
 DelayedCall::DelayedCall(std::function<void()> fn, double delaySeconds, int repeatCount)
     : _fn(std::move(fn)), _totalTime(std::max(kMinTotalTime, delaySeconds)), _repeatCount(repeatCount) {}
 
-bool DelayedCall::isComplete() const { return _repeatCount == 1 && _currentTime >= _totalTime; }
+bool DelayedCall::isComplete() const {
+    return _repeatCount == 1 && _currentTime >= _totalTime;
+}
 
 void DelayedCall::advanceTime(double seconds) {
     auto self = weak_from_this().lock();

@@ -59,14 +59,14 @@ class Tween;
 
 struct TweenParams {
     std::string transition = "linear";
-    double delay = 0;  // seconds before the tween starts (and reads its start values)
-    int repeatCount = 1;  // passes; 0 = for ever
+    double delay = 0;            // seconds before the tween starts (and reads its start values)
+    int repeatCount = 1;         // passes; 0 = for ever
     bool repeatReverse = false;  // every second pass runs backwards
     // Callbacks run inside core::guard ("tween"); capture what they need. Capturing the tween's own
     // shared_ptr makes a cycle: capture a weak_ptr instead.
-    std::function<void()> onStart;  // once, when the delay is over
-    std::function<void()> onUpdate;  // after every advance that changed the properties
-    std::function<void()> onRepeat;  // at the end of each pass but the last
+    std::function<void()> onStart;     // once, when the delay is over
+    std::function<void()> onUpdate;    // after every advance that changed the properties
+    std::function<void()> onRepeat;    // at the end of each pass but the last
     std::function<void()> onComplete;  // at the end of the last pass, after leaving the juggler
     std::shared_ptr<Tween> nextTween;  // added to the same juggler when this one completes there
 };

@@ -26,8 +26,8 @@ public:
         null.endFrame();
     }
     void drawQuad(const render::Quad& q) override { null.drawQuad(q); }
-    void drawMesh(std::span<const render::Vertex> v, std::span<const std::uint16_t> i, const render::Texture* t,
-                  render::BlendMode m) override {
+    void drawMesh(std::span<const render::Vertex> v, std::span<const std::uint16_t> i,
+                  const render::Texture* t, render::BlendMode m) override {
         null.drawMesh(v, i, t, m);
     }
     void beginMask(const render::MaskParams&) override {}
@@ -171,7 +171,8 @@ TEST_F(AppTest, TouchesInPixelsReachTheObjectAndDeactivationCancelsThem) {
     button->addTouchListener([&](display::TouchEvent& e) {
         for (const display::Touch* t : e.getTouches(button.get())) {
             const char* names[] = {"began", "moved", "stationary", "ended"};
-            seen.push_back(std::string(names[static_cast<int>(t->phase)]) + (t->cancelled ? " cancelled" : ""));
+            seen.push_back(std::string(names[static_cast<int>(t->phase)]) +
+                           (t->cancelled ? " cancelled" : ""));
         }
     });
     a.stage().addChild(button);
@@ -200,7 +201,8 @@ TEST_F(AppTest, KeysAndErrorsInHandlers) {
     a.stage().addChild(q);
     a.advance(2 / 60.0);
     EXPECT_EQ(keys, (std::vector<int>{16777238, 27}));
-    EXPECT_EQ(errors, (std::vector<std::string>{"key: no menu yet", "enterFrame: frame", "enterFrame: frame"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"key: no menu yet", "enterFrame: frame", "enterFrame: frame"}));
 }
 
 TEST_F(AppTest, RunPollsStepsAndPresentsUntilTheHostCloses) {

@@ -17,7 +17,8 @@ namespace {
 
 using namespace eng;
 
-std::shared_ptr<display::Quad> quad(const char* name, double x, double y, double w, double h, std::uint32_t rgb) {
+std::shared_ptr<display::Quad> quad(const char* name, double x, double y, double w, double h,
+                                    std::uint32_t rgb) {
     auto q = std::make_shared<display::Quad>(w, h, rgb);
     q->setName(name);
     q->setPosition(x, y);
@@ -55,19 +56,21 @@ std::shared_ptr<display::DisplayObject> demoScene(testing::Driver& driver) {
 
 testing::RegisterCommand fixture{"fixture", "demo", [](testing::CommandContext& c) {
                                      c.expectArgs(1, 1);
-                                     if (c.args[0] != "demo") throw testing::DriverError("no fixture " + c.args[0]);
+                                     if (c.args[0] != "demo")
+                                         throw testing::DriverError("no fixture " + c.args[0]);
                                      c.driver.setRoot(demoScene(c.driver));
                                      return std::string();
                                  }};
 
-testing::RegisterCommand position{"expect position", "NAME X Y", [](testing::CommandContext& c) {
-                                      c.expectArgs(3, 3);
-                                      const display::DisplayObject& o = c.driver.get(c.args[0]);
-                                      if (std::abs(o.x() - c.number(1)) > 0.01 || std::abs(o.y() - c.number(2)) > 0.01)
-                                          throw testing::DriverError("\"" + c.args[0] + "\" is at " +
-                                                                     std::to_string(o.x()) + "," + std::to_string(o.y()));
-                                      return std::string();
-                                  }};
+testing::RegisterCommand position{
+    "expect position", "NAME X Y", [](testing::CommandContext& c) {
+        c.expectArgs(3, 3);
+        const display::DisplayObject& o = c.driver.get(c.args[0]);
+        if (std::abs(o.x() - c.number(1)) > 0.01 || std::abs(o.y() - c.number(2)) > 0.01)
+            throw testing::DriverError("\"" + c.args[0] + "\" is at " + std::to_string(o.x()) + "," +
+                                       std::to_string(o.y()));
+        return std::string();
+    }};
 
 testing::RegisterCommand stageSize{"stage", "W H", [](testing::CommandContext& c) {
                                        c.expectArgs(2, 2);
@@ -75,24 +78,25 @@ testing::RegisterCommand stageSize{"stage", "W H", [](testing::CommandContext& c
                                        return std::string();
                                    }};
 
-testing::RegisterCommand pixel{"expect pixel", "X Y RRGGBB", [](testing::CommandContext& c) {
-                                   c.expectArgs(3, 3);
-                                   if (!c.driver.readsPixels()) throw testing::DriverError("no pixels without --gl");
-                                   const std::string& hex = c.args[2];
-                                   std::uint32_t want = 0;
-                                   auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), want, 16);
-                                   if (ec != std::errc{} || end != hex.data() + hex.size())
-                                       throw testing::DriverError("not a colour: " + hex);
-                                   c.driver.app().draw();
-                                   const image::Bitmap shot = c.driver.renderer().readPixels(nullptr);
-                                   const int x = static_cast<int>(c.number(0)), y = static_cast<int>(c.number(1));
-                                   if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-                                       throw testing::DriverError("off the frame");
-                                   const std::uint32_t got = shot.getPixel32(x, y) & 0xFFFFFF;
-                                   char text[8];
-                                   std::snprintf(text, sizeof text, "%06X", got);
-                                   if (got != want) throw testing::DriverError(std::string("the pixel is ") + text);
-                                   return std::string();
-                               }};
+testing::RegisterCommand pixel{
+    "expect pixel", "X Y RRGGBB", [](testing::CommandContext& c) {
+        c.expectArgs(3, 3);
+        if (!c.driver.readsPixels()) throw testing::DriverError("no pixels without --gl");
+        const std::string& hex = c.args[2];
+        std::uint32_t want = 0;
+        auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), want, 16);
+        if (ec != std::errc{} || end != hex.data() + hex.size())
+            throw testing::DriverError("not a colour: " + hex);
+        c.driver.app().draw();
+        const image::Bitmap shot = c.driver.renderer().readPixels(nullptr);
+        const int x = static_cast<int>(c.number(0)), y = static_cast<int>(c.number(1));
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+            throw testing::DriverError("off the frame");
+        const std::uint32_t got = shot.getPixel32(x, y) & 0xFFFFFF;
+        char text[8];
+        std::snprintf(text, sizeof text, "%06X", got);
+        if (got != want) throw testing::DriverError(std::string("the pixel is ") + text);
+        return std::string();
+    }};
 
 }  // namespace

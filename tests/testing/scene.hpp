@@ -25,10 +25,12 @@ inline std::shared_ptr<display::Quad> quad(const char* name, double x, double y,
 //     key   30,-30 20x20
 //   door    (a second one, later in display order) 400,700 20x20
 struct Scene {
-    std::shared_ptr<display::DisplayObjectContainer> room = std::make_shared<display::DisplayObjectContainer>();
+    std::shared_ptr<display::DisplayObjectContainer> room =
+        std::make_shared<display::DisplayObjectContainer>();
     std::shared_ptr<display::Quad> bg = quad("bg", 0, 0, 480, 768);
     std::shared_ptr<display::Quad> door = quad("door", 50, 100, 100, 200);
-    std::shared_ptr<display::DisplayObjectContainer> box = std::make_shared<display::DisplayObjectContainer>();
+    std::shared_ptr<display::DisplayObjectContainer> box =
+        std::make_shared<display::DisplayObjectContainer>();
     std::shared_ptr<display::Quad> lid = quad("lid", 0, 0, 80, 20);
     std::shared_ptr<display::Quad> key = quad("key", 30, -10, 20, 20);
     std::shared_ptr<display::Quad> door2 = quad("door", 400, 700, 20, 20);
@@ -53,7 +55,8 @@ inline void record(display::DisplayObject& o, std::vector<std::string>& log) {
         for (const display::Touch* t : e.getTouches(&o)) {
             const core::Point p = t->getLocation(nullptr);
             log.push_back(o.name() + " " + phases[static_cast<int>(t->phase)] + " " +
-                          std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+                          std::to_string(static_cast<int>(p.x)) + "," +
+                          std::to_string(static_cast<int>(p.y)));
         }
     });
 }

@@ -21,12 +21,10 @@ TEST(Driver, FindsByNameAndPath) {
         const display::DisplayObject* expected;
     };
     const Case cases[] = {
-        {"door", s.door.get()},          // the first in display order, depth first
-        {"key", s.key.get()},            // at any depth
-        {"box/key", s.key.get()},        {"room/box/lid", s.lid.get()},
-        {"box/door", nullptr},           // not below box
-        {"room/door", s.door.get()},     {"nothing", nullptr},
-        {"", nullptr},
+        {"door", s.door.get()},  // the first in display order, depth first
+        {"key", s.key.get()},    // at any depth
+        {"box/key", s.key.get()},    {"room/box/lid", s.lid.get()}, {"box/door", nullptr},  // not below box
+        {"room/door", s.door.get()}, {"nothing", nullptr},          {"", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(d.find(c.path), c.expected) << c.path;
     EXPECT_THROW(d.get("box/door"), DriverError);

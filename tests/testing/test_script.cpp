@@ -47,21 +47,21 @@ Played run(const std::string& text, const et::CommandRegistry& registry = et::co
 }  // namespace
 
 TEST(Script, APassingScriptReportsEveryCommand) {
-    const Played r = run(
-        "# the sign comes up when the door is tapped\n"
-        "\n"
-        "expect hidden sign\n"
-        "tap door   # at its centre\n"
-        "wait 0.25\n"
-        "expect visible sign\n"
-        "deactivate\n"
-        "wait 3\n"
-        "activate\n"
-        "tap 10 10\n"
-        "drag 100 150 120 170 0.1\n"
-        "key back\n"
-        "expect hidden sign\n"
-        "expect hidden \"no such thing\"\n");
+    const Played r =
+        run("# the sign comes up when the door is tapped\n"
+            "\n"
+            "expect hidden sign\n"
+            "tap door   # at its centre\n"
+            "wait 0.25\n"
+            "expect visible sign\n"
+            "deactivate\n"
+            "wait 3\n"
+            "activate\n"
+            "tap 10 10\n"
+            "drag 100 150 120 170 0.1\n"
+            "key back\n"
+            "expect hidden sign\n"
+            "expect hidden \"no such thing\"\n");
     EXPECT_TRUE(r.result.ok) << r.result.message;
     EXPECT_EQ(r.result.commands, 12);
     EXPECT_EQ(r.lines, (std::vector<std::string>{
@@ -90,13 +90,15 @@ TEST(Script, StopsAtTheFailingLineAndSaysWhy) {
         {"wait 1\nfly away\nwait 1\n", 2, "t.txt:2: fly away FAILED: unknown command \"fly\""},
         {"wait soon\n", 1, "t.txt:1: wait soon FAILED: not a number: soon"},
         {"\ndrag 1 2 3\n", 2, "t.txt:2: drag 1 2 3 FAILED: expects 5 arguments, got 3"},
-        {"tap door\nexpect visible sign\n", 2, "t.txt:2: expect visible sign FAILED: \"sign\" is not visible"},
+        {"tap door\nexpect visible sign\n", 2,
+         "t.txt:2: expect visible sign FAILED: \"sign\" is not visible"},
         {"tap window\n", 1, "t.txt:1: tap window FAILED: no object \"window\""},
         {"key menu\n", 1, "t.txt:1: key menu FAILED: unknown key \"menu\""},
         {"tap \"door\n", 1, "t.txt:1: tap \"door FAILED: unclosed quote"},
         // A throw inside a callback fails the command that caused it.
         {"wait 0.1\ntap lid\n", 2, "t.txt:2: tap lid FAILED: error in touch: lid stuck"},
-        {"tap door\nwait 1\nexpect hidden sign\n", 3, "t.txt:3: expect hidden sign FAILED: \"sign\" is visible"},
+        {"tap door\nwait 1\nexpect hidden sign\n", 3,
+         "t.txt:3: expect hidden sign FAILED: \"sign\" is visible"},
     };
     for (const Case& c : cases) {
         const Played r = run(c.script);
@@ -121,9 +123,10 @@ TEST(Script, GameCodeAddsCommandsAndTheLongestNameWins) {
         return std::string();
     });
     const Played r = run("score 2\nscore 3\nexpect score 5\nexpect visible door\nexpect score 6\n", registry);
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"t.txt:1: score 2 ok (now 2)", "t.txt:2: score 3 ok (now 5)",
-                                                 "t.txt:3: expect score 5 ok", "t.txt:4: expect visible door ok",
-                                                 "t.txt:5: expect score 6 FAILED: score is 5"}));
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"t.txt:1: score 2 ok (now 2)", "t.txt:2: score 3 ok (now 5)",
+                                        "t.txt:3: expect score 5 ok", "t.txt:4: expect visible door ok",
+                                        "t.txt:5: expect score 6 FAILED: score is 5"}));
 }
 
 TEST(Script, SplitsWordsQuotesAndComments) {

@@ -13,8 +13,8 @@ namespace tween_test {
 // A target with a handful of named properties: "color" is a colour, "rotation" an angle.
 class Props : public eng::core::PropertyTarget {
 public:
-    std::map<std::string, double, std::less<>> values{{"x", 0}, {"y", 0}, {"alpha", 1}, {"color", 0},
-                                                      {"rotation", 0}};
+    std::map<std::string, double, std::less<>> values{
+        {"x", 0}, {"y", 0}, {"alpha", 1}, {"color", 0}, {"rotation", 0}};
 
     eng::core::PropertyKind propertyKind(std::string_view name) const override {
         if (name == "color") return eng::core::PropertyKind::Color;

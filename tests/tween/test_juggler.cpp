@@ -89,10 +89,12 @@ TEST_F(TweenTest, PurgeFromInsideAnUpdate) {
     std::weak_ptr<Props> bRef = b;
     bool aCompleted = false;
     int aUpdates = 0;
-    juggler().tween(a, 0.5, {{"x", 100}}, {.onUpdate = [&] {
-                                               if (++aUpdates == 10) juggler().purge();
-                                           },
-                                           .onComplete = [&] { aCompleted = true; }});
+    juggler().tween(a, 0.5, {{"x", 100}},
+                    {.onUpdate =
+                         [&] {
+                             if (++aUpdates == 10) juggler().purge();
+                         },
+                     .onComplete = [&] { aCompleted = true; }});
     juggler().tween(b, 0.5, {{"x", 100}});
     auto clip = std::make_shared<Clock>();
     juggler().add(clip);

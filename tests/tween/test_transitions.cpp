@@ -26,7 +26,8 @@ TEST(Transitions, ValuesAtFixedPoints) {
         {"easeOutElastic", 0.1, 1.25},
         {"easeOutElastic", 0.3, 0.875},
     };
-    for (const Case& c : cases) EXPECT_NEAR(transition(c.name)(c.t), c.expected, 1e-9) << c.name << " " << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(transition(c.name)(c.t), c.expected, 1e-9) << c.name << " " << c.t;
 }
 
 TEST(Transitions, EveryBuiltInRunsFromZeroToOne) {
@@ -48,11 +49,15 @@ TEST(Transitions, BezierIsSolvedForX) {
     };
     // Reference values from a 200-step bisection of the same curves.
     const Case cases[] = {
-        {"depthMove", 0.5, 0.6272900365519785}, {"depthMove", 0.2, 0.2751619850743094},
-        {"cssEase", 0.5, 0.802403387584857},    {"straight", 0.37, 0.37},
-        {"depthMove", 0, 0},                    {"depthMove", 1, 1},
+        {"depthMove", 0.5, 0.6272900365519785},
+        {"depthMove", 0.2, 0.2751619850743094},
+        {"cssEase", 0.5, 0.802403387584857},
+        {"straight", 0.37, 0.37},
+        {"depthMove", 0, 0},
+        {"depthMove", 1, 1},
     };
-    for (const Case& c : cases) EXPECT_NEAR(transition(c.name)(c.t), c.expected, 1e-6) << c.name << " " << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(transition(c.name)(c.t), c.expected, 1e-6) << c.name << " " << c.t;
     // Flat slope at the start: Newton stalls there and bisection must still land.
     double prev = 0;
     for (double t = 0.001; t < 1; t += 0.05) {

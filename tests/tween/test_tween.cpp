@@ -46,7 +46,15 @@ TEST_F(TweenTest, RepeatReverseAndDelayOnTheVirtualClock) {
         {"there and back", 1, 0, 2, true, {{60, 100}, {90, 50}, {120, 0}, {150, 0}}, 1, 120, 1},
         {"three passes", 0.5, 0, 3, false, {{30, 100}, {45, 50}, {90, 100}, {120, 100}}, 1, 90, 2},
         {"for ever", 1, 0, 0, true, {{570, 50}, {600, 0}, {630, 50}}, 1, -1, 10},
-        {"delay then reverse", 0.5, 1, 2, true, {{60, 0}, {75, 50}, {90, 100}, {105, 50}, {120, 0}}, 61, 120, 1},
+        {"delay then reverse",
+         0.5,
+         1,
+         2,
+         true,
+         {{60, 0}, {75, 50}, {90, 100}, {105, 50}, {120, 0}},
+         61,
+         120,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -54,9 +62,9 @@ TEST_F(TweenTest, RepeatReverseAndDelayOnTheVirtualClock) {
         juggler().purge();
         auto target = std::make_shared<Props>();
         Trace trace;
-        auto t = juggler().tween(target, c.seconds, {{"x", 100}},
-                                 traced({.delay = c.delay, .repeatCount = c.repeat, .repeatReverse = c.reverse},
-                                        trace));
+        auto t = juggler().tween(
+            target, c.seconds, {{"x", 100}},
+            traced({.delay = c.delay, .repeatCount = c.repeat, .repeatReverse = c.reverse}, trace));
         int frame = 0;
         for (const Sample& s : c.samples) {
             frames(s.frame - frame);
@@ -168,10 +176,11 @@ TEST_F(TweenTest, ThrowingCallbacksAreReportedAndTheTweenGoesOn) {
     bool completed = false;
     juggler().tween(target, 0.05, {{"x", 3}},
                     {.onStart = [] { throw std::runtime_error("start"); },
-                     .onComplete = [&] {
-                         completed = true;
-                         throw std::runtime_error("done");
-                     }});
+                     .onComplete =
+                         [&] {
+                             completed = true;
+                             throw std::runtime_error("done");
+                         }});
     frames(3);
     EXPECT_TRUE(completed);
     EXPECT_NEAR((*target)["x"], 3, 1e-9);
