@@ -152,3 +152,30 @@ TEST(Driver, CollectsErrorsOfCallbacksAndStepsUntil) {
     EXPECT_TRUE(d.stepUntil([&] { return opened; }, 5));
     EXPECT_NEAR(core::runtime().clock().seconds(), 2 + 1 / 60.0, 1e-9);
 }
+
+TEST(Driver, TheSameRunGivesTheSameTree) {
+    // A scene that wanders on the seeded random source, driven by the scheduler and a runtime timer.
+    auto play = [](std::uint64_t seed) {
+        Driver d({.seed = seed});
+        Scene s;
+        d.setRoot(s.room);
+        tween::juggler().repeatCall(
+            [&] {
+                s.door->setX(core::runtime().random().nextInt(0, 380));
+                tween::juggler().tween(s.key, 0.3, {{"y", core::runtime().random().next() * 100}});
+            },
+            0.25);
+        auto timer = core::Timer::create(70);
+        timer->onTick([&] { s.box->setRotation(core::runtime().random().next()); });
+        timer->start();
+        d.advance(1);
+        d.drag(10, 10, 400, 700, 0.5);
+        d.deactivate();
+        d.advance(0.4);
+        d.activate();
+        d.advance(2);
+        return d.dumpTree().dump();
+    };
+    EXPECT_EQ(play(7), play(7));
+    EXPECT_NE(play(7), play(8));
+}
