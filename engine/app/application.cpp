@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app.hpp"
+#include "audio/audio.hpp"
 #include "tween/tween.hpp"
 
 namespace eng::app {
@@ -40,6 +41,8 @@ core::Point Application::pixelsToStage(core::Point pixels) const {
 void Application::update() {
     ++_steps;
     core::runtime().advance(STEP_SECONDS);
+    // Sound completions arrive on the main loop, also while inactive.
+    audio::mixer().update();
     if (!active()) return;
     tween::juggler().advanceTime(STEP_SECONDS);
     core::guard("enterFrame", [&] { _stage->advanceTime(STEP_SECONDS); });

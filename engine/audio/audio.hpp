@@ -239,4 +239,9 @@ class OpenALBackend : public Backend {
     std::unique_ptr<Impl> _impl;
 };
 
+// The app's start: the OpenAL back-end on the default device into the mixer. Without a device the mixer
+// stays on its silent fake back-end and a line is logged; returns whether a device opened. Put the
+// back-end down with mixer().setBackend(nullptr) before the process exits.
+bool useDefaultDevice(const OpenALParams& params = {});
+
 }  // namespace eng::audio

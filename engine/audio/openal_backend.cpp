@@ -242,4 +242,15 @@ void OpenALBackend::render(std::span<float> out) {
     alcRenderSamplesSOFT(_impl->device, out.data(), static_cast<ALCsizei>(out.size() / 2));
 }
 
+bool useDefaultDevice(const OpenALParams& params) {
+    std::string error;
+    auto backend = OpenALBackend::open({.loopback = false, .maxVoices = params.maxVoices}, &error);
+    if (!backend) {
+        core::log("AUDIO ::: no sound output: " + error);
+        return false;
+    }
+    mixer().setBackend(std::move(backend), {.maxChannels = params.maxVoices});
+    return true;
+}
+
 }  // namespace eng::audio

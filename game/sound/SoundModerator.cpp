@@ -6,6 +6,7 @@
 
 #include "core/AudioHooks.hpp"
 #include "core/core.hpp"
+#include "sound/PrimarySoundAssets.hpp"
 #include "sound/SoundAdder.hpp"
 #include "tween/tween.hpp"
 
@@ -62,6 +63,7 @@ bool installHooks() {
     h.isMusicMuted = [] { return SoundModerator::getInstance()->isMusicMuted(); };
     h.pauseAllAudios = [] { SoundModerator::getInstance()->pauseAllAudios(); };
     h.resumeAllAudios = [] { SoundModerator::getInstance()->resumeAllAudios(); };
+    PrimarySoundAssets::installDecoder();
     return true;
 }
 const bool g_hooked = installHooks();
