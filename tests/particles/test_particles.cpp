@@ -391,3 +391,19 @@ TEST_F(ParticleGolden, BurstWithAFixedSeed) {
     stage->draw(*renderer, {.widthPx = 64, .heightPx = 64});
     EXPECT_TRUE(golden(renderer->readPixels(nullptr), "particle_burst"));
 }
+
+TEST(ParticleContent, ThePresetsOfTheInstallTreeRun) {
+    for (const char* name : {"particle_star", "particle_dust"}) {
+        SCOPED_TRACE(name);
+        core::runtime().reset(1);
+        auto text = core::readFile(std::string(KEST_INSTALL_DIR) + "/assets/data/" + name + ".pex");
+        ASSERT_TRUE(text);
+        auto ps = system(parseConfig(*text));
+        ps->setCapacity(1000);  // the dust presets' largest capacity
+        ps->start();
+        ps->advanceTime(8);
+        // A preset whose lifespans allow it keeps the system near full.
+        EXPECT_GT(ps->numParticles(), 800);
+        EXPECT_EQ(ps->config().blendMode(), render::blend::ADD);
+    }
+}

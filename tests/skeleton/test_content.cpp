@@ -1,0 +1,72 @@
+// The placeholder armatures of the install tree: each loads at both asset scales, builds, measures the
+// same in design units, and every animation visibly moves something.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/core.hpp"
+#include "image/image.hpp"
+#include "skeleton/skeleton.hpp"
+
+namespace fs = std::filesystem;
+using namespace eng;
+using namespace eng::skeleton;
+
+namespace {
+
+nlohmann::json readJson(const fs::path& p) {
+    return nlohmann::json::parse(core::decodeText(core::readFile(p).value_or("")));
+}
+
+// The pose as numbers: every drawn corner and the tag's display.
+std::vector<double> pose(const Armature& a) {
+    std::vector<double> out;
+    for (const Slot& s : a.slots()) {
+        out.push_back(s.displayIndex());
+        for (const auto& c : s.corners()) out.insert(out.end(), {c.x, c.y});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
+    int skeletons = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(KEST_INSTALL_DIR) / "assets")) {
+        const std::string file = e.path().filename().string();
+        if (!file.ends_with("_ske.json")) continue;
+        const std::string base = file.substr(0, file.size() - 9);
+        SCOPED_TRACE(base);
+        ++skeletons;
+        auto data = parseSkeleton(readJson(e.path()));
+        const fs::path dir = e.path().parent_path();
+        auto atlasJson = readJson(dir / (base + "_tex.json"));
+        auto bitmap = image::loadPng(dir / (base + "_tex.png"));
+        ASSERT_TRUE(bitmap);
+        ASSERT_FALSE(data->armatures.empty());
+        for (const ArmatureData& ad : data->armatures) {
+            SCOPED_TRACE(ad.name);
+            Rect size[2];
+            for (int scale : {1, 2}) {  // as the asset manager of either scale loads the page
+                auto atlas = parseAtlas(atlasJson, render::Texture::fromBitmap(*bitmap, scale), scale);
+                std::string error;
+                auto arm = buildArmature(data, atlas, ad.name, &error);
+                ASSERT_NE(arm, nullptr) << error;
+                size[scale - 1] = arm->bounds();
+                ASSERT_FALSE(ad.animations.empty());
+                for (const AnimationData& anim : ad.animations) {
+                    SCOPED_TRACE(anim.name);
+                    ASSERT_TRUE(arm->play(anim.name, 0));
+                    arm->advanceTime(0);
+                    const auto start = pose(*arm);
+                    arm->advanceTime(anim.duration / ad.frameRate / 4);
+                    EXPECT_NE(pose(*arm), start);
+                }
+            }
+            EXPECT_EQ(size[0], size[1]);
+            EXPECT_GT(size[0].height, 20);  // design units, not pixels of the 2x page
+            EXPECT_LT(size[0].height, 400);
+        }
+    }
+    EXPECT_GT(skeletons, 0);
+}
