@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app.hpp"
 #include "render/render.hpp"
 
 namespace eng::platform {
@@ -41,25 +42,29 @@ struct WindowHandlers {
 };
 
 // A desktop (or phone) window with a GL context (GLES 3, else GL 3.3 core) and a GlRenderer drawing into it.
-// Headless under SDL's offscreen driver. One at a time.
-class Window {
+// Headless under SDL's offscreen driver. One at a time. As the app's host it hands its events to the
+// Application (keys, touches in pixels, activity, drawable size) and paces the loop.
+class Window final : public app::AppHost {
 public:
     // Throws std::runtime_error when no window or no GL context can be made.
     explicit Window(const WindowParams& params);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles pending events; returns false once the window was asked to close.
+    // Handles pending events through the handlers; returns false once the window was asked to close.
     bool poll();
+    // The same, handing the events to app (the handlers set here are not called meanwhile).
+    bool poll(app::Application& app) override;
     // Shows the frame the renderer drew.
-    void present();
+    void present() override;
+    render::Renderer* renderer() override { return &glRenderer(); }
     void setHandlers(WindowHandlers handlers) { _handlers = std::move(handlers); }
     void setKeyHandler(std::function<void(int keyCode)> onKey) { _handlers.key = std::move(onKey); }
     void requestClose() { _open = false; }
     bool isOpen() const { return _open; }
 
-    render::GlRenderer& renderer();
+    render::GlRenderer& glRenderer();
     // The drawable in pixels (larger than the window's points on a high-DPI screen).
     int drawableWidth() const;
     int drawableHeight() const;
@@ -68,9 +73,9 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
     // Real seconds since the previous call (the first call: since the window opened). Paces the frame loop.
-    double elapsedSeconds();
+    double elapsedSeconds() override;
     // Sleeps about this long.
-    void idle(double seconds);
+    void idle(double seconds) override;
 
     struct Impl;
 

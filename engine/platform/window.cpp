@@ -94,7 +94,7 @@ Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
 
 Window::~Window() = default;
 
-render::GlRenderer& Window::renderer() { return *_impl->renderer; }
+render::GlRenderer& Window::glRenderer() { return *_impl->renderer; }
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
@@ -201,6 +201,27 @@ bool Window::poll() {
         }
     }
     return _open;
+}
+
+bool Window::poll(app::Application& app) {
+    WindowHandlers saved = std::move(_handlers);
+    _handlers = {
+        .key = [&](int code) { app.keyDown(code); },
+        .touch =
+            [&](const Touch& t) {
+                const auto phase = t.phase == TouchPhase::Began   ? display::TouchPhase::Began
+                                   : t.phase == TouchPhase::Moved ? display::TouchPhase::Moved
+                                                                  : display::TouchPhase::Ended;
+                app.touchPixels(t.id, core::Point{t.x, t.y}, phase);
+            },
+        .active = [&](bool on) { app.setActive(on); },
+        .resize = [&](int w, int h) { app.setScreenSize(w, h); },
+    };
+    if (app.screenWidth() != drawableWidth() || app.screenHeight() != drawableHeight())
+        app.setScreenSize(drawableWidth(), drawableHeight());
+    const bool open = poll();
+    _handlers = std::move(saved);
+    return open;
 }
 
 std::string systemLanguage() {

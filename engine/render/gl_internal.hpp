@@ -46,6 +46,7 @@ struct MaskPiece {
 
 struct MaskRecord {
     bool inverted = false;
+    bool applied = false;  // false past the stencil's 255 levels: the mask is ignored
     float threshold = 0;
     std::vector<MaskPiece> pieces;
 };

@@ -78,6 +78,7 @@ void GlRenderer::Impl::endMaskGeometry() {
         drawMaskPieces(t.masks.back());
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    t.masks.back().applied = true;
     t.stencilLevel = n + 1;
     stencilState = -2;
 }
@@ -91,6 +92,10 @@ void GlRenderer::Impl::popMask() {
         return;
     }
     flush();
+    if (!t.masks.back().applied) {
+        t.masks.pop_back();
+        return;
+    }
     const int n = t.stencilLevel;
     bindTarget(t);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

@@ -82,19 +82,19 @@ protected:
 TEST_F(WindowTest, ContextRendererAndPresent) {
     EXPECT_EQ(window->drawableWidth(), 120);
     EXPECT_EQ(window->drawableHeight(), 200);
-    EXPECT_EQ(window->renderer().api(), "gles3");
+    EXPECT_EQ(window->glRenderer().api(), "gles3");
     render::FrameParams frame;
     frame.widthPx = window->drawableWidth();
     frame.heightPx = window->drawableHeight();
     frame.clearColor = 0xFF204060;
-    window->renderer().beginFrame(frame);
+    window->glRenderer().beginFrame(frame);
     render::Quad q;
     q.v = {render::Vertex{10, 10, 0, 0, 255, 0, 0, 255}, render::Vertex{30, 10, 1, 0, 255, 0, 0, 255},
            render::Vertex{10, 30, 0, 1, 255, 0, 0, 255}, render::Vertex{30, 30, 1, 1, 255, 0, 0, 255}};
-    window->renderer().drawQuad(q);
-    window->renderer().endFrame();
+    window->glRenderer().drawQuad(q);
+    window->glRenderer().endFrame();
     window->present();
-    auto pixels = window->renderer().readPixels(nullptr);
+    auto pixels = window->glRenderer().readPixels(nullptr);
     EXPECT_EQ(pixels.getPixel32(0, 0), 0xFF204060u);
     EXPECT_EQ(pixels.getPixel32(20, 20), 0xFFFF0000u);
     EXPECT_GE(window->elapsedSeconds(), 0.0);
@@ -153,6 +153,28 @@ TEST_F(WindowTest, FocusAndMinimiseAreActivity) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     window->poll();
     EXPECT_EQ(activity, (std::vector<bool>{false, true, false, true}));
+}
+
+// As the app's host: events reach the Application, then the window's own handlers are back.
+TEST_F(WindowTest, HostsTheApplication) {
+    app::Application application;
+    std::vector<int> appKeys;
+    application.setKeyHandler([&](int k) { appKeys.push_back(k); });
+    key(SDLK_AC_BACK);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(window->poll(application));
+    EXPECT_EQ(appKeys, (std::vector<int>{KEY_BACK}));
+    EXPECT_FALSE(application.active());
+    EXPECT_EQ(application.screenWidth(), window->drawableWidth());
+    EXPECT_EQ(application.screenHeight(), window->drawableHeight());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->poll(application);
+    EXPECT_TRUE(application.active());
+    EXPECT_EQ(window->renderer(), &window->glRenderer());
+    key(SDLK_ESCAPE);
+    window->poll();
+    EXPECT_EQ(keys, (std::vector<int>{KEY_ESCAPE}));
+    EXPECT_EQ(appKeys.size(), 1u);
 }
 
 // Last: it closes the shared window.
