@@ -42,10 +42,7 @@ std::string describe(const DisplayObject* o) {
 Driver::Driver(DriverParams params) : _collectErrors(params.collectErrors) {
     core::runtime().reset(params.seed);
     tween::juggler().purge();
-    if (_collectErrors)
-        core::setErrorHook([this](std::exception_ptr e, std::string_view where) {
-            _errors.push_back(std::string(where) + ": " + core::describeError(e));
-        });
+    if (_collectErrors) core::setErrorHook(errorCollector());
     _app = std::make_unique<app::Application>(
         app::AppParams{.screenWidth = params.screenWidth, .screenHeight = params.screenHeight});
     _app->setRenderer(&_null);
@@ -192,6 +189,12 @@ nlohmann::json Driver::dumpTree(const DisplayObject* from) const {
 
 std::vector<std::string> Driver::takeErrors() {
     return std::exchange(_errors, {});
+}
+
+core::ErrorHook Driver::errorCollector() {
+    return [this](std::exception_ptr e, std::string_view where) {
+        _errors.push_back(std::string(where) + ": " + core::describeError(e));
+    };
 }
 
 }  // namespace eng::testing

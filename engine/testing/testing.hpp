@@ -85,6 +85,8 @@ public:
 
     // Errors reported through core::guard since the last call, as "where: what".
     std::vector<std::string> takeErrors();
+    // The hook that feeds takeErrors(), for a game that installs its own error hook to call as well.
+    core::ErrorHook errorCollector();
 
 private:
     int nextTouchId() { return ++_touchIds; }

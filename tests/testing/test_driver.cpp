@@ -146,11 +146,20 @@ TEST(Driver, CollectsErrorsOfCallbacksAndStepsUntil) {
     // It threw on both phases of the tap.
     EXPECT_EQ(d.takeErrors(), (std::vector<std::string>{"touch: door jammed", "touch: door jammed"}));
     EXPECT_TRUE(d.takeErrors().empty());
+    // A game's own hook that hands errors on.
+    int gameSaw = 0;
+    core::setErrorHook([&, collect = d.errorCollector()](std::exception_ptr e, std::string_view where) {
+        ++gameSaw;
+        collect(e, where);
+    });
+    d.tap("door");
+    EXPECT_EQ(gameSaw, 2);
+    EXPECT_EQ(d.takeErrors().size(), 2u);
     bool opened = false;
     tween::juggler().delayedCall(2, [&] { opened = true; });
     EXPECT_FALSE(d.stepUntil([&] { return opened; }, 1));
     EXPECT_TRUE(d.stepUntil([&] { return opened; }, 5));
-    EXPECT_NEAR(core::runtime().clock().seconds(), 2 + 1 / 60.0, 1e-9);
+    EXPECT_NEAR(core::runtime().clock().seconds(), 2 + 2 / 60.0, 1e-9);  // after two one-step taps
 }
 
 TEST(Driver, TheSameRunGivesTheSameTree) {
