@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -86,6 +87,8 @@ protected:
     }
     void TearDown() override {
         eng::core::setLogSink({});
+        if (HasFailure())
+            for (const std::string& l : logs) std::fprintf(stderr, "  log: %s\n", l.c_str());
         game::ObjectiveManager::resetInstance();
         game::ObjectiveManager::setObjectiveSource({});
         game::RootShared::resetShared();

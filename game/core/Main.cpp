@@ -1,0 +1,282 @@
+#include "core/Main.hpp"
+
+#include <algorithm>
+
+#include "core/AudioHooks.hpp"
+#include "core/NativeStage.hpp"
+#include "core/SystemData.hpp"
+#include "image/image.hpp"
+#include "levels/room/ObjectiveManager.hpp"
+#include "services/services.hpp"
+#include "utils/NativeEvent.hpp"
+#include "utils/Save.hpp"
+#include "utils/ScreenSetup.hpp"
+#include "utils/Util.hpp"
+#if __has_include("scenes/Level.hpp")
+#include "scenes/Level.hpp"
+#define KEST_HAS_LEVEL 1
+#endif
+
+namespace game {
+namespace {
+
+constexpr double kSplashTickMs = 100;
+constexpr int kSplashTicks = 10;
+constexpr double kHoldMs = 1000;
+
+}  // namespace
+
+Main::Main(MainHost host) : _host(std::move(host)) {
+    setupAnalytics();
+#ifdef KEST_HAS_LEVEL
+    Level::initValues();
+#endif
+    startAttribution();
+    kickOff();
+    _splashTimer = eng::core::Timer::create(kSplashTickMs, kSplashTicks);
+    _splashTimer->start();
+    createGame(_graphicQuality, true);
+    initLoadingScreen();
+    std::weak_ptr<bool> alive = _alive;
+    eng::core::Runtime& rt = eng::core::runtime();
+    _runtimeListeners.push_back(rt.addEventListener(eng::core::Runtime::DEACTIVATE, [this, alive](eng::core::Event&) {
+        if (!alive.expired()) onDeactivate();
+    }));
+    _runtimeListeners.push_back(rt.addEventListener(eng::core::Runtime::ACTIVATE, [this, alive](eng::core::Event&) {
+        if (!alive.expired()) onActivate();
+    }));
+    eng::core::setErrorHook([this, alive](std::exception_ptr error, std::string_view where) {
+        if (!alive.expired()) uncaughtError(error, where);
+    });
+    _qualityListener = nativeStage().addEventListener(NativeEvent::CHANGE_QUALITY, [this, alive](eng::core::Event& e) {
+        if (!alive.expired()) onChangeQuality(e.data());
+    });
+    _host.setKeyHandler([this, alive](int code) {
+        if (!alive.expired() && _root && _rootStarted) _root->onKey(code);
+    });
+}
+
+Main::~Main() {
+    *_alive = false;
+    for (eng::core::ListenerId id : _runtimeListeners) eng::core::runtime().removeEventListener(id);
+    nativeStage().removeEventListener(_qualityListener);
+    eng::core::setErrorHook({});
+    _host.setKeyHandler(nullptr);
+    if (_splashTimer) _splashTimer->stop();
+    if (_fadeTimer) _fadeTimer->stop();
+    if (_holdTimeout) eng::core::runtime().clearTimeout(_holdTimeout);
+    if (_root) {
+        _root->destroy();
+        _root->removeFromParent(true);
+    }
+    if (_overlay) _overlay->removeFromParent(true);
+}
+
+void Main::setupAnalytics() {
+    const Descriptor& d = Util::descriptor();
+    eng::services::AnalyticsParams params;
+    params.logFile = Save::pathOf("analytics.jsonl");
+    params.build = d.versionNumber;
+    params.gameKey = d.analyticskey;
+    params.secretKey = d.analyticssec;
+    params.infoLog = true;
+    params.verboseLog = true;
+    eng::services::Analytics& analytics = eng::services::Analytics::instance();
+    analytics.configure(params);
+    if (analytics.isSupported()) analytics.initialize();  // a failure is ignored
+}
+
+void Main::startAttribution() {
+    const Descriptor& d = Util::descriptor();
+    eng::services::Attribution& attribution = eng::services::Attribution::instance();
+    attribution.setLogFile(Save::pathOf("attribution.jsonl"));
+    attribution.start(d.attributionKey, d.id);
+    attribution.setConversionListener([](const nlohmann::json&) {});  // nothing uses conversions
+    attribution.trackAppLaunch();
+}
+
+void Main::kickOff() { _graphicQuality = readGraphicQuality(); }
+
+void Main::createGame(const std::vector<int>& scales, bool withSplash) {
+    const ScreenSetup setup(_host.screenWidth(), _host.screenHeight(), RootShared::ORIGINAL_WIDTH,
+                            RootShared::ORIGINAL_HEIGHT, scales);
+    _host.setViewPort(setup.viewPort());
+    _host.stage->setStageSize(setup.stageWidth(), setup.stageHeight());
+    _root = std::make_shared<Root>();
+    _host.stage->addChildAt(_root, 0);  // below the logo overlay
+    std::weak_ptr<bool> alive = _alive;
+    loadAssets(ScreenSetup::assetScale, [this, alive, withSplash](std::shared_ptr<eng::assets::AssetManager> assets) {
+        if (alive.expired()) return;
+        _primary = std::move(assets);
+        if (withSplash) checkSplashTimer();
+        else startRoot();
+    });
+}
+
+void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets::AssetManager>)> done) {
+    eng::assets::AssetManagerParams params;
+    params.scale = scale;
+    params.installDir = Util::runtime().installFolder;
+    params.storageDir = Util::runtime().storageFolder;
+    auto assets = std::make_shared<eng::assets::AssetManager>(params);
+    assets->enqueue("assets/data");
+    assets->enqueue("assets/locale");
+    assets->enqueue("assets/scenePrimary/{0}x");
+    eng::assets::LoadCallbacks callbacks;
+    std::weak_ptr<eng::assets::AssetManager> weak = assets;
+    callbacks.onComplete = [weak, done = std::move(done)](int) {
+        if (auto a = weak.lock()) done(a);
+    };
+    callbacks.onError = [](const std::string& message) {
+        eng::core::log("Error while loading assetsPrimary: " + message);
+    };
+    // The model reads its objective list from the primary assets of the current build.
+    ObjectiveManager::setObjectiveSource([weak] {
+        auto a = weak.lock() ? weak.lock() : Root::assetsPrimary;
+        auto list = a ? a->getObject("objectives") : nullptr;
+        return list ? *list : nlohmann::json::object();
+    });
+    assets->loadQueue(std::move(callbacks));
+    _primary = assets;  // held while it loads
+}
+
+std::shared_ptr<eng::display::Image> Main::getLogo(const std::string& name) {
+    const int scale = ScreenSetup::assetScale;
+    const auto path = Util::runtime().installFolder / ("assets/logo/" + name + std::to_string(scale) + ".png");
+    std::string error;
+    std::optional<eng::image::Bitmap> bitmap = eng::image::loadPng(path, &error);
+    if (!bitmap) {
+        eng::core::log("WARNING ::: splash logo not shown: " + path.string() + " " + error);
+        return nullptr;
+    }
+    auto logo = std::make_shared<eng::display::Image>(eng::render::Texture::fromBitmap(std::move(*bitmap), 1));
+    logo->setName(name);
+    logo->setScale(std::min(1.0 / scale, 1.25));
+    const eng::display::Stage& stage = *_host.stage;
+    logo->setPosition((stage.stageWidth() - logo->width()) / 2, (stage.stageHeight() - logo->height()) / 2);
+    return logo;
+}
+
+void Main::initLoadingScreen() {
+    _overlay = std::make_shared<eng::display::Sprite>();
+    _overlay->setName("overlay");
+    _overlay->setTouchable(false);
+    _host.stage->addChild(_overlay);
+    const Descriptor& d = Util::descriptor();
+    const bool publisherOmitted = d.isCafebazaar() || d.isFestival();
+    _publisherLogo = getLogo(LOGO_PUBLISHER);
+    _developerLogo = getLogo(LOGO_DEVELOPER);
+    if (_publisherLogo) {
+        _publisherLogo->setAlpha(publisherOmitted ? 0 : 1);
+        _overlay->addChild(_publisherLogo);
+    }
+    if (_developerLogo) {
+        _developerLogo->setAlpha(publisherOmitted ? 1 : 0);
+        _overlay->addChild(_developerLogo);
+    }
+}
+
+void Main::checkSplashTimer() {
+    if (!_splashTimer || !_splashTimer->running()) {
+        animateSplashScreen();
+        return;
+    }
+    std::weak_ptr<bool> alive = _alive;
+    _splashTimer->onComplete([this, alive] {
+        if (!alive.expired()) animateSplashScreen();
+    });
+}
+
+void Main::fade(const std::shared_ptr<eng::display::DisplayObject>& logo, bool in, std::function<void()> next) {
+    // 40 ticks of 10 ms out, 20 ticks of 20 ms in; a missing logo fades all the same.
+    const int ticks = in ? 20 : 40;
+    _fadeTimer = eng::core::Timer::create(in ? 20 : 10, ticks);
+    std::weak_ptr<eng::display::DisplayObject> weak = logo;
+    _fadeTimer->onTick([weak, in, ticks] {
+        if (auto l = weak.lock()) l->setAlpha(l->alpha() + (in ? 1.0 : -1.0) / ticks);
+    });
+    std::weak_ptr<bool> alive = _alive;
+    _fadeTimer->onComplete([weak, in, alive, next = std::move(next)] {
+        if (auto l = weak.lock()) l->setAlpha(in ? 1 : 0);
+        if (!alive.expired()) next();
+    });
+    _fadeTimer->start();
+}
+
+void Main::animateSplashScreen() {
+    const Descriptor& d = Util::descriptor();
+    if (d.isCafebazaar() || d.isFestival()) {
+        fade(_developerLogo, false, [this] { startRoot(); });
+        return;
+    }
+    fade(_publisherLogo, false, [this] {
+        fade(_developerLogo, true, [this] {
+            _holdTimeout = eng::core::runtime().setTimeout(kHoldMs, [this] {
+                _holdTimeout = 0;
+                fade(_developerLogo, false, [this] { startRoot(); });
+            });
+        });
+    });
+}
+
+void Main::startRoot() {
+    _root->start(_primary);
+    _rootStarted = true;
+    if (_overlay) _overlay->removeFromParent(true);
+    _overlay.reset();
+    _publisherLogo.reset();
+    _developerLogo.reset();
+    if (_splashTimer) _splashTimer->stop();
+    _splashTimer.reset();
+    _fadeTimer.reset();
+}
+
+void Main::onChangeQuality(const nlohmann::json& data) {
+    std::vector<int> scales;
+    if (data.contains("scales") && data["scales"].is_array())
+        for (const nlohmann::json& s : data["scales"])
+            if (s.is_number_integer()) scales.push_back(s.get<int>());
+    _graphicQuality = scales;
+    saveGraphicQuality(scales);
+    _rootStarted = false;
+    if (_root) {
+        _root->destroy();
+        _root->removeFromParent(true);  // no scene's destroy: the whole display goes
+    }
+    _root.reset();
+    createGame(scales, false);
+}
+
+void Main::onDeactivate() {
+    const AudioHooks& audio = audioHooks();
+    _soundIsTemporaryMuted = !(audio.isSoundMuted && audio.isSoundMuted());
+    _musicIsTemporaryMuted = !(audio.isMusicMuted && audio.isMusicMuted());
+    if (audio.pauseAllAudios) audio.pauseAllAudios();
+}
+
+void Main::onActivate() {
+    const AudioHooks& audio = audioHooks();
+    if ((_soundIsTemporaryMuted || _musicIsTemporaryMuted) && audio.resumeAllAudios) audio.resumeAllAudios();
+}
+
+void Main::uncaughtError(std::exception_ptr error, std::string_view where) {
+    eng::services::Analytics& analytics = eng::services::Analytics::instance();
+    const std::string text = eng::core::describeError(error);
+    eng::core::log("ERROR ::: " + text + " (" + std::string(where) + ")");
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorEvent& e) {
+        if (analytics.isInitialized()) analytics.addErrorEvent(eng::services::Severity::Error, e.text());
+    } catch (const std::exception& e) {
+        const auto* identified = dynamic_cast<const IdentifiedError*>(&e);
+        const int id = identified ? identified->errorID() : 0;
+        if (!_errorIDs.insert(id).second) return;
+        // No stack traces here: the text and where it was caught stand in for one.
+        if (analytics.isInitialized())
+            analytics.addErrorEvent(eng::services::Severity::Critical, text + "\n    at " + std::string(where));
+    } catch (...) {
+        if (analytics.isInitialized()) analytics.addErrorEvent(eng::services::Severity::Warning, text);
+    }
+}
+
+}  // namespace game

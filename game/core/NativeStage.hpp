@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "core/core.hpp"
+
+namespace game {
+
+// The native stage of the window, outside the display list: the options screen sends
+// "changeQuality" (a NativeEvent) here and Main hears it.
+inline eng::core::EventDispatcher& nativeStage() {
+    static std::shared_ptr<eng::core::EventDispatcher> stage = std::make_shared<eng::core::EventDispatcher>();
+    return *stage;
+}
+
+}  // namespace game

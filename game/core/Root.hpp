@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "assets/assets.hpp"
+#include "core/RootShared.hpp"
+#include "display/display.hpp"
+#include "scenes/Scene.hpp"
+
+namespace game {
+
+class LanguageLoader;
+
+// The game root: owns the shared asset sets, the fade quad, the loading text and the active scene,
+// and switches scenes behind the black fade when "requestScene" reaches it.
+class Root : public eng::display::Sprite, public RootShared {
+public:
+    static inline std::shared_ptr<eng::assets::AssetManager> assetsPrimary;
+    static inline std::shared_ptr<eng::assets::AssetManager> assetsScene;
+    static inline std::shared_ptr<LanguageLoader> language;
+
+    static constexpr int KEY_BACK = 16777238;
+    static constexpr int KEY_ESCAPE = 27;
+
+    Root();
+    ~Root() override;
+
+    // Once per root, with the loaded primary assets (Main calls it after the splash).
+    void start(std::shared_ptr<eng::assets::AssetManager> assets);
+    // Before the graphic-quality restart: drops the game-service listeners.
+    void destroy();
+    // Fits the design box into the stage: position, uniform scale and the fill area.
+    void fit();
+    // A key press of the stage (Main forwards them).
+    void onKey(int keyCode);
+
+    Scene* activeScene() const { return _activeScene.get(); }
+    bool isChangingScene() const { return _isChangingScene; }
+    eng::display::DisplayObject* fadeQuad() const { return _fadeQuad.get(); }
+    eng::display::DisplayObject* loadingText() const { return _loadingText.get(); }
+    // Requests dropped because a switch was running (tests and the log).
+    int droppedRequests() const { return _droppedRequests; }
+
+    // Registers the blend mode "overlay" and the easing "depthMove" (idempotent).
+    static void registerBlendAndEasing();
+    // The asset folders a scene loads: install-folder paths, then storage-folder ones.
+    struct SceneFolders {
+        std::vector<std::string> install;
+        std::vector<std::string> storage;
+    };
+    static SceneFolders foldersFor(const std::string& scene, const std::string& levelName);
+
+private:
+    void onRequestScene(const nlohmann::json& data);
+    void showScene(const nlohmann::json& data);
+    void addNewScene(const std::string& sceneName, const nlohmann::json& data);
+    void onStartScene();
+    void showLoadingText();
+    void onDebugInput();
+    void switchAtOnce(const nlohmann::json& data);
+
+    std::shared_ptr<Scene> _activeScene;
+    eng::core::ListenerId _startSceneListener = 0;
+    bool _isChangingScene = false;
+    bool _started = false;
+    int _droppedRequests = 0;
+    std::shared_ptr<eng::display::Quad> _fadeQuad;
+    std::shared_ptr<eng::display::DisplayObject> _loadingText;
+    std::shared_ptr<eng::core::Timer> _inputTimer;
+    std::string _inputStr;
+    std::vector<eng::core::ListenerId> _serviceListeners;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "scenes/Scene.hpp"
+
+namespace game {
+
+// The credits scene: ready at once (the base init). A stand-in until its screen lands.
+class Credits : public Scene {};
+
+}  // namespace game

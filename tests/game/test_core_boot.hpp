@@ -1,0 +1,81 @@
+// Boots the whole game headless on the playtest driver, for the start-up and scene tests.
+#pragma once
+
+#include <sstream>
+
+#include "core/Main.hpp"
+#include "core/NativeStage.hpp"
+#include "scenes/Menu.hpp"
+#include "services/services.hpp"
+#include "test_core_fixture.hpp"
+#include "testing/testing.hpp"
+#include "tween/tween.hpp"
+
+namespace testcore {
+
+class BootTest : public CoreTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        driver.reset();
+        game::Root::assetsPrimary.reset();
+        game::Root::assetsScene.reset();
+        eng::services::Analytics::instance().reset();
+        eng::services::Attribution::instance().reset();
+        CoreTest::TearDown();
+    }
+
+    // The real install tree, with a descriptor of this market and flavour.
+    void boot(const std::string& market = "", const std::string& flavour = "", int w = 480, int h = 768) {
+        useDescriptor(market, "en", flavour);
+        game::RuntimeInfo& r = game::Util::runtime();
+        r.descriptorFile = r.installFolder / game::Util::DESCRIPTOR_FILE;
+        r.installFolder = KEST_INSTALL_DIR;
+        eng::testing::DriverParams params;
+        params.screenWidth = w;
+        params.screenHeight = h;
+        driver = std::make_unique<eng::testing::Driver>(params);
+        main = std::make_unique<game::Main>(game::hostOf(driver->app()));
+    }
+    bool untilStarted(double seconds = 10) {
+        return driver->stepUntil([&] { return main->rootStarted(); }, seconds);
+    }
+    // Boots and waits until the first Menu has reported itself ready.
+    void bootToMenu(const std::string& market = "") {
+        boot(market);
+        ASSERT_TRUE(untilStarted());
+        ASSERT_TRUE(untilIdle());
+        ASSERT_EQ(sceneName(), "Menu");
+    }
+    bool untilIdle(double seconds = 10) {
+        return driver->stepUntil(
+            [&] {
+                game::Root* r = main->root();
+                return r && r->activeScene() && !r->isChangingScene() && !r->fadeQuad()->parent() &&
+                       !r->loadingText()->parent();
+            },
+            seconds);
+    }
+    std::string sceneName() const {
+        game::Root* r = main ? main->root() : nullptr;
+        return r && r->activeScene() ? r->activeScene()->sceneName() : "";
+    }
+    game::Root& root() { return *main->root(); }
+    void request(const nlohmann::json& data) {
+        root().activeScene()->dispatchEventWith("requestScene", true, data);
+    }
+    std::vector<nlohmann::json> analytics(const std::string& kind) {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(eng::core::readFile(game::Save::pathOf("analytics.jsonl")).value_or(""));
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (j["event"] == kind) out.push_back(j);
+        }
+        return out;
+    }
+
+    std::unique_ptr<eng::testing::Driver> driver;
+    std::unique_ptr<game::Main> main;
+};
+
+}  // namespace testcore

@@ -1,0 +1,272 @@
+// Start-up, splash, root and scene switching, through the playtest driver (once engine/testing exists).
+#if __has_include("testing/testing.hpp")
+#include "core/AudioHooks.hpp"
+#include "core/SystemData.hpp"
+#include "utils/NativeEvent.hpp"
+#include "utils/ScreenSetup.hpp"
+#include "test_core_boot.hpp"
+
+using namespace game;
+using testcore::BootTest;
+namespace fs = std::filesystem;
+
+TEST_F(BootTest, SplashHoldsTheLogosThenStartsTheRoot) {
+    boot();
+    ASSERT_NE(main->publisherLogo(), nullptr);
+    ASSERT_NE(main->developerLogo(), nullptr);
+    EXPECT_EQ(main->publisherLogo()->alpha(), 1);
+    EXPECT_EQ(main->developerLogo()->alpha(), 0);
+    EXPECT_TRUE(fs::exists(Save::pathOf("systemData.json")));
+    // The primary assets load well under 1 s; the logos wait for the splash timer all the same.
+    driver->advance(0.98);
+    EXPECT_EQ(main->publisherLogo()->alpha(), 1);
+    driver->advance(0.42);  // 1.4 s: the publisher logo has faded out over 40 × 10 ms
+    EXPECT_EQ(main->publisherLogo()->alpha(), 0);
+    driver->advance(0.40);  // 1.8 s: the developer logo in over 20 × 20 ms
+    EXPECT_EQ(main->developerLogo()->alpha(), 1);
+    driver->advance(0.98);  // held 1000 ms
+    EXPECT_EQ(main->developerLogo()->alpha(), 1);
+    EXPECT_FALSE(main->rootStarted());
+    driver->advance(0.40);
+    EXPECT_FALSE(main->rootStarted()) << "3.2 s at the earliest";
+    driver->advance(0.05);
+    EXPECT_TRUE(main->rootStarted());
+    EXPECT_EQ(main->publisherLogo(), nullptr);
+    EXPECT_EQ(driver->find("overlay"), nullptr);
+    EXPECT_EQ(sceneName(), "Menu");
+}
+
+TEST_F(BootTest, CafebazaarAndFestivalShowTheDeveloperLogoAlone) {
+    for (const auto& [market, flavour] : {std::pair{"cafebazaar", ""}, std::pair{"google", "festival"}}) {
+        main.reset();
+        driver.reset();
+        boot(market, flavour);
+        double seen = 0;
+        while (!main->rootStarted() && eng::core::runtime().nowMs() < 5000) {
+            EXPECT_EQ(main->publisherLogo()->alpha(), 0) << market;
+            seen = std::max(seen, main->developerLogo()->alpha());
+            driver->step();
+        }
+        EXPECT_EQ(seen, 1);
+        EXPECT_NEAR(eng::core::runtime().nowMs(), 1400, 20) << market << ": 1 s, then one 400 ms fade";
+    }
+}
+
+TEST_F(BootTest, ScreenFitOfTheRoot) {
+    boot("", "", 1080, 1920);
+    ASSERT_TRUE(untilStarted());
+    EXPECT_EQ(driver->stage().stageWidth(), 360);
+    EXPECT_EQ(driver->stage().stageHeight(), 640);
+    EXPECT_EQ(ScreenSetup::assetScale, 2);
+    EXPECT_DOUBLE_EQ(root().scaleX(), 0.75);
+    EXPECT_EQ(root().x(), 0);
+    EXPECT_EQ(root().y(), 32);
+    EXPECT_NEAR(Root::fillHeight, 853.333, 1e-3);
+    EXPECT_EQ(Root::fillWidth, 480);
+}
+
+TEST_F(BootTest, FirstMenuComesWithoutTheBlackQuad) {
+    boot();
+    ASSERT_TRUE(untilStarted());
+    EXPECT_EQ(root().fadeQuad()->parent(), nullptr);
+    EXPECT_NE(root().loadingText()->parent(), nullptr);
+    ASSERT_TRUE(untilIdle(2));
+    EXPECT_EQ(sceneName(), "Menu");
+    EXPECT_EQ(analytics("design").at(0)["id"], "OpenScene:Menu");
+    // The start registered the blend mode and the easing every part may name.
+    EXPECT_TRUE(eng::render::blend::exists("overlay"));
+    const auto f = eng::render::blend::factors(eng::render::blend::find("overlay"));
+    EXPECT_EQ(f.src, eng::render::BlendFactor::DstColor);
+    EXPECT_EQ(f.dst, eng::render::BlendFactor::DstAlpha);
+    EXPECT_TRUE(eng::tween::hasTransition("depthMove"));
+    EXPECT_NEAR(eng::tween::transition("depthMove")(0.5), 0.6, 0.1);
+}
+
+TEST_F(BootTest, SceneSwitchFadesToBlackAndBack) {
+    bootToMenu();
+    const double t0 = eng::core::runtime().nowMs();
+    request({{"scene", "Options"}});
+    ASSERT_NE(root().fadeQuad()->parent(), nullptr);
+    driver->advance(0.95);
+    EXPECT_EQ(sceneName(), "Menu") << "the old scene shows during the fade";
+    EXPECT_GT(root().fadeQuad()->alpha(), 0.9);
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Options"; }, 1));
+    EXPECT_NEAR(eng::core::runtime().nowMs() - t0, 1000, 20);
+    EXPECT_EQ(root().loadingText()->parent(), nullptr) << "Options is ready at once";
+    driver->advance(0.45);
+    EXPECT_NE(root().fadeQuad()->parent(), nullptr);
+    driver->advance(0.1);
+    EXPECT_EQ(root().fadeQuad()->parent(), nullptr);
+    EXPECT_EQ(analytics("design").back()["id"], "OpenScene:Options");
+}
+
+TEST_F(BootTest, RequestsDuringASwitch) {
+    bootToMenu();
+    // A request still fading when another's switch begins is purged with every other tween.
+    request({{"scene", "Credits"}});
+    driver->advance(0.5);
+    request({{"scene", "Gallery"}});
+    ASSERT_TRUE(untilIdle(5));
+    driver->advance(2);
+    EXPECT_EQ(sceneName(), "Credits");
+
+    // A request made while the folders load: its own fade ends after the scene exists, so it is
+    // carried out.
+    request({{"scene", "Menu"}});
+    ASSERT_TRUE(driver->stepUntil([&] { return root().isChangingScene(); }, 2));
+    root().dispatchEventWith("requestScene", false, {{"scene", "Options"}});
+    EXPECT_EQ(root().droppedRequests(), 0);
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Menu"; }, 2));
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Options"; }, 2));
+    ASSERT_TRUE(untilIdle(5));
+}
+
+TEST_F(BootTest, ADirectSwitchDuringALoadIsDropped) {
+    bootToMenu();
+    request({{"scene", "Nowhere"}});  // leaves no scene
+    driver->advance(1.1);
+    ASSERT_EQ(root().activeScene(), nullptr);
+    driver->key(Root::KEY_BACK);  // the switch to the Menu starts at once and loads its folders
+    ASSERT_TRUE(root().isChangingScene());
+    driver->key(Root::KEY_BACK);  // still no scene, still loading: dropped
+    EXPECT_EQ(root().droppedRequests(), 1);
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Menu"; }, 1));
+}
+
+TEST_F(BootTest, DelayedCallsOfTheOldSceneNeverRun) {
+    bootToMenu();
+    bool ran = false;
+    eng::tween::juggler().delayedCall(1.2, [&] { ran = true; });
+    request({{"scene", "Options"}});
+    ASSERT_TRUE(untilIdle(5));
+    driver->advance(1);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(BootTest, BackAndEscapeRouting) {
+    bootToMenu();
+    auto* menu = dynamic_cast<Menu*>(root().activeScene());
+    ASSERT_NE(menu, nullptr);
+    driver->key(Root::KEY_BACK);
+    EXPECT_TRUE(menu->exitConfirmationShown());
+    driver->key(Root::KEY_ESCAPE);
+    EXPECT_FALSE(menu->exitConfirmationShown());
+
+    for (const char* scene : {"Options", "Credits", "Gallery"}) {
+        request({{"scene", scene}});
+        ASSERT_TRUE(untilIdle(5));
+        ASSERT_EQ(sceneName(), scene);
+        const double t0 = eng::core::runtime().nowMs();
+        driver->key(scene[0] == 'G' ? Root::KEY_ESCAPE : Root::KEY_BACK);
+        EXPECT_NE(root().fadeQuad()->parent(), nullptr) << scene << ": the 1 s fade to black";
+        ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Menu"; }, 2));
+        EXPECT_GE(eng::core::runtime().nowMs() - t0, 990);
+        ASSERT_TRUE(untilIdle(5));
+    }
+}
+
+TEST_F(BootTest, AnInvalidSceneLeavesNoSceneAndBackOnDesktopGoesHome) {
+    bootToMenu();
+    request({{"scene", "Nowhere"}});
+    driver->advance(1.1);
+    EXPECT_EQ(root().activeScene(), nullptr);
+    EXPECT_FALSE(root().isChangingScene());
+    EXPECT_TRUE(logged("Invalid scene: Nowhere"));
+    driver->key(Root::KEY_BACK);  // at once, no fade
+    EXPECT_TRUE(root().isChangingScene());
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Menu"; }, 1));
+}
+
+TEST_F(BootTest, SceneFolders) {
+    struct Case {
+        std::string scene, level;
+        std::vector<std::string> install, storage;
+    };
+    const Case cases[] = {
+        {"Level", "level8", {"assets/sceneLevel/level8/{0}x", "assets/sceneLevel/level8/skeletonData"}, {"captures"}},
+        {"Level", "level7", {"assets/sceneLevel/level7/{0}x", "assets/sceneLevel/level7/skeletonData"}, {}},
+        {"Menu", "", {"assets/sceneMenu/{0}x", "assets/sceneMenu/skeletonData"}, {}},
+        {"Gallery", "", {"assets/sceneGallery/{0}x", "assets/sceneGallery/skeletonData"}, {"captures"}},
+        {"Credits", "", {"assets/sceneCredits/{0}x", "assets/sceneCredits/skeletonData"}, {}},
+        {"Options", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Root::SceneFolders f = Root::foldersFor(c.scene, c.level);
+        EXPECT_EQ(f.install, c.install) << c.scene << c.level;
+        EXPECT_EQ(f.storage, c.storage) << c.scene << c.level;
+    }
+}
+
+TEST_F(BootTest, GraphicQualityRestartRebuildsWithoutTheSplash) {
+    bootToMenu();
+    EXPECT_EQ(rawSave("systemData.json"), "{\"graphicQuality\":[1,2]}");
+    ObjectiveManager::getInstance().onLevelComplete("level1");
+    std::weak_ptr<eng::display::DisplayObject> before = main->root()->sharedFromThis();
+    NativeEvent change(NativeEvent::CHANGE_QUALITY, false, {{"scales", {1}}});
+    nativeStage().dispatchEvent(change);
+    EXPECT_TRUE(before.expired()) << "the old root is disposed and released";
+    EXPECT_EQ(nlohmann::json::parse(rawSave("systemData.json")), (nlohmann::json{{"graphicQuality", {1}}}));
+    EXPECT_NE(rawSave("systemData.json").find("\n    "), std::string::npos);
+    ASSERT_TRUE(driver->stepUntil([&] { return main->rootStarted(); }, 1)) << "no splash this time";
+    EXPECT_EQ(main->publisherLogo(), nullptr);
+    ASSERT_TRUE(untilIdle());
+    EXPECT_EQ(sceneName(), "Menu");
+    EXPECT_EQ(ScreenSetup::assetScale, 1);
+    EXPECT_TRUE(ObjectiveManager::getInstance().isLevelCompleted("level1"));
+}
+
+TEST_F(BootTest, PauseAndResumeAudioWithTheApp) {
+    struct Case {
+        bool soundMuted, musicMuted, resumes;
+    };
+    const Case cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        main.reset();
+        driver.reset();
+        int paused = 0, resumed = 0;
+        audioHooks().isSoundMuted = [&] { return c.soundMuted; };
+        audioHooks().isMusicMuted = [&] { return c.musicMuted; };
+        audioHooks().pauseAllAudios = [&] { ++paused; };
+        audioHooks().resumeAllAudios = [&] { ++resumed; };
+        boot();
+        driver->activate();  // before any deactivation: nothing to resume
+        EXPECT_EQ(resumed, 0);
+        driver->deactivate();
+        driver->activate();
+        EXPECT_EQ(paused, 1);
+        EXPECT_EQ(resumed, c.resumes ? 1 : 0);
+    }
+}
+
+TEST_F(BootTest, UncaughtErrorsAreReportedOncePerId) {
+    boot();
+    auto report = [&](auto error) { main->uncaughtError(std::make_exception_ptr(error), "timer"); };
+    report(std::runtime_error("first"));
+    report(std::logic_error("second, also id 0"));
+    report(IdentifiedError(7, "seven"));
+    report(IdentifiedError(7, "seven again"));
+    report(ErrorEvent("an error event"));
+    report(ErrorEvent("an error event"));
+    report(42);
+    const auto errors = analytics("error");
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_EQ(errors[0]["severity"], 5);
+    EXPECT_NE(errors[0]["message"].get<std::string>().find("first"), std::string::npos);
+    EXPECT_EQ(errors[1]["severity"], 5);
+    EXPECT_NE(errors[1]["message"].get<std::string>().find("seven"), std::string::npos);
+    EXPECT_EQ(errors[2]["severity"], 4);
+    EXPECT_EQ(errors[3]["severity"], 4);
+    EXPECT_EQ(errors[4]["severity"], 3);
+}
+
+TEST_F(BootTest, StartUpServicesAndFiles) {
+    boot();
+    const auto sessions = analytics("session");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]["build"], "1.4.0");
+    EXPECT_TRUE(eng::services::Attribution::instance().started());
+    ASSERT_TRUE(untilStarted());
+    EXPECT_EQ(readSave()["allObjectives"].size(), 110u);
+}
+
+#endif
