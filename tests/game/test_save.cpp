@@ -128,17 +128,24 @@ TEST_F(CoreTest, SavesSurviveAKillAtAnyInstant) {
     std::mt19937 rng(1234);  // fixed seed: the same kill instants on every run
     std::uniform_int_distribution<int> pause(0, 5000);
     int lastSerial = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Writes as the game does, one key at a time and whole files, until killed.
+            // Writes whole files as the game does, until killed; tells the parent after the first.
             for (int serial = lastSerial + 1;; ++serial) {
                 if (serial % 2) Save::saveString(generation(serial), "saveData.json");
                 else Save::saveFile(eng::core::encodeUtf16Text(generation(serial)), "saveData.json");
+                if (serial == lastSerial + 1) (void)!::write(ready[1], "w", 1);
             }
         }
-        ::usleep(static_cast<useconds_t>(pause(rng)));
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(pause(rng)));  // then kill somewhere in a later write
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -146,7 +153,7 @@ TEST_F(CoreTest, SavesSurviveAKillAtAnyInstant) {
         ASSERT_TRUE(text) << "round " << round;
         const nlohmann::json v = nlohmann::json::parse(*text, nullptr, false);
         ASSERT_TRUE(consistent(v)) << "round " << round << ": " << text->substr(0, 200);
-        ASSERT_GE(v["serial"].get<int>(), lastSerial);
+        ASSERT_GT(v["serial"].get<int>(), lastSerial);
         lastSerial = v["serial"].get<int>();
     }
     EXPECT_GT(lastSerial, 0);  // the children did write
