@@ -9,29 +9,6 @@
 namespace game {
 namespace {
 
-// A text box on the display list: draws the box with the object's matrix and alpha.
-class TextBoxView : public eng::display::DisplayObject {
-public:
-    TextBoxView(std::shared_ptr<TextBox> box, double width, double height)
-        : _box(std::move(box)), _width(width), _height(height) {}
-    ~TextBoxView() override { _box->destroy(); }
-
-    void render(eng::display::RenderContext& ctx) const override {
-        _box->draw(ctx.renderer(), ctx.matrix(), static_cast<float>(ctx.alpha()));
-    }
-    void dispose() override {
-        _box->destroy();
-        DisplayObject::dispose();
-    }
-
-protected:
-    eng::core::Rect localBounds() const override { return {0, 0, _width, _height}; }
-
-private:
-    std::shared_ptr<TextBox> _box;
-    double _width, _height;
-};
-
 std::string loadingString() {
     try {
         return TextManager::getString("loading");
@@ -48,13 +25,12 @@ std::shared_ptr<eng::display::DisplayObject> makeLoadingText() {
     auto format = std::make_shared<TextBoxFormat>(14, 0xFFFFFF, "center");
     format->setStyle(TextBoxFormat::FONT_STYLE_NORMAL);
     auto box = std::make_shared<TextBox>(100, 50, loadingString(), format);
-    auto view = std::make_shared<TextBoxView>(box, 100, 50);
-    view->setName("loading");
-    view->setPivotX(50);
-    view->setPivotY(25);
-    view->setPosition(240, 576);
-    view->setTouchable(false);
-    return view;
+    box->setName("loading");
+    box->setPivotX(50);
+    box->setPivotY(25);
+    box->setPosition(240, 576);
+    box->setTouchable(false);
+    return box;
 }
 
 void startLanguage(const std::vector<LanguageEntry>& languages, const std::string& defaultLanguage) {
