@@ -75,6 +75,7 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::core::runtime().reset();
+        savedHooks = game::audioHooks();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::temp_directory_path() /
                ("kest_gamecore_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -92,7 +93,7 @@ protected:
         game::ObjectiveManager::resetInstance();
         game::ObjectiveManager::setObjectiveSource({});
         game::RootShared::resetShared();
-        game::audioHooks() = {};
+        game::audioHooks() = savedHooks;  // the audio service fills them once for the process
         game::Util::reset();
         fs::remove_all(root);
     }
@@ -131,6 +132,7 @@ protected:
     }
 
     fs::path root;
+    game::AudioHooks savedHooks;
     nlohmann::json objectives = objectiveListJson();
     std::vector<std::string> logs;
 };
