@@ -16,6 +16,11 @@ struct Row {
 
 struct GlyphAtlas::Impl {
     std::shared_ptr<render::TextureSource> source;
+    std::shared_ptr<render::Texture> texture;
+    std::vector<std::shared_ptr<render::Texture>> retired;  // smaller pages that quads may still name
+    // Pages retired before the last clear: a clear may come in the middle of a frame whose quads still
+    // name them, so they go one clear later.
+    std::vector<std::shared_ptr<render::Texture>> previous;
     std::vector<Row> rows;
     int nextRowY = 0;
     std::unordered_map<std::uint64_t, Entry> glyphs;
@@ -23,7 +28,7 @@ struct GlyphAtlas::Impl {
     int width() const { return source->pixelWidth(); }
     int height() const { return source->pixelHeight(); }
     // The source's own CPU copy: glyphs are written into it in place and the source marked dirty, so adding
-    // a glyph does not copy the page. Only growing replaces the bitmap.
+    // a glyph does not copy the page.
     image::Bitmap& page() { return const_cast<image::Bitmap&>(source->bitmap()); }
 
     bool place(int w, int h, int& x, int& y) {
@@ -58,7 +63,9 @@ struct GlyphAtlas::Impl {
         const image::Bitmap& old = source->bitmap();
         for (int row = 0; row < old.height; ++row)
             std::memcpy(bigger.at(0, row), old.at(0, row), static_cast<std::size_t>(old.width) * 4);
-        source->setBitmap(std::move(bigger));
+        retired.push_back(texture);
+        source = std::make_shared<render::TextureSource>(std::move(bigger), source->scale());
+        texture = render::Texture::fromSource(source);
         return true;
     }
 
@@ -77,8 +84,10 @@ GlyphAtlas::GlyphAtlas(double scale) : _impl(std::make_unique<Impl>()), _scale(s
     const int side = _scale > 1.5 ? 512 : 256;
     // White everywhere, coverage in alpha: quads tint it with their vertex colour.
     _impl->source = std::make_shared<render::TextureSource>(image::Bitmap(side, side, 0x00FFFFFF), _scale);
-    _texture = render::Texture::fromSource(_impl->source);
+    _impl->texture = render::Texture::fromSource(_impl->source);
 }
+
+const std::shared_ptr<render::Texture>& GlyphAtlas::texture() const { return _impl->texture; }
 
 GlyphAtlas::~GlyphAtlas() = default;
 
@@ -96,6 +105,8 @@ void GlyphAtlas::clear() {
     _impl->glyphs.clear();
     _impl->rows.clear();
     _impl->nextRowY = 0;
+    _impl->previous = std::move(_impl->retired);
+    _impl->retired.clear();
     _impl->page().fill(0x00FFFFFF);
     _impl->source->dirty = true;
     ++_generation;

@@ -107,9 +107,10 @@ std::string fromUtf16(std::u16string_view utf16);
 // ---------------------------------------------------------------------------------------------------------
 // Glyph atlas
 
-// Rasterized glyphs, white with coverage in alpha, packed in rows on one page that doubles when full
-// (up to 4096 pixels a side; past that it starts again empty). Quads built before a change of the page's
-// size have stale UVs: compare generation().
+// Rasterized glyphs, white with coverage in alpha, packed in rows on a page that doubles when full (up to
+// 4096 pixels a side; past that it starts again empty). A bigger page is a new texture holding the old
+// glyphs at the same places; the old one stays alive (until clear()) so quads already handed to the
+// renderer this frame still draw right. Quads built before a change have stale UVs: compare generation().
 class GlyphAtlas {
 public:
     explicit GlyphAtlas(double scale = 1);
@@ -127,8 +128,9 @@ public:
     // The glyph's place, rasterizing it on first use.
     const Entry& glyph(std::uint32_t face, std::uint32_t glyph);
 
-    // The page as a texture; the same object for the atlas's lifetime. The renderer uploads it when dirty.
-    const std::shared_ptr<render::Texture>& texture() const { return _texture; }
+    // The current page as a texture. New glyphs are written into its bitmap and mark it dirty, so the
+    // renderer uploads it again.
+    const std::shared_ptr<render::Texture>& texture() const;
     double scale() const { return _scale; }
     std::uint64_t generation() const { return _generation; }
     // Times the atlas was emptied (clear(), or a full page at the largest size): places from before are gone.
@@ -143,7 +145,6 @@ private:
     double _scale;
     std::uint64_t _generation = 0;
     std::uint64_t _clears = 0;
-    std::shared_ptr<render::Texture> _texture;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -110,8 +110,13 @@ TEST(TextAtlas, GrowsKeepingGlyphsAndRebuildsStaleQuads) {
     EXPECT_GT(src->pixelWidth() * src->pixelHeight(), side * side);
     EXPECT_TRUE(src->dirty);
 
+    // Quads from before still draw from the old page, which stays alive.
+    const render::Texture* oldPage = before[0].texture;
+    EXPECT_NE(oldPage, atlas.texture().get());
+    EXPECT_EQ(oldPage->source()->pixelWidth(), side);
     // The first block's glyphs kept their pixels; its UVs follow the bigger page.
     const auto& after = first.quads();
+    EXPECT_EQ(after[0].texture, atlas.texture().get());
     ASSERT_EQ(after.size(), before.size());
     EXPECT_FLOAT_EQ(after[0].v[0].x, before[0].v[0].x);
     EXPECT_LT(after[0].v[3].u, before[0].v[3].u);
