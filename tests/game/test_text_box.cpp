@@ -296,3 +296,25 @@ TEST_F(TextBoxTest, RendererSetUp) {
     box->setText("سلام");
     EXPECT_EQ(box->height(), fixed);
 }
+
+TEST_F(TextBoxTest, TypingLeavesARunningScrambleAlone) {
+    auto box = std::make_shared<TextBox>(200, 50, "abc");
+    box->tweenString("target text");
+    runUntil(40, [] {});  // one scramble tick shown
+    box->startWordTyping();
+    Recorder rec;
+    rec.last = box->text();
+    runUntil(400, [&] { rec.probe(*box); });
+    // The scramble's remaining ticks still replace the text, ending on its target at 180 ms.
+    bool sawTarget = false;
+    for (const auto& s : rec.shown) sawTarget |= s.text == "target text";
+    EXPECT_TRUE(sawTarget);
+
+    // And a scramble stops typing where it is.
+    box->setText("one two three four");
+    box->startWordTyping();
+    runUntil(eng::core::runtime().nowMs() + 90, [] {});
+    box->tweenString("x");
+    runUntil(eng::core::runtime().nowMs() + 1000, [] {});
+    EXPECT_EQ(box->text(), "x");
+}

@@ -18,6 +18,7 @@ struct Block {
     Align align;
     int bidi;
     std::string text;
+    double leading = 0;
 };
 
 // Stacks the blocks in a 260-unit column, each wrapped at 240, with a thin rule under each box.
@@ -30,6 +31,7 @@ std::vector<render::Quad> scene(const std::vector<Block>& blocks) {
         f.size = b.size;
         f.align = b.align;
         f.bidiLevel = b.bidi;
+        f.leading = b.leading;
         f.color = 0x202020;
         text::TextBlock tb;
         tb.setFormat(f);
@@ -87,6 +89,7 @@ const std::vector<Block>& farsiScene() {
     static const std::string mixed = "رمز در اتاق 305 است و نام آن Kestlow است.";
     static const std::vector<Block> blocks = {
         {"IRANYekanFN Regular", 16, Align::Start, 1, s},
+        {"IRANYekanFN Regular", 16, Align::Right, 1, s, -15},  // the leading a Farsi "styleNormal" gets at 16
         {"IRANYekanFN Black", 18, Align::Center, 1, mixed},
         {"Verdana", 14, Align::Left, 0, "Room 305: \u0627\u062A\u0627\u0642 \u06F3\u06F0\u06F5 is open."}};
     return blocks;
@@ -105,7 +108,7 @@ const std::vector<Block>& bigScene() {
 
 TEST(TextGolden, English) { expectGolden(englishScene(), 240, "english"); }
 TEST(TextGolden, Russian) { expectGolden(russianScene(), 180, "russian"); }
-TEST(TextGolden, Farsi) { expectGolden(farsiScene(), 200, "farsi"); }
+TEST(TextGolden, Farsi) { expectGolden(farsiScene(), 250, "farsi"); }
 
 // The GL renderer draws the same pixels as the CPU stand-in, from an atlas it uploads, and re-uploads
 // when the atlas grows between frames.
@@ -119,7 +122,7 @@ TEST(TextGolden, GlRendererMatchesTheCpuRaster) {
     struct Frame {
         const std::vector<Block>* blocks;
         int height;
-    } frames[] = {{&englishScene(), 240}, {&farsiScene(), 200}, {&russianScene(), 180}, {&bigScene(), 420}};
+    } frames[] = {{&englishScene(), 240}, {&farsiScene(), 250}, {&russianScene(), 180}, {&bigScene(), 420}};
     for (const auto& f : frames) {
         auto pageArea = [] {
             const auto& src = *text::GlyphAtlas::shared(1).texture()->source();
