@@ -57,8 +57,10 @@ struct GlyphAtlas::Impl {
     bool grow() {
         int w = width(), h = height();
         if (w >= kMaxSide && h >= kMaxSide) return false;
-        if (w <= h) w *= 2;
-        else h *= 2;
+        if (w <= h)
+            w *= 2;
+        else
+            h *= 2;
         image::Bitmap bigger(w, h, 0x00FFFFFF);
         const image::Bitmap& old = source->bitmap();
         for (int row = 0; row < old.height; ++row)
@@ -87,7 +89,9 @@ GlyphAtlas::GlyphAtlas(double scale) : _impl(std::make_unique<Impl>()), _scale(s
     _impl->texture = render::Texture::fromSource(_impl->source);
 }
 
-const std::shared_ptr<render::Texture>& GlyphAtlas::texture() const { return _impl->texture; }
+const std::shared_ptr<render::Texture>& GlyphAtlas::texture() const {
+    return _impl->texture;
+}
 
 GlyphAtlas::~GlyphAtlas() = default;
 
@@ -99,7 +103,9 @@ GlyphAtlas& GlyphAtlas::shared(double scale) {
     return *atlases.back();
 }
 
-std::size_t GlyphAtlas::glyphCount() const { return _impl->glyphs.size(); }
+std::size_t GlyphAtlas::glyphCount() const {
+    return _impl->glyphs.size();
+}
 
 void GlyphAtlas::clear() {
     _impl->glyphs.clear();
@@ -135,8 +141,12 @@ const GlyphAtlas::Entry& GlyphAtlas::glyph(std::uint32_t face, std::uint32_t gly
             clear();
         }
         _impl->blit(bm, x + kPad, y + kPad);
-        e = Entry{x + kPad, y + kPad, static_cast<int>(bm.width), static_cast<int>(bm.rows),
-                  f->ft->glyph->bitmap_left, f->ft->glyph->bitmap_top};
+        e = Entry{x + kPad,
+                  y + kPad,
+                  static_cast<int>(bm.width),
+                  static_cast<int>(bm.rows),
+                  f->ft->glyph->bitmap_left,
+                  f->ft->glyph->bitmap_top};
     }
     return _impl->glyphs.emplace(key, e).first->second;
 }

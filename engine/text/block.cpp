@@ -15,7 +15,9 @@ double& defaultScaleRef() {
 void setDefaultScale(double scale) {
     if (scale > 0) defaultScaleRef() = scale;
 }
-double defaultScale() { return defaultScaleRef(); }
+double defaultScale() {
+    return defaultScaleRef();
+}
 
 TextBlock::TextBlock() : _scale(defaultScaleRef()) {}
 
@@ -95,7 +97,8 @@ const std::vector<render::Quad>& TextBlock::quads() {
     std::vector<GlyphAtlas::Entry> entries(lay.glyphs.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto clears = at.clears();
-        for (std::size_t i = 0; i < lay.glyphs.size(); ++i) entries[i] = at.glyph(lay.glyphs[i].face, lay.glyphs[i].glyph);
+        for (std::size_t i = 0; i < lay.glyphs.size(); ++i)
+            entries[i] = at.glyph(lay.glyphs[i].face, lay.glyphs[i].glyph);
         if (at.clears() == clears) break;
     }
     const double pw = at.texture()->source()->pixelWidth(), ph = at.texture()->source()->pixelHeight();
@@ -114,9 +117,11 @@ const std::vector<render::Quad>& TextBlock::quads() {
             const double px = std::round((line.x + pg.x) * s) + e.left;
             const double py = std::round((line.baseline + pg.y) * s) - e.top;
             const auto x0 = static_cast<float>(px / s), y0 = static_cast<float>(py / s);
-            const auto x1 = static_cast<float>((px + e.width) / s), y1 = static_cast<float>((py + e.height) / s);
+            const auto x1 = static_cast<float>((px + e.width) / s),
+                       y1 = static_cast<float>((py + e.height) / s);
             const auto u0 = static_cast<float>(e.x / pw), v0 = static_cast<float>(e.y / ph);
-            const auto u1 = static_cast<float>((e.x + e.width) / pw), v1 = static_cast<float>((e.y + e.height) / ph);
+            const auto u1 = static_cast<float>((e.x + e.width) / pw),
+                       v1 = static_cast<float>((e.y + e.height) / ph);
             render::Quad q;
             q.v[0] = {x0, y0, u0, v0, r, g, b, 255};
             q.v[1] = {x1, y0, u1, v0, r, g, b, 255};

@@ -11,10 +11,12 @@ TextField::TextField(double width, double height, std::string text, const TextFo
 
 void TextField::render(display::RenderContext& ctx) const {
     for (const render::Quad& q : _block.quads()) {
-        const std::array<core::Point, 4> corners = {core::Point{q.v[0].x, q.v[0].y}, core::Point{q.v[1].x, q.v[1].y},
-                                                    core::Point{q.v[2].x, q.v[2].y}, core::Point{q.v[3].x, q.v[3].y}};
-        const std::array<core::Point, 4> uv = {core::Point{q.v[0].u, q.v[0].v}, core::Point{q.v[1].u, q.v[1].v},
-                                               core::Point{q.v[2].u, q.v[2].v}, core::Point{q.v[3].u, q.v[3].v}};
+        const std::array<core::Point, 4> corners = {
+            core::Point{q.v[0].x, q.v[0].y}, core::Point{q.v[1].x, q.v[1].y}, core::Point{q.v[2].x, q.v[2].y},
+            core::Point{q.v[3].x, q.v[3].y}};
+        const std::array<core::Point, 4> uv = {
+            core::Point{q.v[0].u, q.v[0].v}, core::Point{q.v[1].u, q.v[1].v}, core::Point{q.v[2].u, q.v[2].v},
+            core::Point{q.v[3].u, q.v[3].v}};
         const std::uint32_t rgb = (std::uint32_t{q.v[0].r} << 16) | (std::uint32_t{q.v[0].g} << 8) | q.v[0].b;
         ctx.drawQuad(corners, {rgb, rgb, rgb, rgb}, 1.0, q.texture, &uv);
     }
@@ -44,6 +46,8 @@ const display::PropertyTable& TextField::textFieldProperties() {
     return table;
 }
 
-const display::PropertyTable& TextField::propertyTable() const { return textFieldProperties(); }
+const display::PropertyTable& TextField::propertyTable() const {
+    return textFieldProperties();
+}
 
 }  // namespace eng::text

@@ -60,7 +60,9 @@ void setFontFolders(std::vector<std::filesystem::path> list) {
     detail::FontLibrary::instance().reset();
 }
 
-const std::vector<std::filesystem::path>& fontFolders() { return folders(); }
+const std::vector<std::filesystem::path>& fontFolders() {
+    return folders();
+}
 
 std::filesystem::path resolveFontFile(const FontEntry& e) {
     std::error_code ec;
@@ -135,8 +137,8 @@ std::uint32_t FontLibrary::load(const FontEntry& e, long size26) {
         bytes = std::make_shared<std::string>(std::move(*data));
     }
     auto face = std::make_unique<LoadedFace>();
-    if (FT_New_Memory_Face(_ft, reinterpret_cast<const FT_Byte*>(bytes->data()), static_cast<FT_Long>(bytes->size()),
-                           0, &face->ft) != 0) {
+    if (FT_New_Memory_Face(_ft, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                           static_cast<FT_Long>(bytes->size()), 0, &face->ft) != 0) {
         face->ft = nullptr;
         core::log("TEXT ::: cannot open font " + path.string());
         return 0;

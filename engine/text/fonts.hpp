@@ -24,7 +24,7 @@ struct LoadedFace {
 };
 
 class FontLibrary {
-public:
+  public:
     static FontLibrary& instance();
 
     // Face ids for family at the pixel size: its own font first, then the fallbacks whose files exist.
@@ -37,7 +37,7 @@ public:
 
     ~FontLibrary();
 
-private:
+  private:
     FontLibrary();
     std::uint32_t load(const FontEntry& entry, long size26);
 

@@ -31,8 +31,12 @@ std::u32string decodeUtf8(std::string_view utf8, bool& bad) {
     return out;
 }
 
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
-bool isBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+bool isBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+bool isBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
+}
 
 struct ShapedGlyph {
     std::uint32_t glyph, cluster;  // cluster: paragraph index
@@ -59,14 +63,17 @@ std::vector<hb_script_t> resolveScripts(const std::vector<std::uint32_t>& cps) {
     }
     hb_script_t next = HB_SCRIPT_LATIN;
     for (std::size_t i = cps.size(); i-- > 0;) {
-        if (s[i] == HB_SCRIPT_INVALID) s[i] = next;
-        else next = s[i];
+        if (s[i] == HB_SCRIPT_INVALID)
+            s[i] = next;
+        else
+            next = s[i];
     }
     return s;
 }
 
 // The first font of the chain that has the character; neutrals stay in the font before them.
-std::vector<std::uint32_t> chooseFaces(const std::vector<std::uint32_t>& cps, const std::vector<std::uint32_t>& chain) {
+std::vector<std::uint32_t> chooseFaces(const std::vector<std::uint32_t>& cps,
+                                       const std::vector<std::uint32_t>& chain) {
     auto& lib = FontLibrary::instance();
     std::vector<std::uint32_t> faces(cps.size(), chain.front());
     hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
@@ -87,8 +94,8 @@ std::vector<std::uint32_t> chooseFaces(const std::vector<std::uint32_t>& cps, co
     return faces;
 }
 
-void shapeRun(Run& run, const std::vector<std::uint32_t>& cps, hb_script_t script, hb_buffer_t* buf, double scale,
-              std::vector<double>& charAdvance) {
+void shapeRun(Run& run, const std::vector<std::uint32_t>& cps, hb_script_t script, hb_buffer_t* buf,
+              double scale, std::vector<double>& charAdvance) {
     hb_buffer_clear_contents(buf);
     hb_buffer_set_direction(buf, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buf, script);
@@ -111,8 +118,9 @@ void shapeRun(Run& run, const std::vector<std::uint32_t>& cps, hb_script_t scrip
     }
 }
 
-std::vector<Run> itemize(const std::vector<std::uint32_t>& cps, int baseLevel, const std::vector<std::uint32_t>& chain,
-                         hb_buffer_t* buf, double scale, std::vector<double>& charAdvance) {
+std::vector<Run> itemize(const std::vector<std::uint32_t>& cps, int baseLevel,
+                         const std::vector<std::uint32_t>& chain, hb_buffer_t* buf, double scale,
+                         std::vector<double>& charAdvance) {
     const auto n = static_cast<FriBidiStrIndex>(cps.size());
     std::vector<FriBidiCharType> types(cps.size());
     std::vector<FriBidiBracketType> brackets(cps.size());
@@ -127,7 +135,8 @@ std::vector<Run> itemize(const std::vector<std::uint32_t>& cps, int baseLevel, c
     std::vector<Run> runs;
     for (std::size_t i = 0; i < cps.size();) {
         std::size_t j = i + 1;
-        while (j < cps.size() && levels[j] == levels[i] && scripts[j] == scripts[i] && faces[j] == faces[i]) ++j;
+        while (j < cps.size() && levels[j] == levels[i] && scripts[j] == scripts[i] && faces[j] == faces[i])
+            ++j;
         Run r{i, j, levels[i], faces[i], {}};
         shapeRun(r, cps, scripts[i], buf, scale, charAdvance);
         runs.push_back(std::move(r));
@@ -157,7 +166,8 @@ std::size_t cutWord(std::size_t ws, std::size_t we, const std::vector<double>& a
     return pieceStart;
 }
 
-std::vector<Span> breakLines(const std::vector<std::uint32_t>& cps, const std::vector<double>& adv, double maxW) {
+std::vector<Span> breakLines(const std::vector<std::uint32_t>& cps, const std::vector<double>& adv,
+                             double maxW) {
     std::vector<Span> lines;
     const std::size_t n = cps.size();
     std::size_t lineStart = 0, lastWordEnd = 0, i = 0;
@@ -171,7 +181,8 @@ std::vector<Span> breakLines(const std::vector<std::uint32_t>& cps, const std::v
         double blanksW = 0;
         while (i < n && isBlank(cps[i])) blanksW += adv[i++];
         if (maxW > 0) {
-            if (hasWord && lastWordEnd > lineStart && we > ws && lineW + pendingBlanks + wordW > maxW + 1e-6) {
+            if (hasWord && lastWordEnd > lineStart && we > ws &&
+                lineW + pendingBlanks + wordW > maxW + 1e-6) {
                 lines.push_back({lineStart, lastWordEnd});
                 lineStart = ws;
                 lineW = pendingBlanks = 0;
@@ -246,7 +257,7 @@ std::vector<Paragraph> splitParagraphs(const std::u32string& text) {
 }
 
 class LineBuilder {
-public:
+  public:
     LineBuilder(Layout& out, const TextFormat& f, const LayoutParams& p, std::uint32_t primary)
         : _out(out), _format(f), _scale(p.scale), _primary(primary) {}
 
@@ -279,7 +290,7 @@ public:
         _out.lines.push_back(line);
     }
 
-private:
+  private:
     Layout& _out;
     const TextFormat& _format;
     double _scale;

@@ -27,9 +27,9 @@ namespace eng::text {
 
 // One family the game names, and the free font file that draws it.
 struct FontEntry {
-    std::string family;     // as the game writes it, e.g. "Another Typewriter"
-    std::string file;       // file name, looked up in the font folders, e.g. "CourierPrime-Regular.otf"
-    std::string systemPath; // where the Debian package installs it (fallback for tests and tools)
+    std::string family;      // as the game writes it, e.g. "Another Typewriter"
+    std::string file;        // file name, looked up in the font folders, e.g. "CourierPrime-Regular.otf"
+    std::string systemPath;  // where the Debian package installs it (fallback for tests and tools)
     // Line metrics in em, replacing the file's own when > 0: stands in for the taller metrics of the font
     // the family was designed with, which the game's line-spacing corrections assume.
     double ascentEm = 0, descentEm = 0;
@@ -68,9 +68,9 @@ struct TextFormat {
 
 // A glyph placed in its line: pen position relative to the line's origin (left end, baseline).
 struct PlacedGlyph {
-    std::uint32_t face = 0;   // loaded font at this block's pixel size (internal id)
-    std::uint32_t glyph = 0;  // glyph index in that font
-    double x = 0, y = 0;      // design units; y grows downwards
+    std::uint32_t face = 0;     // loaded font at this block's pixel size (internal id)
+    std::uint32_t glyph = 0;    // glyph index in that font
+    double x = 0, y = 0;        // design units; y grows downwards
     std::uint32_t cluster = 0;  // index of the first character (code point) of the block it draws
 };
 
@@ -87,8 +87,8 @@ struct Line {
 struct Layout {
     std::vector<PlacedGlyph> glyphs;  // per line, in visual order left to right
     std::vector<Line> lines;
-    double textWidth = 0;   // widest line
-    double textHeight = 0;  // bottom of the last line; 0 for an empty text
+    double textWidth = 0;         // widest line
+    double textHeight = 0;        // bottom of the last line; 0 for an empty text
     bool hadInvalidText = false;  // bad UTF-8 was replaced with U+FFFD
 };
 
@@ -112,7 +112,7 @@ std::string fromUtf16(std::u16string_view utf16);
 // glyphs at the same places; the old one stays alive (until clear()) so quads already handed to the
 // renderer this frame still draw right. Quads built before a change have stale UVs: compare generation().
 class GlyphAtlas {
-public:
+  public:
     explicit GlyphAtlas(double scale = 1);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
@@ -123,7 +123,7 @@ public:
 
     struct Entry {
         int x = 0, y = 0, width = 0, height = 0;  // pixels on the page; 0 x 0 for blank glyphs
-        int left = 0, top = 0;                     // bitmap offset from the pen, pixels (top: up)
+        int left = 0, top = 0;                    // bitmap offset from the pen, pixels (top: up)
     };
     // The glyph's place, rasterizing it on first use.
     const Entry& glyph(std::uint32_t face, std::uint32_t glyph);
@@ -139,7 +139,7 @@ public:
     // Forgets every glyph (the page keeps its size).
     void clear();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     double _scale;
@@ -157,7 +157,7 @@ double defaultScale();
 // A text in a box: lays itself out when asked and keeps its layout and quads until something changes.
 // The box is (0, 0, width, height) in local design units; text starts at its top-left.
 class TextBlock {
-public:
+  public:
     TextBlock();
 
     void setText(std::string utf8);
@@ -191,7 +191,7 @@ public:
     // Bumped whenever layout or quads are rebuilt (for the owner's caches and tests).
     std::uint64_t revision() const { return _revision; }
 
-private:
+  private:
     void invalidate();
     GlyphAtlas& atlas() const { return GlyphAtlas::shared(_scale); }
 
@@ -216,8 +216,9 @@ private:
 // size is set with setWidth/setHeight (and the "width"/"height" properties), not by scaling. Drawn with
 // the object's matrix, alpha and blend mode.
 class TextField : public display::DisplayObject {
-public:
-    explicit TextField(double width = 100, double height = 100, std::string text = {}, const TextFormat& format = {});
+  public:
+    explicit TextField(double width = 100, double height = 100, std::string text = {},
+                       const TextFormat& format = {});
 
     const std::string& text() const { return _block.text(); }
     void setText(std::string utf8) { _block.setText(std::move(utf8)); }
@@ -240,10 +241,10 @@ public:
     const display::PropertyTable& propertyTable() const override;
     static const display::PropertyTable& textFieldProperties();
 
-protected:
+  protected:
     core::Rect localBounds() const override { return {0, 0, _block.width(), _block.height()}; }
 
-private:
+  private:
     mutable TextBlock _block;
 };
 

@@ -6,7 +6,7 @@ namespace game {
 
 // A language the game can be played in: its code and its writing direction.
 class Language {
-public:
+  public:
     static constexpr const char* ENGLISH = "en";
     static constexpr const char* SPANISH = "es";
     static constexpr const char* RUSSIAN = "ru";
@@ -28,7 +28,7 @@ public:
 
     friend bool operator==(const Language&, const Language&) = default;
 
-private:
+  private:
     std::string _name;
     std::string _direction;
 };

@@ -30,9 +30,13 @@ std::vector<Language> LanguageLoader::languagesFor(std::string_view market) {
     return list;
 }
 
-const std::vector<Language>& LanguageLoader::supportedLanguages() { return shared().supported; }
+const std::vector<Language>& LanguageLoader::supportedLanguages() {
+    return shared().supported;
+}
 
-const Language& LanguageLoader::current() { return shared().current; }
+const Language& LanguageLoader::current() {
+    return shared().current;
+}
 
 void LanguageLoader::init(std::vector<Language> languages, std::string_view defaultLanguage) {
     shared().supported = std::move(languages);
@@ -67,8 +71,8 @@ int LanguageLoader::compareLanguages(std::string_view code1, std::string_view co
     };
     check(a, b, code2);
     check(b, a, code1);
-    eng::core::log(">> Comparing [" + std::string(code1) + "] with [" + std::string(code2) + "] is done with " +
-                   std::to_string(warnings) + " warnings!");
+    eng::core::log(">> Comparing [" + std::string(code1) + "] with [" + std::string(code2) +
+                   "] is done with " + std::to_string(warnings) + " warnings!");
     return warnings;
 }
 

@@ -13,7 +13,7 @@ namespace game {
 
 // The supported languages and the current one. One instance, owned by the root.
 class LanguageLoader : public eng::core::EventDispatcher {
-public:
+  public:
     static constexpr const char* CHANGE_LANGUAGE = "changeLanguage";
 
     // Finds a JSON object among the primary assets by name ("en", "fa", "trees"); null when not loaded.
@@ -40,7 +40,7 @@ public:
     // The current language of the live loader ("en" before any), for code that has no root at hand.
     static const Language& current();
 
-private:
+  private:
     AssetJson _assets;
 };
 

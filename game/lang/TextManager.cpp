@@ -33,7 +33,9 @@ void TextManager::setTreesJSON(const nlohmann::json* trees) {
     state().trees = std::make_shared<const nlohmann::json>(*trees);
 }
 
-void TextManager::reset() { state() = State{}; }
+void TextManager::reset() {
+    state() = State{};
+}
 
 std::string TextManager::getString(std::string_view key) {
     const auto& dict = state().dictionary;
@@ -56,11 +58,12 @@ std::vector<std::string> TextManager::getAnswersTo(std::string_view treeName, st
     const auto& t = tree(treeName, "Tree [%s] not found.");
     const auto node = t.find(id);
     if (node == t.end() || !node->is_object())
-        throw std::runtime_error("Text [" + std::string(id) + "] has no answer in the tree [" + std::string(treeName) +
-                                 "].");
+        throw std::runtime_error("Text [" + std::string(id) + "] has no answer in the tree [" +
+                                 std::string(treeName) + "].");
     std::vector<std::string> out;
     const auto answerer = node->find("answerer");
-    out.push_back(answerer != node->end() && answerer->is_string() ? answerer->get<std::string>() : std::string());
+    out.push_back(answerer != node->end() && answerer->is_string() ? answerer->get<std::string>()
+                                                                   : std::string());
     if (const auto options = node->find("options"); options != node->end() && options->is_array())
         for (const auto& o : *options) out.push_back(o.is_string() ? o.get<std::string>() : o.dump());
     return out;
@@ -85,7 +88,8 @@ std::optional<Found> nodeBefore(const nlohmann::json& tree, std::string_view id)
 }
 }  // namespace
 
-std::optional<TextManager::Question> TextManager::getQuestionFor(std::string_view treeName, std::string_view id) {
+std::optional<TextManager::Question> TextManager::getQuestionFor(std::string_view treeName,
+                                                                 std::string_view id) {
     const auto& t = tree(treeName, "Tree [%s] was not found.");
     const auto k = nodeBefore(t, id);
     if (!k) return std::nullopt;

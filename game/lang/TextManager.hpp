@@ -12,7 +12,7 @@ namespace game {
 // The current locale dictionary and the dialogue trees, and the lookups made in them. Static only.
 // Every failure is thrown as std::runtime_error with a fixed text naming what is missing.
 class TextManager {
-public:
+  public:
     static constexpr const char* TREE_START = "startConversation";
     static constexpr const char* TREE_END = "endOfConversation";
 
@@ -41,7 +41,7 @@ public:
     // Forgets the dictionary and trees (tests, a rebuilt root).
     static void reset();
 
-private:
+  private:
     static const nlohmann::json& tree(std::string_view treeName, const char* missingFormat);
 };
 

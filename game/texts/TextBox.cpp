@@ -52,15 +52,20 @@ std::string toU8(std::u32string_view s) {
 std::vector<std::u32string> splitWords(std::u32string_view s) {
     std::vector<std::u32string> words(1);
     for (char32_t c : s) {
-        if (c == U' ') words.emplace_back();
-        else words.back().push_back(c);
+        if (c == U' ')
+            words.emplace_back();
+        else
+            words.back().push_back(c);
     }
     return words;
 }
 
 eng::text::Align toAlign(std::string_view a) {
     using eng::text::Align;
-    return a == "left" ? Align::Left : a == "right" ? Align::Right : a == "center" ? Align::Center : Align::Start;
+    return a == "left"     ? Align::Left
+           : a == "right"  ? Align::Right
+           : a == "center" ? Align::Center
+                           : Align::Start;
 }
 
 const std::u32string& pool(bool rtl) {
@@ -81,11 +86,15 @@ std::string scrambleText(std::u32string_view target, std::u32string_view current
         if (p < target.size() && p < current.size() && target[p] == current[p]) {
             out.push_back(target[p]);
         } else if (!target.empty() && random.next() > 0.3) {
-            if (p < target.size()) out.push_back(target[p]);
-            else out.push_back(target[static_cast<std::size_t>(random.next() * static_cast<double>(target.size()))]);
+            if (p < target.size())
+                out.push_back(target[p]);
+            else
+                out.push_back(
+                    target[static_cast<std::size_t>(random.next() * static_cast<double>(target.size()))]);
         } else {
             // The pool's last letter is never drawn.
-            out.push_back(letters[static_cast<std::size_t>(random.next() * static_cast<double>(letters.size() - 1))]);
+            out.push_back(
+                letters[static_cast<std::size_t>(random.next() * static_cast<double>(letters.size() - 1))]);
         }
     }
     return toU8(out);
@@ -97,9 +106,13 @@ TextBox::TextBox(int width, int height, std::string text, std::shared_ptr<TextBo
     setUpRenderer();
 }
 
-TextBox::~TextBox() { destroy(); }
+TextBox::~TextBox() {
+    destroy();
+}
 
-void TextBox::showText(std::string text) { setText(std::move(text)); }
+void TextBox::showText(std::string text) {
+    setText(std::move(text));
+}
 
 // The direction is taken now; the rest of the look when the text is next drawn.
 void TextBox::setUpRenderer() {
@@ -107,7 +120,9 @@ void TextBox::setUpRenderer() {
     _rendererCreated = false;
 }
 
-void TextBox::updateFormat() { setUpRenderer(); }
+void TextBox::updateFormat() {
+    setUpRenderer();
+}
 
 void TextBox::ensureRenderer() const {
     if (_rendererCreated) return;
@@ -255,8 +270,9 @@ void TextBox::tweenString(std::string target, int timerDelay) {
     const bool rtl = LanguageLoader::current().isRightToLeft();
     _scrambleTexts.clear();
     for (int i = 0; i <= kScrambleTicks; ++i) {
-        const double len = (static_cast<double>(goal.size()) - static_cast<double>(current.size())) / 7.0 * i +
-                           static_cast<double>(current.size());
+        const double len =
+            (static_cast<double>(goal.size()) - static_cast<double>(current.size())) / 7.0 * i +
+            static_cast<double>(current.size());
         _scrambleTexts.push_back(scrambleText(goal, current, static_cast<std::size_t>(std::trunc(len)), rtl));
     }
     _scrambleTarget = std::move(target);

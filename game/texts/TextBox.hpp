@@ -15,7 +15,7 @@ namespace game {
 // a new text, typing word by word and typing letter by letter, each on its own runtime timer.
 // Owners call destroy() when they release the box (the destructor does too). Create with std::make_shared.
 class TextBox : public eng::text::TextField {
-public:
+  public:
     static constexpr const char* TYPING_COMPLETE = "typingComplete";
 
     // format: kept and read again by updateFormat(); a default one when none.
@@ -54,10 +54,10 @@ public:
     eng::text::TextBlock& layoutBlock() const;
     void render(eng::display::RenderContext& ctx) const override;
 
-protected:
+  protected:
     eng::core::Rect localBounds() const override;
 
-private:
+  private:
     void setUpRenderer();
     void ensureRenderer() const;
     void showText(std::string text);

@@ -11,9 +11,13 @@ TextBoxFormat::TextBoxFormat(double size, std::uint32_t color, std::string horiz
     setSize(size);
 }
 
-void TextBoxFormat::setSize(double size) { _size = static_cast<int>(std::trunc(size)); }
+void TextBoxFormat::setSize(double size) {
+    _size = static_cast<int>(std::trunc(size));
+}
 
-void TextBoxFormat::setLeading(double value) { _leading = static_cast<int>(std::trunc(value + _correction)); }
+void TextBoxFormat::setLeading(double value) {
+    _leading = static_cast<int>(std::trunc(value + _correction));
+}
 
 //              "fa"                        "ru"                          others
 // styleNormal  rtl, right, Yekan Regular   ltr, left, JMH Typewriter     ltr, left, Another Typewriter
@@ -29,8 +33,14 @@ void TextBoxFormat::setStyle(std::string style) {
     if (normal || title) {
         _bidiLevel = fa ? 1 : 0;
         if (_textAlign == "none") _textAlign = fa ? "right" : "left";
-        if (normal) _fontFamily = fa ? FONT_NAME_YEKAN_REG : ru ? FONT_NAME_JMH_TYPEWRITER : FONT_NAME_ANOTHER_TYPEWRITER;
-        else _fontFamily = fa ? FONT_NAME_YEKAN_BL : ru ? FONT_NAME_FYODOR_BOLDCONDENSED : FONT_NAME_KIRTSYINK_REG;
+        if (normal)
+            _fontFamily = fa   ? FONT_NAME_YEKAN_REG
+                          : ru ? FONT_NAME_JMH_TYPEWRITER
+                               : FONT_NAME_ANOTHER_TYPEWRITER;
+        else
+            _fontFamily = fa   ? FONT_NAME_YEKAN_BL
+                          : ru ? FONT_NAME_FYODOR_BOLDCONDENSED
+                               : FONT_NAME_KIRTSYINK_REG;
     } else if (_style == FONT_STYLE_STATIC) {
         _bidiLevel = 0;
         _leading = 0;

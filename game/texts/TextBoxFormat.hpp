@@ -9,7 +9,7 @@ namespace game {
 // The look of a TextBox: font, size, colour, alignment, line spacing, direction. Assigning a style picks
 // these for the current language; right-to-left text gets a leading correction.
 class TextBoxFormat {
-public:
+  public:
     static constexpr const char* FONT_STYLE_NORMAL = "styleNormal";
     static constexpr const char* FONT_STYLE_TITLE = "styleTitle";
     static constexpr const char* FONT_STYLE_STATIC = "styleStatic";
@@ -22,7 +22,8 @@ public:
     static constexpr const char* FONT_NAME_FYODOR_BOLDCONDENSED = "Fyodor-BoldCondensed";
 
     // size in design units, cut to a whole number; horizontalAlign "none", "left", "right" or "center".
-    explicit TextBoxFormat(double size = 12, std::uint32_t color = 0x000000, std::string horizontalAlign = "none");
+    explicit TextBoxFormat(double size = 12, std::uint32_t color = 0x000000,
+                           std::string horizontalAlign = "none");
 
     const std::string& fontFamily() const { return _fontFamily; }
     void setFontFamily(std::string family) { _fontFamily = std::move(family); }
@@ -44,7 +45,7 @@ public:
     void setBidiLevel(int level) { _bidiLevel = level; }
     double leadingCorrection() const { return _correction; }
 
-private:
+  private:
     std::string _fontFamily = "Verdana";
     int _size = 12;
     std::uint32_t _color = 0;

@@ -37,7 +37,7 @@ const json kTrees = json::parse(R"({
 })");
 
 class Lang : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         TextManager::reset();
@@ -120,7 +120,8 @@ TEST_F(Lang, AnswersTo) {
     EXPECT_EQ(answers, (std::vector<std::string>{"me", "q1", "q1b"}));
     answers.pop_back();  // callers may change their copy
     EXPECT_EQ(TextManager::getAnswersTo("tree1", "a1").size(), 3u);
-    EXPECT_EQ(TextManager::getAnswersTo("tree1", "a2"), (std::vector<std::string>{"me", "endOfConversation"}));
+    EXPECT_EQ(TextManager::getAnswersTo("tree1", "a2"),
+              (std::vector<std::string>{"me", "endOfConversation"}));
     EXPECT_EQ(errorOf([] { TextManager::getAnswersTo("tree9", "a1"); }), "Tree [tree9] not found.");
     EXPECT_EQ(errorOf([] { TextManager::getAnswersTo("tree1", "zz"); }),
               "Text [zz] has no answer in the tree [tree1].");
@@ -136,7 +137,9 @@ TEST_F(Lang, QuestionForWalksBackToTheStart) {
         if (q->id == TextManager::TREE_START) break;
         id = q->id;
     }
-    EXPECT_EQ(walk, (std::vector<Q>{{"ravud", "a2"}, {"me", "q1"}, {"ravud", "a1"}, {std::nullopt, "startConversation"}}));
+    EXPECT_EQ(walk,
+              (std::vector<Q>{
+                  {"ravud", "a2"}, {"me", "q1"}, {"ravud", "a1"}, {std::nullopt, "startConversation"}}));
     EXPECT_EQ(TextManager::getQuestionFor("tree1", "a1"), (Q{std::nullopt, "startConversation"}));
     // Only first options count.
     EXPECT_EQ(TextManager::getQuestionFor("tree1", "q1b"), std::nullopt);
@@ -157,7 +160,8 @@ TEST_F(Lang, CompareLanguagesLogsBothDirections) {
 }
 
 TEST_F(Lang, ParseLocale) {
-    const auto j = TextManager::parseLocale("\xEF\xBB\xBF{\n\n  \"ok\": \"OK\",\n\n  \"yes\": \"Да\"\n}\n", "ru.json");
+    const auto j =
+        TextManager::parseLocale("\xEF\xBB\xBF{\n\n  \"ok\": \"OK\",\n\n  \"yes\": \"Да\"\n}\n", "ru.json");
     EXPECT_EQ(j.at("yes"), "Да");
     EXPECT_EQ(errorOf([] { TextManager::parseLocale("{\"ok\": }", "assets/locale/de.json"); }),
               "Error ::: cannot parse locale file assets/locale/de.json");

@@ -51,10 +51,22 @@ TEST(LocaleLint, EveryLanguageHasEveryKey) {
 
 TEST(LocaleLint, CoreScreensKeys) {
     const auto locales = loadLocales();
-    std::vector<std::string> keys = {"loading",    "exit_confirmation", "rate_req",   "recover_save",
-                                     "game_service_fail", "reset_message", "yes", "no", "ok", "lang_select",
-                                     "quality_1",  "quality_2",         "share_capture_text", "share_link"};
-    for (const auto& lang : game::LanguageLoader::languagesFor("cafebazaar")) keys.push_back("lang_" + lang.name());
+    std::vector<std::string> keys = {"loading",
+                                     "exit_confirmation",
+                                     "rate_req",
+                                     "recover_save",
+                                     "game_service_fail",
+                                     "reset_message",
+                                     "yes",
+                                     "no",
+                                     "ok",
+                                     "lang_select",
+                                     "quality_1",
+                                     "quality_2",
+                                     "share_capture_text",
+                                     "share_link"};
+    for (const auto& lang : game::LanguageLoader::languagesFor("cafebazaar"))
+        keys.push_back("lang_" + lang.name());
     for (const auto& [code, dict] : locales) {
         for (const auto& key : keys) {
             EXPECT_TRUE(dict.contains(key)) << key << " missing from " << code;
@@ -83,7 +95,8 @@ TEST(LocaleLint, EveryTreeTextIsAKey) {
             for (const auto& o : node["options"]) ids.push_back(o.get<std::string>());
             for (const auto& text : ids) {
                 if (text == game::TextManager::TREE_START || text == game::TextManager::TREE_END) continue;
-                for (const auto& [code, dict] : locales) EXPECT_TRUE(dict.contains(text)) << name << ": " << text << " / " << code;
+                for (const auto& [code, dict] : locales)
+                    EXPECT_TRUE(dict.contains(text)) << name << ": " << text << " / " << code;
             }
         }
     }

@@ -17,7 +17,7 @@ using game::TextBoxFormat;
 namespace {
 
 class TextBoxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         for (const char* code : {"en", "ru", "fa"}) assets[code] = nlohmann::json::object();
@@ -48,7 +48,9 @@ protected:
 };
 
 // The frame (of 1/60 s) in which a timer due at ms fires.
-std::uint64_t frameOf(double ms) { return static_cast<std::uint64_t>(std::ceil(ms * 60.0 / 1000.0 - 1e-9)); }
+std::uint64_t frameOf(double ms) {
+    return static_cast<std::uint64_t>(std::ceil(ms * 60.0 / 1000.0 - 1e-9));
+}
 
 struct Shown {
     std::uint64_t frame;
@@ -65,7 +67,8 @@ struct Recorder {
     std::uint64_t start = eng::core::runtime().clock().frames();
     std::uint64_t now() const { return eng::core::runtime().clock().frames() - start; }
     void watch(TextBox& box) {
-        box.addEventListener(TextBox::TYPING_COMPLETE, [this](eng::core::Event&) { completes.push_back(now()); });
+        box.addEventListener(TextBox::TYPING_COMPLETE,
+                             [this](eng::core::Event&) { completes.push_back(now()); });
     }
     void probe(const TextBox& box) {
         if (box.text() == last) return;
@@ -183,7 +186,8 @@ TEST_F(TextBoxTest, CharacterTyping) {
     runUntil(1000, [&] { rec.probe(*box); });
     // 30 ms a letter; the empty word between the two blanks is finished at once. Each word's timer starts
     // in the frame that typed the last letter before it (frame 4, 66.7 ms), so "c" comes at 96.7 ms.
-    EXPECT_EQ(rec.shown, (std::vector<Shown>{{frameOf(30), "a" + f}, {frameOf(60), "ab  "}, {frameOf(96.7), "ab  c"}}));
+    EXPECT_EQ(rec.shown,
+              (std::vector<Shown>{{frameOf(30), "a" + f}, {frameOf(60), "ab  "}, {frameOf(96.7), "ab  c"}}));
     EXPECT_EQ(rec.completes, (std::vector<std::uint64_t>{frameOf(96.7)}));
 
     eng::core::runtime().reset();
@@ -236,26 +240,33 @@ TEST_F(TextBoxTest, ScrambleShowsFiveTextsThenTheTarget) {
     runUntil(eng::core::runtime().nowMs() + 1000, [&] { shrink.probe(*box); });
     ASSERT_FALSE(shrink.shown.empty());
     EXPECT_EQ(shrink.shown.back(), (Shown{frameOf(180), ""}));
-    for (std::size_t i = 1; i < shrink.shown.size(); ++i) EXPECT_LE(shrink.shown[i].text.size(), shrink.shown[i - 1].text.size());
+    for (std::size_t i = 1; i < shrink.shown.size(); ++i)
+        EXPECT_LE(shrink.shown[i].text.size(), shrink.shown[i - 1].text.size());
 }
 
 TEST_F(TextBoxTest, ScrambleTextsDrawFromTheTargetAndThePool) {
     // Equal characters stay; others come from the target or the pool of the direction.
-    const std::string ltrPool = "   abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP" "QRSTUVWXY";
+    const std::string ltrPool =
+        "   abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP"
+        "QRSTUVWXY";
     for (int seed = 1; seed < 40; ++seed) {
         eng::core::runtime().reset(seed);
         const std::string s = game::scrambleText(U"HELLO", U"HxLLy", 7, false);
         ASSERT_EQ(s.size(), 7u);
         EXPECT_EQ(s[0], 'H');
         EXPECT_EQ(s.substr(2, 2), "LL");
-        for (char ch : s) EXPECT_TRUE(ltrPool.find(ch) != std::string::npos || std::string("HELO").find(ch) != std::string::npos) << s;
+        for (char ch : s)
+            EXPECT_TRUE(ltrPool.find(ch) != std::string::npos ||
+                        std::string("HELO").find(ch) != std::string::npos)
+                << s;
         EXPECT_EQ(s.find('Z'), std::string::npos);  // the pool's last letter is never drawn
     }
     eng::core::runtime().reset(7);
     const std::string fa = game::scrambleText(U"", U"", 20, true);
     const std::u16string chars = eng::core::utf8ToUtf16(fa);
     EXPECT_EQ(chars.size(), 20u);
-    for (char16_t ch : chars) EXPECT_NE(std::u16string(u"   ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوه").find(ch), std::u16string::npos);
+    for (char16_t ch : chars)
+        EXPECT_NE(std::u16string(u"   ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوه").find(ch), std::u16string::npos);
     EXPECT_EQ(fa.find("ی"), std::string::npos);
 }
 

@@ -47,8 +47,14 @@ std::vector<render::Quad> scene(const std::vector<Block>& blocks) {
         y = std::round(y + tb.height() + 8);  // whole pixels: the GL comparison samples texel centres
         render::Quad rule;
         for (int i = 0; i < 4; ++i)
-            rule.v[i] = {static_cast<float>(i & 1 ? 250 : 10), static_cast<float>(y - 4 + (i & 2 ? 1 : 0)), 0, 0,
-                         200, 60, 60, 255};
+            rule.v[i] = {static_cast<float>(i & 1 ? 250 : 10),
+                         static_cast<float>(y - 4 + (i & 2 ? 1 : 0)),
+                         0,
+                         0,
+                         200,
+                         60,
+                         60,
+                         255};
         all.push_back(rule);
     }
     return all;
@@ -65,10 +71,9 @@ void expectGolden(const std::vector<Block>& blocks, int height, const std::strin
     EXPECT_TRUE(diff.empty()) << name << ": " << diff;
 }
 
-
-
 const std::vector<Block>& englishScene() {
-    static const std::string s = "The old clock struck 12 times. Nobody came to the door, so I opened it myself.";
+    static const std::string s =
+        "The old clock struck 12 times. Nobody came to the door, so I opened it myself.";
     static const std::vector<Block> blocks = {
         {"Another Typewriter", 16, Align::Left, 0, s},
         {"KirstyInk-Regular", 18, Align::Center, 0, s},
@@ -106,9 +111,15 @@ const std::vector<Block>& bigScene() {
 
 }  // namespace
 
-TEST(TextGolden, English) { expectGolden(englishScene(), 240, "english"); }
-TEST(TextGolden, Russian) { expectGolden(russianScene(), 180, "russian"); }
-TEST(TextGolden, Farsi) { expectGolden(farsiScene(), 250, "farsi"); }
+TEST(TextGolden, English) {
+    expectGolden(englishScene(), 240, "english");
+}
+TEST(TextGolden, Russian) {
+    expectGolden(russianScene(), 180, "russian");
+}
+TEST(TextGolden, Farsi) {
+    expectGolden(farsiScene(), 250, "farsi");
+}
 
 // The GL renderer draws the same pixels as the CPU stand-in, from an atlas it uploads, and re-uploads
 // when the atlas grows between frames.
@@ -146,11 +157,12 @@ TEST(TextGolden, GlRendererMatchesTheCpuRaster) {
         for (std::size_t i = 0; i < cpu.pixels.size(); ++i)
             if (std::abs(int(cpu.pixels[i]) - int(gpu.pixels[i])) > 3) ++off;
         const int after = pageArea();
-        EXPECT_LE(off, cpu.pixels.size() / 1000) << f.height << " (atlas " << before << " -> " << after << " px)";
+        EXPECT_LE(off, cpu.pixels.size() / 1000)
+            << f.height << " (atlas " << before << " -> " << after << " px)";
         if (f.blocks == &bigScene()) {
             EXPECT_GT(after, before);
         }
-        if (off > cpu.pixels.size() / 1000) core::writeFileAtomic("gl_" + std::to_string(f.height) + ".png", image::encodePng(gpu));
+        if (off > cpu.pixels.size() / 1000)
+            core::writeFileAtomic("gl_" + std::to_string(f.height) + ".png", image::encodePng(gpu));
     }
 }
-

@@ -28,7 +28,8 @@ text::Layout lay(std::string_view s, const TextFormat& f, double width = 0) {
 std::vector<std::uint32_t> clusters(const text::Layout& l, std::size_t line = 0) {
     std::vector<std::uint32_t> out;
     const auto& ln = l.lines.at(line);
-    for (std::size_t i = ln.firstGlyph; i < ln.firstGlyph + ln.glyphCount; ++i) out.push_back(l.glyphs[i].cluster);
+    for (std::size_t i = ln.firstGlyph; i < ln.firstGlyph + ln.glyphCount; ++i)
+        out.push_back(l.glyphs[i].cluster);
     return out;
 }
 
@@ -62,7 +63,8 @@ TEST(TextLayout, WrapsGreedilyAtBlanks) {
     const auto& l0 = wrapped.lines[0];
     const auto& l1 = wrapped.lines[1];
     std::string firstWordOfNext = s.substr(l1.firstChar, s.find(' ', l1.firstChar) - l1.firstChar);
-    const double extended = lay(s.substr(l0.firstChar, l0.endChar - l0.firstChar) + " " + firstWordOfNext, f).textWidth;
+    const double extended =
+        lay(s.substr(l0.firstChar, l0.endChar - l0.firstChar) + " " + firstWordOfNext, f).textWidth;
     EXPECT_GT(extended, full / 2.5);
 }
 
@@ -147,11 +149,13 @@ TEST(TextBidi, RunsAreReversedPerLine) {
 TEST(TextBidi, WrappedRightToLeftLinesKeepLogicalOrderTopDown) {
     auto f = fmt("IRANYekanFN Regular");
     f.bidiLevel = 1;
-    const std::string s = "\u0627\u06CC\u0646 \u06CC\u06A9 \u0645\u062A\u0646 \u0622\u0632\u0645\u0627\u06CC\u0634\u06CC "
-                          "\u0627\u0633\u062A \u0628\u0627 \u0639\u062F\u062F 42";
+    const std::string s =
+        "\u0627\u06CC\u0646 \u06CC\u06A9 \u0645\u062A\u0646 \u0622\u0632\u0645\u0627\u06CC\u0634\u06CC "
+        "\u0627\u0633\u062A \u0628\u0627 \u0639\u062F\u062F 42";
     const auto l = lay(s, f, 90);
     ASSERT_GE(l.lines.size(), 2u);
-    for (std::size_t i = 1; i < l.lines.size(); ++i) EXPECT_EQ(l.lines[i].firstChar > l.lines[i - 1].firstChar, true);
+    for (std::size_t i = 1; i < l.lines.size(); ++i)
+        EXPECT_EQ(l.lines[i].firstChar > l.lines[i - 1].firstChar, true);
     // Right alignment by default in a right-to-left paragraph.
     for (const auto& ln : l.lines) EXPECT_NEAR(ln.x + ln.width, 90, 1e-9);
 }
@@ -175,9 +179,15 @@ TEST(TextInput, InvalidTextIsReplacedAndLogged) {
     std::vector<std::string> lines;
     core::setLogSink([&](std::string_view l) { lines.emplace_back(l); });
     const auto f = fmt();
-    const auto bad = lay("a\xff\xfe" "b\xc3", f);
+    const auto bad =
+        lay("a\xff\xfe"
+            "b\xc3",
+            f);
     EXPECT_TRUE(bad.hadInvalidText);
-    const auto good = lay("a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD", f);
+    const auto good =
+        lay("a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD",
+            f);
     EXPECT_FALSE(good.hadInvalidText);
     EXPECT_EQ(bad.glyphs.size(), good.glyphs.size());
     EXPECT_NEAR(bad.textWidth, good.textWidth, 1e-9);
@@ -186,7 +196,9 @@ TEST(TextInput, InvalidTextIsReplacedAndLogged) {
 
     lines.clear();
     const std::u16string u16 = {u'a', static_cast<char16_t>(0xD800), u'b', static_cast<char16_t>(0xDC00)};
-    EXPECT_EQ(text::fromUtf16(u16), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(text::fromUtf16(u16),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(lines.size(), 1u);
     core::setLogSink({});
 }
@@ -195,6 +207,7 @@ TEST(TextFonts, TheInstallTreeCarriesEveryFont) {
     const std::filesystem::path dir = std::filesystem::path(KEST_INSTALL_DIR) / "assets" / "fonts";
     text::setFontFolders({dir});
     for (const auto& e : text::fontTable()) EXPECT_EQ(text::resolveFontFile(e).parent_path(), dir) << e.file;
-    for (const auto& e : text::fallbackFonts()) EXPECT_EQ(text::resolveFontFile(e).parent_path(), dir) << e.file;
+    for (const auto& e : text::fallbackFonts())
+        EXPECT_EQ(text::resolveFontFile(e).parent_path(), dir) << e.file;
     text::setFontFolders({});
 }
