@@ -1,18 +1,99 @@
+// The game: kestlow [options]. Reads the install tree, keeps its files in the storage folder.
+#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "app/app.hpp"
+#include "core/Main.hpp"
 #include "platform/platform.hpp"
+#include "utils/Util.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* USAGE =
+    "usage: kestlow [options]\n"
+    "  --help             this text\n"
+    "  --version          the game's name and version\n"
+    "  --storage DIR      the storage folder (default: $XDG_DATA_HOME/<app id>)\n"
+    "  --install DIR      the install folder holding application.xml and assets/\n"
+    "  --size WxH         window size in screen points (default 480x768)\n"
+    "  --fullscreen       start in full screen\n";
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "kestlow: %s\n%s", why.c_str(), USAGE);
+    return 2;
+}
+
+bool parseSize(std::string_view s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    auto a = std::from_chars(s.data(), s.data() + x, w);
+    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x && b.ptr == s.data() + s.size() &&
+           w > 0 && h > 0;
+}
+
+// The XDG data folder of the app id: $XDG_DATA_HOME, else ~/.local/share.
+fs::path defaultStorage(const std::string& appId) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / appId;
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : ".") / ".local/share" / appId;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help")) {
-            std::puts("usage: kestlow [--help]");
+    game::RuntimeInfo& runtime = game::Util::runtime();
+    runtime.installFolder = KEST_INSTALL_DIR;
+    eng::platform::WindowParams window;
+    window.title = "Velloran";
+    bool showVersion = false;
+    std::string storage;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (a == "--version") {
+            showVersion = true;
+        } else if (a == "--storage" && hasValue) {
+            storage = argv[++i];
+        } else if (a == "--install" && hasValue) {
+            runtime.installFolder = argv[++i];
+        } else if (a == "--size" && hasValue) {
+            if (!parseSize(argv[++i], window.width, window.height)) return usage("bad --size");
+        } else if (a == "--fullscreen") {
+            window.fullscreen = true;
+        } else {
+            return usage("unknown option " + std::string(a));
+        }
+    }
+    try {
+        const game::Descriptor& d = game::Util::descriptor();
+        if (showVersion) {
+            std::printf("%s %s\n", d.name.c_str(), d.versionLabel.c_str());
             return 0;
         }
-    eng::platform::Window window({});
-    window.setKeyHandler([&](int key) {
-        if (key == 27) window.requestClose();
-    });
-    while (window.poll()) window.present();
-    return 0;
+        runtime.storageFolder = storage.empty() ? defaultStorage(d.id) : fs::path(storage);
+        runtime.os = eng::platform::osName();
+        runtime.language = eng::platform::systemLanguage();
+
+        eng::platform::Window host(window);
+        eng::app::AppParams params;
+        params.screenWidth = host.drawableWidth();
+        params.screenHeight = host.drawableHeight();
+        eng::app::Application app(params);
+        app.setRenderer(host.renderer());
+        game::Main main(game::hostOf(app));
+        return app.run(host);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestlow: %s\n", e.what());
+        return 1;
+    }
 }

@@ -46,7 +46,9 @@ Main::Main(MainHost host) : _host(std::move(host)) {
         if (!alive.expired()) onActivate();
     }));
     eng::core::setErrorHook([this, alive](std::exception_ptr error, std::string_view where) {
-        if (!alive.expired()) uncaughtError(error, where);
+        if (alive.expired()) return;
+        uncaughtError(error, where);
+        if (_host.alsoOnError) _host.alsoOnError(error, where);
     });
     _qualityListener = nativeStage().addEventListener(NativeEvent::CHANGE_QUALITY, [this, alive](eng::core::Event& e) {
         if (!alive.expired()) onChangeQuality(e.data());
@@ -60,11 +62,12 @@ Main::~Main() {
     *_alive = false;
     for (eng::core::ListenerId id : _runtimeListeners) eng::core::runtime().removeEventListener(id);
     nativeStage().removeEventListener(_qualityListener);
-    eng::core::setErrorHook({});
-    _host.setKeyHandler(nullptr);
+    eng::core::setErrorHook(_host.alsoOnError);
     if (_splashTimer) _splashTimer->stop();
     if (_fadeTimer) _fadeTimer->stop();
     if (_holdTimeout) eng::core::runtime().clearTimeout(_holdTimeout);
+    if (_host.stageAlive.expired()) return;  // the app and its whole display are gone already
+    _host.setKeyHandler(nullptr);
     if (_root) {
         _root->destroy();
         _root->removeFromParent(true);

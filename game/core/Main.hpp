@@ -14,10 +14,13 @@ namespace game {
 // key handler. app/ and the tests fill it from the frame loop.
 struct MainHost {
     eng::display::Stage* stage = nullptr;
+    std::weak_ptr<eng::display::Stage> stageAlive;  // Main lets go of the host once it expires
     std::function<int()> screenWidth;   // pixels
     std::function<int()> screenHeight;  // pixels
     std::function<void(const eng::core::Rect&)> setViewPort;
     std::function<void(std::function<void(int)>)> setKeyHandler;
+    // Also told of every uncaught error (the test driver's collector); may be empty.
+    eng::core::ErrorHook alsoOnError;
 };
 
 // The application's entry: configures the services, reads the device settings, shows the splash
@@ -108,6 +111,7 @@ namespace game {
 inline MainHost hostOf(eng::app::Application& app) {
     MainHost h;
     h.stage = &app.stage();
+    h.stageAlive = app.stagePtr();
     h.screenWidth = [&app] { return app.screenWidth(); };
     h.screenHeight = [&app] { return app.screenHeight(); };
     h.setViewPort = [&app](const eng::core::Rect& r) { app.setViewPort(r); };

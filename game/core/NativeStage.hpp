@@ -9,8 +9,9 @@ namespace game {
 // The native stage of the window, outside the display list: the options screen sends
 // "changeQuality" (a NativeEvent) here and Main hears it.
 inline eng::core::EventDispatcher& nativeStage() {
-    static std::shared_ptr<eng::core::EventDispatcher> stage = std::make_shared<eng::core::EventDispatcher>();
-    return *stage;
+    // Never destroyed: listeners may be removed from it during static destruction.
+    static auto* stage = new std::shared_ptr<eng::core::EventDispatcher>(std::make_shared<eng::core::EventDispatcher>());
+    return **stage;
 }
 
 }  // namespace game

@@ -174,6 +174,7 @@ void Root::addNewScene(const std::string& sceneName, const nlohmann::json& data)
     if (!scene) throw std::invalid_argument("Invalid scene: " + sceneName);
     scene->setSceneName(sceneName);
     _activeScene = scene;
+    _activeSceneData = data;
     addChildAt(scene, 0);
     _startSceneListener = scene->addEventListener(MyEvent::START_SCENE, [this](eng::core::Event&) { onStartScene(); });
     scene->init(ORIGINAL_WIDTH, ORIGINAL_HEIGHT, data);

@@ -37,6 +37,8 @@ public:
     void onKey(int keyCode);
 
     Scene* activeScene() const { return _activeScene.get(); }
+    // The request the active scene was made for ({scene, levelName}).
+    const nlohmann::json& activeSceneData() const { return _activeSceneData; }
     bool isChangingScene() const { return _isChangingScene; }
     eng::display::DisplayObject* fadeQuad() const { return _fadeQuad.get(); }
     eng::display::DisplayObject* loadingText() const { return _loadingText.get(); }
@@ -62,6 +64,7 @@ private:
     void switchAtOnce(const nlohmann::json& data);
 
     std::shared_ptr<Scene> _activeScene;
+    nlohmann::json _activeSceneData;
     eng::core::ListenerId _startSceneListener = 0;
     bool _isChangingScene = false;
     bool _started = false;

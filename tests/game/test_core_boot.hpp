@@ -35,7 +35,9 @@ protected:
         params.screenWidth = w;
         params.screenHeight = h;
         driver = std::make_unique<eng::testing::Driver>(params);
-        main = std::make_unique<game::Main>(game::hostOf(driver->app()));
+        game::MainHost host = game::hostOf(driver->app());
+        host.alsoOnError = driver->errorCollector();
+        main = std::make_unique<game::Main>(host);
     }
     bool untilStarted(double seconds = 10) {
         return driver->stepUntil([&] { return main->rootStarted(); }, seconds);

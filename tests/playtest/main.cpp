@@ -16,6 +16,11 @@ RendererFactory& rendererFactory() {
     return factory;
 }
 
+std::vector<ToolOption>& toolOptions() {
+    static std::vector<ToolOption> options;
+    return options;
+}
+
 }  // namespace playtest
 
 namespace {
@@ -49,8 +54,14 @@ int main(int argc, char** argv) {
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") {
+        const playtest::ToolOption* added = nullptr;
+        for (const auto& o : playtest::toolOptions())
+            if (o.name == a) added = &o;
+        if (added) {
+            if (i + 1 >= argc || !added->set(argv[++i])) return usage(("bad " + added->name).c_str());
+        } else if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
+            for (const auto& o : playtest::toolOptions()) std::printf("  %s %s\n", o.name.c_str(), o.usage.c_str());
             return 0;
         } else if (a == "--list") {
             for (const auto& c : eng::testing::commands().all())

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/render.hpp"
 
@@ -13,5 +15,14 @@ namespace playtest {
 // uses it.
 using RendererFactory = std::function<std::shared_ptr<eng::render::Renderer>(int widthPx, int heightPx)>;
 RendererFactory& rendererFactory();
+
+// An option of the tool that a linked file adds ("--storage DIR"); takes one value. Registered at static
+// initialisation; the handler returns false for a bad value.
+struct ToolOption {
+    std::string name;   // "--storage"
+    std::string usage;  // "DIR  the storage folder (default: a fresh temporary one)"
+    std::function<bool(const std::string& value)> set;
+};
+std::vector<ToolOption>& toolOptions();
 
 }  // namespace playtest

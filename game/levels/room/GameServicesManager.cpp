@@ -4,8 +4,9 @@ namespace game {
 
 GameServicesManager& GameServicesManager::instance() {
     // Held by a shared_ptr so dispatches on it can hold it alive like any other dispatcher.
-    static std::shared_ptr<GameServicesManager> manager = std::make_shared<GameServicesManager>();
-    return *manager;
+    // Never destroyed: the root may drop its listeners during static destruction.
+    static auto* manager = new std::shared_ptr<GameServicesManager>(std::make_shared<GameServicesManager>());
+    return **manager;
 }
 
 void GameServicesManager::initialize() {

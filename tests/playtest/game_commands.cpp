@@ -1,0 +1,164 @@
+// Game commands of the playtest tool: boot the game, read its state, wait for and check scenes.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "core/AudioHooks.hpp"
+#include "core/Main.hpp"
+#include "lang/LanguageLoader.hpp"
+#include "levels/room/ObjectiveManager.hpp"
+#include "playtest.hpp"
+#include "services/services.hpp"
+#include "testing/testing.hpp"
+#include "utils/Util.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::testing::CommandContext;
+using eng::testing::DriverError;
+
+struct GameOptions {
+    std::optional<fs::path> storage;
+    std::optional<std::string> systemLanguage;
+    std::optional<fs::path> descriptor;
+};
+
+GameOptions& options() {
+    static GameOptions o;
+    return o;
+}
+
+// The running game. Main lets go of the driver's app by itself once the app is gone.
+std::unique_ptr<game::Main>& session() {
+    static std::unique_ptr<game::Main> main;
+    return main;
+}
+
+// Temporary storage folders made by boot go when the tool ends.
+struct TempFolders {
+    std::vector<fs::path> made;
+    ~TempFolders() {
+        std::error_code ec;
+        for (const fs::path& p : made) fs::remove_all(p, ec);
+    }
+};
+
+fs::path freshStorage() {
+    static TempFolders folders;
+    std::string tmpl = (fs::temp_directory_path() / "kest_playtest_XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw DriverError("cannot make a storage folder");
+    folders.made.emplace_back(tmpl);
+    return tmpl;
+}
+
+game::Root& root() {
+    game::Main* main = session().get();
+    if (!main || !main->root()) throw DriverError("the game is not booted (use boot)");
+    return *main->root();
+}
+
+std::string sceneName() {
+    game::Root& r = root();
+    return r.activeScene() ? r.activeScene()->sceneName() : "";
+}
+
+// A scene is there once it is active, made and faded in.
+bool sceneReady(const std::string& name) {
+    game::Root& r = root();
+    return sceneName() == name && !r.isChangingScene() && !(r.fadeQuad() && r.fadeQuad()->parent());
+}
+
+bool hookSays(const std::function<bool()>& hook) { return hook && hook(); }
+
+nlohmann::json state() {
+    game::Root& r = root();
+    game::ObjectiveManager& model = game::ObjectiveManager::getInstance();
+    nlohmann::json done = nlohmann::json::array();
+    for (const game::Objective& o : model.allObjectives())
+        if (o.status == game::Objective::STATUS_DONE) done.push_back(o.levelName + "/" + o.name);
+    const nlohmann::json& data = r.activeSceneData();
+    const int room = r.activeScene() ? r.activeScene()->currentRoomNumber() : 0;
+    return {{"scene", sceneName()},
+            {"level", data.is_object() && data.contains("levelName") ? data["levelName"] : nlohmann::json()},
+            {"room", room > 0 ? nlohmann::json(room) : nlohmann::json()},
+            {"objectivesDone", done},
+            {"completedRooms", model.completedRooms()},
+            {"completedLevels", model.completedLevels()},
+            {"language", game::Root::language ? game::Root::language->currentLanguage().name() : ""},
+            {"muteMusic", hookSays(game::audioHooks().isMusicMuted)},
+            {"muteSounds", hookSays(game::audioHooks().isSoundMuted)}};
+}
+
+std::string boot(CommandContext& c) {
+    c.expectArgs(0, 0);
+    session().reset();
+    game::Util::reset();
+    game::RootShared::resetShared();
+    game::ObjectiveManager::resetInstance();
+    eng::services::Analytics::instance().reset();
+    eng::services::Attribution::instance().reset();
+    game::RuntimeInfo& r = game::Util::runtime();
+    r.installFolder = KEST_INSTALL_DIR;
+    r.storageFolder = options().storage.value_or(freshStorage());
+    if (options().systemLanguage) r.language = *options().systemLanguage;
+    if (options().descriptor) r.descriptorFile = *options().descriptor;
+    game::MainHost host = game::hostOf(c.driver.app());
+    host.alsoOnError = c.driver.errorCollector();
+    session() = std::make_unique<game::Main>(host);
+    static const bool once = [] { return std::atexit([] { session().reset(); }) == 0; }();
+    (void)once;
+    if (!c.driver.stepUntil([] { return session()->rootStarted() && sceneReady("Menu"); }, 20))
+        throw DriverError("the Menu did not come up within 20 s");
+    return "storage " + r.storageFolder.string();
+}
+
+eng::testing::RegisterCommand bootCommand{"boot", "", boot};
+
+eng::testing::RegisterCommand stateCommand{"state", "", [](CommandContext& c) {
+                                               c.expectArgs(0, 0);
+                                               std::cout << state().dump() << std::endl;
+                                               return std::string();
+                                           }};
+
+eng::testing::RegisterCommand untilScene{
+    "until scene", "NAME [SECONDS]", [](CommandContext& c) {
+        c.expectArgs(1, 2);
+        const std::string name = c.arg(0, "scene name");
+        const double seconds = c.args.size() > 1 ? c.number(1) : 10;
+        if (!c.driver.stepUntil([&] { return sceneReady(name); }, seconds))
+            throw DriverError("no scene " + name + " within " + c.args.back() + " s (scene: " + sceneName() + ")");
+        return std::string();
+    }};
+
+eng::testing::RegisterCommand expectScene{"expect scene", "NAME", [](CommandContext& c) {
+                                              c.expectArgs(1, 1);
+                                              if (sceneName() != c.args[0])
+                                                  throw DriverError("scene is \"" + sceneName() + "\"");
+                                              return std::string();
+                                          }};
+
+struct Options {
+    Options() {
+        auto& all = playtest::toolOptions();
+        all.push_back({"--storage", "DIR  storage folder of boot (default: a fresh temporary one)", [](const std::string& v) {
+                           options().storage = v;
+                           return !v.empty();
+                       }});
+        all.push_back({"--system-language", "CODE  the system language the game sees", [](const std::string& v) {
+                           options().systemLanguage = v;
+                           return v.size() >= 2;
+                       }});
+        all.push_back({"--descriptor", "FILE  another application descriptor (market, flavour)",
+                       [](const std::string& v) {
+                           options().descriptor = fs::absolute(v);
+                           return fs::exists(v);
+                       }});
+    }
+} registerOptions;
+
+}  // namespace
