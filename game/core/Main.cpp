@@ -111,6 +111,7 @@ void Main::createGame(const std::vector<int>& scales, bool withSplash) {
     loadAssets(ScreenSetup::assetScale, [this, alive, withSplash](std::shared_ptr<eng::assets::AssetManager> assets) {
         if (alive.expired()) return;
         _primary = std::move(assets);
+        _primaryLoadedMs = eng::core::runtime().nowMs();
         if (withSplash) checkSplashTimer();
         else startRoot();
     });

@@ -38,6 +38,8 @@ public:
 
     Root* root() const { return _root.get(); }
     bool rootStarted() const { return _rootStarted; }
+    // Game-clock ms at which the last primary-asset load completed (-1 before).
+    double primaryLoadedMs() const { return _primaryLoadedMs; }
     const std::vector<int>& graphicQuality() const { return _graphicQuality; }
     // The logos on the overlay while the splash runs (null once the root has started).
     eng::display::DisplayObject* publisherLogo() const { return _publisherLogo.get(); }
@@ -73,7 +75,7 @@ private:
     std::shared_ptr<eng::display::Sprite> _overlay;
     std::shared_ptr<eng::display::Image> _publisherLogo;
     std::shared_ptr<eng::display::Image> _developerLogo;
-    bool _assetsReady = false;
+    double _primaryLoadedMs = -1;
     bool _rootStarted = false;
     bool _soundIsTemporaryMuted = false;
     bool _musicIsTemporaryMuted = false;
