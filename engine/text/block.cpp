@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fonts.hpp"
 #include "text.hpp"
 
 namespace eng::text {
@@ -76,7 +77,9 @@ double TextBlock::height() {
 }
 
 const Layout& TextBlock::layout() {
-    if (_layoutValid) return _layout;
+    const auto epoch = detail::FontLibrary::instance().epoch();
+    if (_layoutValid && _fontEpoch == epoch) return _layout;
+    _fontEpoch = epoch;
     LayoutParams p;
     p.scale = _scale;
     p.wrapWidth = _autoW ? 0 : _width;

@@ -106,6 +106,7 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::reset() {
+    ++_epoch;
     _chains.clear();
     _byFileSize.clear();
     _faces.clear();

@@ -32,8 +32,9 @@ class FontLibrary {
     // None for an id from before the last reset.
     LoadedFace* face(std::uint32_t id);
     FT_Library ft() const { return _ft; }
-    // Drops every loaded face (ids are never reused).
+    // Drops every loaded face (ids are never reused); epoch() counts the resets.
     void reset();
+    std::uint64_t epoch() const { return _epoch; }
 
     ~FontLibrary();
 
@@ -47,6 +48,7 @@ class FontLibrary {
     std::map<std::pair<std::string, long>, std::vector<std::uint32_t>> _chains;
     std::map<std::uint32_t, std::unique_ptr<LoadedFace>> _faces;
     std::uint32_t _nextId = 1;
+    std::uint64_t _epoch = 0;
 };
 
 }  // namespace eng::text::detail

@@ -203,6 +203,7 @@ class TextBlock {
 
     bool _layoutValid = false, _quadsValid = false;
     std::uint64_t _atlasGeneration = 0;
+    std::uint64_t _fontEpoch = 0;  // fonts reloaded since the layout: its face ids are gone
     std::uint64_t _revision = 0;
     Layout _layout;
     std::vector<render::Quad> _quads;

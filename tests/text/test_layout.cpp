@@ -205,7 +205,16 @@ TEST(TextInput, InvalidTextIsReplacedAndLogged) {
 
 TEST(TextFonts, TheInstallTreeCarriesEveryFont) {
     const std::filesystem::path dir = std::filesystem::path(KEST_INSTALL_DIR) / "assets" / "fonts";
+    text::TextBlock block;
+    block.setText("drawn before and after");
+    const auto drawn = block.quads().size();
     text::setFontFolders({dir});
+    // Blocks laid out with the old fonts lay out again (a colour change alone would rebuild only quads).
+    text::TextFormat red;
+    red.color = 0xFF0000;
+    block.setFormat(red);
+    EXPECT_EQ(block.quads().size(), drawn);
+    EXPECT_EQ(block.quads()[0].texture, text::GlyphAtlas::shared(1).texture().get());
     for (const auto& e : text::fontTable()) EXPECT_EQ(text::resolveFontFile(e).parent_path(), dir) << e.file;
     for (const auto& e : text::fallbackFonts())
         EXPECT_EQ(text::resolveFontFile(e).parent_path(), dir) << e.file;
