@@ -53,6 +53,14 @@ Main::Main(MainHost host) : _host(std::move(host)) {
     _qualityListener = nativeStage().addEventListener(NativeEvent::CHANGE_QUALITY, [this, alive](eng::core::Event& e) {
         if (!alive.expired()) onChangeQuality(e.data());
     });
+    exitApplication() = [this, alive] {
+        if (alive.expired()) return;
+        // Stop drawing and the scheduler, silence everything, then leave the loop.
+        eng::core::runtime().setActive(false);
+        if (audioHooks().muteAllMusics) audioHooks().muteAllMusics(true);
+        if (audioHooks().muteAllSounds) audioHooks().muteAllSounds(true);
+        if (_host.quit) _host.quit();
+    };
     _host.setKeyHandler([this, alive](int code) {
         if (!alive.expired() && _root && _rootStarted) _root->onKey(code);
     });
@@ -63,6 +71,7 @@ Main::~Main() {
     for (eng::core::ListenerId id : _runtimeListeners) eng::core::runtime().removeEventListener(id);
     nativeStage().removeEventListener(_qualityListener);
     eng::core::setErrorHook(_host.alsoOnError);
+    exitApplication() = nullptr;
     if (_splashTimer) _splashTimer->stop();
     if (_fadeTimer) _fadeTimer->stop();
     if (_holdTimeout) eng::core::runtime().clearTimeout(_holdTimeout);

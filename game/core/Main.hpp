@@ -19,6 +19,7 @@ struct MainHost {
     std::function<int()> screenHeight;  // pixels
     std::function<void(const eng::core::Rect&)> setViewPort;
     std::function<void(std::function<void(int)>)> setKeyHandler;
+    std::function<void()> quit;  // ends the frame loop
     // Also told of every uncaught error (the test driver's collector); may be empty.
     eng::core::ErrorHook alsoOnError;
 };
@@ -118,6 +119,7 @@ inline MainHost hostOf(eng::app::Application& app) {
     h.screenHeight = [&app] { return app.screenHeight(); };
     h.setViewPort = [&app](const eng::core::Rect& r) { app.setViewPort(r); };
     h.setKeyHandler = [&app](std::function<void(int)> fn) { app.setKeyHandler(std::move(fn)); };
+    h.quit = [&app] { app.quit(); };
     return h;
 }
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/core.hpp"
@@ -12,6 +13,12 @@ inline eng::core::EventDispatcher& nativeStage() {
     // Never destroyed: listeners may be removed from it during static destruction.
     static auto* stage = new std::shared_ptr<eng::core::EventDispatcher>(std::make_shared<eng::core::EventDispatcher>());
     return **stage;
+}
+
+// Closes the application (the Menu's exit confirmation): Main points it at the frame loop's quit.
+inline std::function<void()>& exitApplication() {
+    static std::function<void()> quit;
+    return quit;
 }
 
 }  // namespace game

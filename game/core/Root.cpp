@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/RootText.hpp"
+#include "texts/TextBox.hpp"
 #include "levels/room/GameServicesManager.hpp"
 #include "levels/room/ObjectiveManager.hpp"
 #include "services/services.hpp"
@@ -120,6 +121,7 @@ void Root::onRequestScene(const nlohmann::json& data) {
 }
 
 void Root::showLoadingText() {
+    if (auto box = std::dynamic_pointer_cast<TextBox>(_loadingText)) box->destroy();  // its timers stop
     if (_loadingText) _loadingText->removeFromParent(true);
     _loadingText = makeLoadingText();
     if (!_loadingText) return;

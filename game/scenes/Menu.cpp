@@ -1,5 +1,6 @@
 #include "scenes/Menu.hpp"
 
+#include "core/NativeStage.hpp"
 #include "tween/tween.hpp"
 #include "utils/MyEvent.hpp"
 
@@ -19,8 +20,21 @@ void Menu::addExitConfirmation() {
         _exitQuestion.reset();
         return;
     }
-    _exitQuestion = std::make_shared<eng::display::Sprite>();
-    _exitQuestion->setName("exitQuestion");
+    // A bare question until the menu screen lands: a dark veil with a "yes" square that closes the game.
+    auto question = std::make_shared<eng::display::Sprite>();
+    question->setName("exitQuestion");
+    auto veil = std::make_shared<eng::display::Quad>(_width, _height, 0x000000);
+    veil->setAlpha(0.6);
+    question->addChild(veil);
+    auto yes = std::make_shared<eng::display::Quad>(120, 60, 0xC0392B);
+    yes->setName("exitYes");
+    yes->setPosition((_width - 120) / 2, (_height - 60) / 2);
+    eng::display::DisplayObject* yesButton = yes.get();  // the listener lives no longer than the button
+    yes->addTouchListener([yesButton](eng::display::TouchEvent& e) {
+        if (e.getTouch(yesButton, eng::display::TouchPhase::Ended) && exitApplication()) exitApplication()();
+    });
+    question->addChild(yes);
+    _exitQuestion = question;
     addChild(_exitQuestion);
 }
 

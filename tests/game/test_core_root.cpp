@@ -152,6 +152,17 @@ TEST_F(BootTest, BackAndEscapeRouting) {
     driver->key(Root::KEY_ESCAPE);
     EXPECT_FALSE(menu->exitConfirmationShown());
 
+    // Yes in the exit question closes the game: the loop ends, audio is muted, drawing stops.
+    bool musicMuted = false;
+    audioHooks().muteAllMusics = [&](bool m) { musicMuted = m; };
+    driver->key(Root::KEY_BACK);
+    driver->tap("exitYes");
+    EXPECT_TRUE(driver->app().quitRequested());
+    EXPECT_TRUE(musicMuted);
+    EXPECT_FALSE(driver->app().active());
+    driver->activate();
+    driver->key(Root::KEY_BACK);
+
     for (const char* scene : {"Options", "Credits", "Gallery"}) {
         request({{"scene", scene}});
         ASSERT_TRUE(untilIdle(5));
