@@ -1,5 +1,6 @@
 #include "utils/SafeRead.hpp"
 
+#include <filesystem>
 #include <optional>
 
 #include "core/core.hpp"
@@ -26,10 +27,22 @@ std::optional<nlohmann::json> parseValid(const std::string& text,
 
 std::optional<std::string> rawBytes(std::string_view fileName) { return eng::core::readFile(Save::pathOf(fileName)); }
 
+// A writer killed mid-write leaves its hidden temporary (".<name>.XXXXXX") behind; it is never the
+// live copy, so it can go.
+void removeStaleTemporaries(const std::string& name) {
+    std::error_code ec;
+    const std::string prefix = "." + name + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(Save::folder(), ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 JsonRead readJsonKeepingGood(std::string_view fileName, const std::function<bool(const nlohmann::json&)>& isValid) {
     const std::string name(fileName);
+    removeStaleTemporaries(name);
     const std::optional<std::string> text = Save::readString(fileName);
     if (!text || text->empty()) return {};
     std::string reason;

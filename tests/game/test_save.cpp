@@ -4,6 +4,7 @@
 #include <random>
 
 #include "test_core_fixture.hpp"
+#include "core/SystemData.hpp"
 #include "utils/SafeRead.hpp"
 
 using namespace game;
@@ -101,6 +102,41 @@ TEST_F(CoreTest, UnreadableFilesAreKeptAsideAndTheLastGoodCopyUsed) {
     EXPECT_TRUE(logged("no good copy, starting as a first run"));
 
     EXPECT_EQ(readJsonKeepingGood("systemData.json", valid).outcome, ReadOutcome::Missing);
+}
+
+TEST_F(CoreTest, GraphicQualityOfSystemData) {
+    struct Case {
+        const char* content;  // none: no file
+        std::vector<int> scales;
+        const char* fileAfter;  // none: as before
+    };
+    const Case cases[] = {
+        {nullptr, {1, 2}, "{\"graphicQuality\":[1,2]}"},  // first start: written compact
+        {"{\"graphicQuality\":[1]}", {1}, nullptr},
+        {"{\"graphicQuality\":[]}", {1}, nullptr},  // an empty list reads as [1]
+        {"{\"other\":true}", {1}, nullptr},         // so does a missing key
+        {"{\"graphicQuality\":", {1, 2}, "{\"graphicQuality\":[1,2]}"},       // unreadable, no good copy
+        {"{\"graphicQuality\":\"high\"}", {1, 2}, "{\"graphicQuality\":[1,2]}"},  // wrong type
+    };
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator(Save::folder())) fs::remove(e.path());
+        if (c.content) {
+            ASSERT_TRUE(Save::saveString(c.content, "systemData.json"));
+        }
+        EXPECT_EQ(readGraphicQuality(), c.scales) << (c.content ? c.content : "(no file)");
+        EXPECT_EQ(rawSave("systemData.json"), c.fileAfter ? c.fileAfter : c.content);
+    }
+    saveGraphicQuality({1});
+    EXPECT_EQ(nlohmann::json::parse(rawSave("systemData.json")), (nlohmann::json{{"graphicQuality", {1}}}));
+}
+
+TEST_F(CoreTest, StaleTemporariesOfAKilledWriterGo) {
+    ASSERT_TRUE(Save::saveString("{\"k\":1}", "systemData.json"));
+    ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf(".systemData.json.Ab12Cd"), "half"));
+    ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf(".systemData.json.keep-me"), "not ours"));
+    readJsonKeepingGood("systemData.json", [](const nlohmann::json&) { return true; });
+    EXPECT_FALSE(fs::exists(Save::pathOf(".systemData.json.Ab12Cd")));
+    EXPECT_TRUE(fs::exists(Save::pathOf(".systemData.json.keep-me")));
 }
 
 namespace {
