@@ -34,8 +34,8 @@ bool parseSize(std::string_view s, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     auto a = std::from_chars(s.data(), s.data() + x, w);
     auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x && b.ptr == s.data() + s.size() &&
-           w > 0 && h > 0;
+    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x &&
+           b.ptr == s.data() + s.size() && w > 0 && h > 0;
 }
 
 // The XDG data folder of the app id: $XDG_DATA_HOME, else ~/.local/share.

@@ -22,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -85,16 +87,17 @@ int main() {
         ready.push_back(b.menuReadyMs);
         menuGame = b.menuGameMs;
         assetsGame = b.assetsGameMs;
-        std::printf("boot %d: first_frame_ms=%.2f menu_ready_ms=%.2f (game clock at the Menu: %.0f ms)\n", run,
-                    b.firstFrameMs, b.menuReadyMs, b.menuGameMs);
+        std::printf("boot %d: first_frame_ms=%.2f menu_ready_ms=%.2f (game clock at the Menu: %.0f ms)\n",
+                    run, b.firstFrameMs, b.menuReadyMs, b.menuGameMs);
     }
     // The model of the last boot is still there, with its file.
     for (int i = 0; i < 21; ++i) save.push_back(saveOnce(i));
     fs::remove_all(storage);
     std::printf("game clock when the primary assets were loaded: %.0f ms (the splash timer ends at 1000)\n",
                 assetsGame);
-    std::printf("game clock when the Menu is ready: %.0f ms (splash 1000 + logos 2200 + Menu 500)\n", menuGame);
-    std::printf("startup: first_frame_ms=%.2f menu_ready_ms=%.2f save_ms=%.3f\n", median(first), median(ready),
-                median(save));
+    std::printf("game clock when the Menu is ready: %.0f ms (splash 1000 + logos 2200 + Menu 500)\n",
+                menuGame);
+    std::printf("startup: first_frame_ms=%.2f menu_ready_ms=%.2f save_ms=%.3f\n", median(first),
+                median(ready), median(save));
     return 0;
 }

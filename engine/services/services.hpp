@@ -20,13 +20,13 @@ struct AnalyticsParams {
     std::string build;              // the build number the events carry
     std::string gameKey;            // empty in the repo: a build setting
     std::string secretKey;
-    bool infoLog = false;       // log each event as it is sent
-    bool verboseLog = false;    // log the whole line too
+    bool infoLog = false;     // log each event as it is sent
+    bool verboseLog = false;  // log the whole line too
 };
 
 // The analytics service. Events before initialize() are dropped, as a real service would.
 class Analytics {
-public:
+  public:
     static Analytics& instance();
 
     void configure(const AnalyticsParams& params);
@@ -44,7 +44,7 @@ public:
     // Back to unconfigured (tests).
     void reset();
 
-private:
+  private:
     void append(nlohmann::json line);
     AnalyticsParams _params;
     bool _initialized = false;
@@ -52,7 +52,7 @@ private:
 
 // The attribution service: started with a key and the app id, reports the app launch.
 class Attribution {
-public:
+  public:
     using ConversionListener = std::function<void(const nlohmann::json& data)>;
     static Attribution& instance();
 
@@ -64,7 +64,7 @@ public:
     bool started() const { return _started; }
     void reset();
 
-private:
+  private:
     void append(nlohmann::json line);
     std::filesystem::path _logFile;
     ConversionListener _listener;

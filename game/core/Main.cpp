@@ -39,20 +39,23 @@ Main::Main(MainHost host) : _host(std::move(host)) {
     initLoadingScreen();
     std::weak_ptr<bool> alive = _alive;
     eng::core::Runtime& rt = eng::core::runtime();
-    _runtimeListeners.push_back(rt.addEventListener(eng::core::Runtime::DEACTIVATE, [this, alive](eng::core::Event&) {
-        if (!alive.expired()) onDeactivate();
-    }));
-    _runtimeListeners.push_back(rt.addEventListener(eng::core::Runtime::ACTIVATE, [this, alive](eng::core::Event&) {
-        if (!alive.expired()) onActivate();
-    }));
+    _runtimeListeners.push_back(
+        rt.addEventListener(eng::core::Runtime::DEACTIVATE, [this, alive](eng::core::Event&) {
+            if (!alive.expired()) onDeactivate();
+        }));
+    _runtimeListeners.push_back(
+        rt.addEventListener(eng::core::Runtime::ACTIVATE, [this, alive](eng::core::Event&) {
+            if (!alive.expired()) onActivate();
+        }));
     eng::core::setErrorHook([this, alive](std::exception_ptr error, std::string_view where) {
         if (alive.expired()) return;
         uncaughtError(error, where);
         if (_host.alsoOnError) _host.alsoOnError(error, where);
     });
-    _qualityListener = nativeStage().addEventListener(NativeEvent::CHANGE_QUALITY, [this, alive](eng::core::Event& e) {
-        if (!alive.expired()) onChangeQuality(e.data());
-    });
+    _qualityListener =
+        nativeStage().addEventListener(NativeEvent::CHANGE_QUALITY, [this, alive](eng::core::Event& e) {
+            if (!alive.expired()) onChangeQuality(e.data());
+        });
     exitApplication() = [this, alive] {
         if (alive.expired()) return;
         // Stop drawing and the scheduler, silence everything, then leave the loop.
@@ -107,7 +110,9 @@ void Main::startAttribution() {
     attribution.trackAppLaunch();
 }
 
-void Main::kickOff() { _graphicQuality = readGraphicQuality(); }
+void Main::kickOff() {
+    _graphicQuality = readGraphicQuality();
+}
 
 void Main::createGame(const std::vector<int>& scales, bool withSplash) {
     const ScreenSetup setup(_host.screenWidth(), _host.screenHeight(), RootShared::ORIGINAL_WIDTH,
@@ -117,13 +122,16 @@ void Main::createGame(const std::vector<int>& scales, bool withSplash) {
     _root = std::make_shared<Root>();
     _host.stage->addChildAt(_root, 0);  // below the logo overlay
     std::weak_ptr<bool> alive = _alive;
-    loadAssets(ScreenSetup::assetScale, [this, alive, withSplash](std::shared_ptr<eng::assets::AssetManager> assets) {
-        if (alive.expired()) return;
-        _primary = std::move(assets);
-        _primaryLoadedMs = eng::core::runtime().nowMs();
-        if (withSplash) checkSplashTimer();
-        else startRoot();
-    });
+    loadAssets(ScreenSetup::assetScale,
+               [this, alive, withSplash](std::shared_ptr<eng::assets::AssetManager> assets) {
+                   if (alive.expired()) return;
+                   _primary = std::move(assets);
+                   _primaryLoadedMs = eng::core::runtime().nowMs();
+                   if (withSplash)
+                       checkSplashTimer();
+                   else
+                       startRoot();
+               });
 }
 
 void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets::AssetManager>)> done) {
@@ -155,14 +163,16 @@ void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets:
 
 std::shared_ptr<eng::display::Image> Main::getLogo(const std::string& name) {
     const int scale = ScreenSetup::assetScale;
-    const auto path = Util::runtime().installFolder / ("assets/logo/" + name + std::to_string(scale) + ".png");
+    const auto path =
+        Util::runtime().installFolder / ("assets/logo/" + name + std::to_string(scale) + ".png");
     std::string error;
     std::optional<eng::image::Bitmap> bitmap = eng::image::loadPng(path, &error);
     if (!bitmap) {
         eng::core::log("WARNING ::: splash logo not shown: " + path.string() + " " + error);
         return nullptr;
     }
-    auto logo = std::make_shared<eng::display::Image>(eng::render::Texture::fromBitmap(std::move(*bitmap), 1));
+    auto logo =
+        std::make_shared<eng::display::Image>(eng::render::Texture::fromBitmap(std::move(*bitmap), 1));
     logo->setName(name);
     logo->setScale(std::min(1.0 / scale, 1.25));
     const eng::display::Stage& stage = *_host.stage;
@@ -200,7 +210,8 @@ void Main::checkSplashTimer() {
     });
 }
 
-void Main::fade(const std::shared_ptr<eng::display::DisplayObject>& logo, bool in, std::function<void()> next) {
+void Main::fade(const std::shared_ptr<eng::display::DisplayObject>& logo, bool in,
+                std::function<void()> next) {
     // 40 ticks of 10 ms out, 20 ticks of 20 ms in; a missing logo fades all the same.
     const int ticks = in ? 20 : 40;
     _fadeTimer = eng::core::Timer::create(in ? 20 : 10, ticks);
@@ -286,7 +297,8 @@ void Main::uncaughtError(std::exception_ptr error, std::string_view where) {
         if (!_errorIDs.insert(id).second) return;
         // No stack traces here: the text and where it was caught stand in for one.
         if (analytics.isInitialized())
-            analytics.addErrorEvent(eng::services::Severity::Critical, text + "\n    at " + std::string(where));
+            analytics.addErrorEvent(eng::services::Severity::Critical,
+                                    text + "\n    at " + std::string(where));
     } catch (...) {
         if (analytics.isInitialized()) analytics.addErrorEvent(eng::services::Severity::Warning, text);
     }

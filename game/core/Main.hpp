@@ -15,8 +15,8 @@ namespace game {
 struct MainHost {
     eng::display::Stage* stage = nullptr;
     std::weak_ptr<eng::display::Stage> stageAlive;  // Main lets go of the host once it expires
-    std::function<int()> screenWidth;   // pixels
-    std::function<int()> screenHeight;  // pixels
+    std::function<int()> screenWidth;               // pixels
+    std::function<int()> screenHeight;              // pixels
     std::function<void(const eng::core::Rect&)> setViewPort;
     std::function<void(std::function<void(int)>)> setKeyHandler;
     std::function<void()> quit;  // ends the frame loop
@@ -28,7 +28,7 @@ struct MainHost {
 // logos for at least 1 s while the primary assets load, then starts the root. It pauses and resumes
 // the game with the app, reports uncaught errors and rebuilds the display on a graphic-quality change.
 class Main {
-public:
+  public:
     static constexpr const char* LOGO_PUBLISHER = "logo_publisher";
     static constexpr const char* LOGO_DEVELOPER = "logo_kestlow";
 
@@ -50,7 +50,7 @@ public:
     // anything else at 3 (tests call it directly).
     void uncaughtError(std::exception_ptr error, std::string_view where);
 
-private:
+  private:
     void setupAnalytics();
     void startAttribution();
     void kickOff();
@@ -88,21 +88,22 @@ private:
 
 // An error the game raises with an id of its own; every other error object counts as id 0.
 class IdentifiedError : public std::runtime_error {
-public:
-    IdentifiedError(int errorID, const std::string& message) : std::runtime_error(message), _errorID(errorID) {}
+  public:
+    IdentifiedError(int errorID, const std::string& message)
+        : std::runtime_error(message), _errorID(errorID) {}
     int errorID() const { return _errorID; }
 
-private:
+  private:
     int _errorID;
 };
 
 // An error event (as opposed to an error object): reported every time, at severity 4.
 class ErrorEvent {
-public:
+  public:
     explicit ErrorEvent(std::string text) : _text(std::move(text)) {}
     const std::string& text() const { return _text; }
 
-private:
+  private:
     std::string _text;
 };
 

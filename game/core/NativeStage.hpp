@@ -11,7 +11,8 @@ namespace game {
 // "changeQuality" (a NativeEvent) here and Main hears it.
 inline eng::core::EventDispatcher& nativeStage() {
     // Never destroyed: listeners may be removed from it during static destruction.
-    static auto* stage = new std::shared_ptr<eng::core::EventDispatcher>(std::make_shared<eng::core::EventDispatcher>());
+    static auto* stage =
+        new std::shared_ptr<eng::core::EventDispatcher>(std::make_shared<eng::core::EventDispatcher>());
     return **stage;
 }
 

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "core/RootText.hpp"
-#include "texts/TextBox.hpp"
 #include "levels/room/GameServicesManager.hpp"
 #include "levels/room/ObjectiveManager.hpp"
 #include "services/services.hpp"
+#include "texts/TextBox.hpp"
 #include "tween/tween.hpp"
 #include "utils/MyEvent.hpp"
 #include "utils/NativeEvent.hpp"
@@ -29,9 +29,13 @@ constexpr double kInputDelayMs = 500;    // debug digits
 
 }  // namespace
 
-Root::Root() { setName("root"); }
+Root::Root() {
+    setName("root");
+}
 
-Root::~Root() { *_alive = false; }
+Root::~Root() {
+    *_alive = false;
+}
 
 void Root::registerBlendAndEasing() {
     using eng::render::BlendFactor;
@@ -55,14 +59,16 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
     registerBlendAndEasing();
     fit();
     assetsPrimary = std::move(assets);
-    eng::assets::AssetManagerParams params = assetsPrimary ? assetsPrimary->params() : eng::assets::AssetManagerParams{};
+    eng::assets::AssetManagerParams params =
+        assetsPrimary ? assetsPrimary->params() : eng::assets::AssetManagerParams{};
     params.scale = ScreenSetup::assetScale;
     params.verbose = false;
     assetsScene = std::make_shared<eng::assets::AssetManager>(params);
     GameServicesManager& services = GameServicesManager::instance();
     services.initialize();
     // Handlers of the cloud sync come with the game services; the listeners are the root's to remove.
-    for (const char* type : {NativeEvent::CLOUD_SAVE_CHANGE, NativeEvent::SIGN_IN_SUCCESS, NativeEvent::SIGN_IN_ATTEMPT})
+    for (const char* type :
+         {NativeEvent::CLOUD_SAVE_CHANGE, NativeEvent::SIGN_IN_SUCCESS, NativeEvent::SIGN_IN_ATTEMPT})
         _serviceListeners.push_back(services.addEventListener(type, [](eng::core::Event&) {}));
     defineSupportedLanguages();
     readSaveDataAtStart();
@@ -96,7 +102,9 @@ void Root::destroy() {
 
 Root::SceneFolders Root::foldersFor(const std::string& scene, const std::string& levelName) {
     if (scene == "Level") {
-        SceneFolders f{{"assets/sceneLevel/" + levelName + "/{0}x", "assets/sceneLevel/" + levelName + "/skeletonData"}, {}};
+        SceneFolders f{
+            {"assets/sceneLevel/" + levelName + "/{0}x", "assets/sceneLevel/" + levelName + "/skeletonData"},
+            {}};
         if (levelName == "level8") f.storage.push_back("captures");
         return f;
     }
@@ -130,7 +138,9 @@ void Root::showLoadingText() {
     eng::tween::juggler().tween(_loadingText, 1.0, {{"alpha", 1}}, ease("easeOut"));
 }
 
-void Root::switchAtOnce(const nlohmann::json& data) { showScene(data); }
+void Root::switchAtOnce(const nlohmann::json& data) {
+    showScene(data);
+}
 
 void Root::showScene(const nlohmann::json& data) {
     if (_isChangingScene) {
@@ -178,7 +188,8 @@ void Root::addNewScene(const std::string& sceneName, const nlohmann::json& data)
     _activeScene = scene;
     _activeSceneData = data;
     addChildAt(scene, 0);
-    _startSceneListener = scene->addEventListener(MyEvent::START_SCENE, [this](eng::core::Event&) { onStartScene(); });
+    _startSceneListener =
+        scene->addEventListener(MyEvent::START_SCENE, [this](eng::core::Event&) { onStartScene(); });
     scene->init(ORIGINAL_WIDTH, ORIGINAL_HEIGHT, data);
 }
 
@@ -188,8 +199,7 @@ void Root::onStartScene() {
     _startSceneListener = 0;
     if (!_fadeQuad || !_fadeQuad->parent()) return;
     std::weak_ptr<eng::display::Quad> quad = _fadeQuad;
-    eng::tween::juggler().tween(_fadeQuad, kFadeOutSeconds, {{"alpha", 0}},
-                                ease("easeIn", [quad] {
+    eng::tween::juggler().tween(_fadeQuad, kFadeOutSeconds, {{"alpha", 0}}, ease("easeIn", [quad] {
                                     if (auto q = quad.lock()) q->removeFromParent();
                                 }));
 }
@@ -197,11 +207,14 @@ void Root::onStartScene() {
 void Root::onKey(int keyCode) {
     if (keyCode == KEY_BACK || keyCode == KEY_ESCAPE) {
         const std::string scene = _activeScene ? _activeScene->sceneName() : "";
-        if (scene == "Menu") _activeScene->addExitConfirmation();
+        if (scene == "Menu")
+            _activeScene->addExitConfirmation();
         else if (scene == "Options" || scene == "Credits" || scene == "Gallery")
             dispatchEventWith(MyEvent::REQUEST_SCENE, false, {{"scene", "Menu"}});
-        else if (scene == "Level") _activeScene->gotoPrevVisitedRoom();
-        else if (!_activeScene && Util::isDesktop()) switchAtOnce({{"scene", "Menu"}});
+        else if (scene == "Level")
+            _activeScene->gotoPrevVisitedRoom();
+        else if (!_activeScene && Util::isDesktop())
+            switchAtOnce({{"scene", "Menu"}});
         return;
     }
     if (!Util::runtime().isDebugger || keyCode < 48 || keyCode > 58) return;
@@ -214,9 +227,12 @@ void Root::onDebugInput() {
     const std::string input = std::move(_inputStr);
     _inputStr.clear();
     const std::string scene = _activeScene ? _activeScene->sceneName() : "";
-    if (input == "0") switchAtOnce({{"scene", "Gallery"}});
-    else if (scene == "Level") _activeScene->addRoom(std::stoi(input));
-    else if (scene == "Menu") switchAtOnce({{"scene", "Level"}, {"levelName", "level" + input}});
+    if (input == "0")
+        switchAtOnce({{"scene", "Gallery"}});
+    else if (scene == "Level")
+        _activeScene->addRoom(std::stoi(input));
+    else if (scene == "Menu")
+        switchAtOnce({{"scene", "Level"}, {"levelName", "level" + input}});
 }
 
 }  // namespace game

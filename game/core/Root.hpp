@@ -16,7 +16,7 @@ class LanguageLoader;
 // The game root: owns the shared asset sets, the fade quad, the loading text and the active scene,
 // and switches scenes behind the black fade when "requestScene" reaches it.
 class Root : public eng::display::Sprite, public RootShared {
-public:
+  public:
     static inline std::shared_ptr<eng::assets::AssetManager> assetsPrimary;
     static inline std::shared_ptr<eng::assets::AssetManager> assetsScene;
     static inline std::shared_ptr<LanguageLoader> language;
@@ -54,7 +54,7 @@ public:
     };
     static SceneFolders foldersFor(const std::string& scene, const std::string& levelName);
 
-private:
+  private:
     void onRequestScene(const nlohmann::json& data);
     void showScene(const nlohmann::json& data);
     void addNewScene(const std::string& sceneName, const nlohmann::json& data);

@@ -17,7 +17,9 @@ bool isStringArray(const nlohmann::json& v) {
     return true;
 }
 
-std::string textOf(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string textOf(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 // Replaces the first `from` in s by `to`; false when s holds none.
 bool replaceFirst(std::string& s, const std::string& from, const std::string& to) {
@@ -30,7 +32,8 @@ bool replaceFirst(std::string& s, const std::string& from, const std::string& to
 }  // namespace
 
 void RootShared::defineSupportedLanguages() {
-    supportedLanguages = {{"en", "ltr"}, {"es", "ltr"}, {"ru", "ltr"}, {"fr", "ltr"}, {"it", "ltr"}, {"de", "ltr"}};
+    supportedLanguages = {{"en", "ltr"}, {"es", "ltr"}, {"ru", "ltr"},
+                          {"fr", "ltr"}, {"it", "ltr"}, {"de", "ltr"}};
     if (Util::descriptor().isCafebazaar()) supportedLanguages.push_back({"fa", "rtl"});
 }
 
@@ -58,24 +61,23 @@ nlohmann::json RootShared::initSaveData(bool reset) {
         model.resetObjectives();
     }
     nlohmann::json saved = {
-        {"allObjectives", model.objectivesAsJson()},
-        {"completedLevels", model.completedLevels()},
-        {"completedRooms", model.completedRooms()},
-        {"hasVoted", hasVoted},
-        {"defaultLanguage", defaultLanguage},
-        {"firstVersion", Util::appVersion()},
+        {"allObjectives", model.objectivesAsJson()}, {"completedLevels", model.completedLevels()},
+        {"completedRooms", model.completedRooms()},  {"hasVoted", hasVoted},
+        {"defaultLanguage", defaultLanguage},        {"firstVersion", Util::appVersion()},
     };
     Save::saveString(saved.dump(), SAVE_FILE);
     return saved;
 }
 
 bool RootShared::isValidSaveData(const nlohmann::json& saved) {
-    if (!saved.is_object() || !saved.contains("completedLevels") || !saved.contains("allObjectives")) return false;
+    if (!saved.is_object() || !saved.contains("completedLevels") || !saved.contains("allObjectives"))
+        return false;
     if (!isStringArray(saved["completedLevels"])) return false;
     if (saved.contains("completedRooms") && !isStringArray(saved["completedRooms"])) return false;
     if (!saved["allObjectives"].is_array()) return false;
     for (const nlohmann::json& r : saved["allObjectives"]) {
-        if (!r.is_object() || !r.contains("name") || !r.contains("levelName") || !r.contains("status")) return false;
+        if (!r.is_object() || !r.contains("name") || !r.contains("levelName") || !r.contains("status"))
+            return false;
         if (!r["name"].is_string() || !r["levelName"].is_string() || !r["status"].is_number()) return false;
     }
     return true;
@@ -91,7 +93,8 @@ void RootShared::readSaveDataAtStart() {
         return;
     }
     nlohmann::json& saved = read.value;
-    eng::core::log("localJson.playerName:" + (saved.contains("playerName") ? textOf(saved["playerName"]) : "null"));
+    eng::core::log("localJson.playerName:" +
+                   (saved.contains("playerName") ? textOf(saved["playerName"]) : "null"));
     // The platform's sign-in start would run here; there is no game service on this platform.
     if (!saved.contains("firstVersion")) {
         saved["firstVersion"] = MIGRATION_VERSION;
@@ -99,16 +102,19 @@ void RootShared::readSaveDataAtStart() {
         _migrateOnApply = true;
         Save::saveValue("firstVersion", MIGRATION_VERSION, SAVE_FILE);
     }
-    const nlohmann::json& lang = saved.contains("defaultLanguage") ? saved["defaultLanguage"] : nlohmann::json();
+    const nlohmann::json& lang =
+        saved.contains("defaultLanguage") ? saved["defaultLanguage"] : nlohmann::json();
     defaultLanguage = lang.is_string() && isSupported(lang.get<std::string>()) ? lang.get<std::string>()
-                                                                                : getDefaultLanguage();
+                                                                               : getDefaultLanguage();
     initValuesBasedOnSaveData(saved);
 }
 
 void RootShared::migrate(nlohmann::json& saved) {
     for (nlohmann::json& level : saved["completedLevels"]) {
-        if (level == "level9") level = "level10";
-        else if (level == "level10") level = "level11";
+        if (level == "level9")
+            level = "level10";
+        else if (level == "level10")
+            level = "level11";
     }
     if (saved.contains("completedRooms")) {
         for (nlohmann::json& room : saved["completedRooms"]) {
@@ -118,8 +124,10 @@ void RootShared::migrate(nlohmann::json& saved) {
         }
     }
     for (nlohmann::json& record : saved["allObjectives"]) {
-        if (record["levelName"] == "level9") record["levelName"] = "level10";
-        else if (record["levelName"] == "level10") record["levelName"] = "level11";
+        if (record["levelName"] == "level9")
+            record["levelName"] = "level10";
+        else if (record["levelName"] == "level10")
+            record["levelName"] = "level11";
     }
     Save::saveString(saved.dump(4), SAVE_FILE);
 }
@@ -138,8 +146,10 @@ void RootShared::initValuesBasedOnSaveData(nlohmann::json& saved) {
     compareAndSetObjectives(saved["allObjectives"]);
     hasVoted = Util::stringToBool(saved.value("hasVoted", nlohmann::json()));
     AudioHooks& audio = audioHooks();
-    if (audio.muteAllMusics) audio.muteAllMusics(Util::stringToBool(saved.value("muteMusic", nlohmann::json())));
-    if (audio.muteAllSounds) audio.muteAllSounds(Util::stringToBool(saved.value("muteSounds", nlohmann::json())));
+    if (audio.muteAllMusics)
+        audio.muteAllMusics(Util::stringToBool(saved.value("muteMusic", nlohmann::json())));
+    if (audio.muteAllSounds)
+        audio.muteAllSounds(Util::stringToBool(saved.value("muteSounds", nlohmann::json())));
 }
 
 void RootShared::compareAndSetObjectives(nlohmann::json& savedObjectives) {

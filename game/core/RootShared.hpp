@@ -19,7 +19,7 @@ struct LanguageEntry {
 // as Root::hasVoted and so on), and the save-data file: first run, reading at start, migration,
 // merge with the objective list, default language and the apply step.
 class RootShared {
-public:
+  public:
     static constexpr double ORIGINAL_WIDTH = 480;
     static constexpr double ORIGINAL_HEIGHT = 768;
     static constexpr const char* SAVE_FILE = "saveData.json";
@@ -50,7 +50,7 @@ public:
     // Back to the values of a fresh process (tests).
     static void resetShared();
 
-private:
+  private:
     static inline bool _migrateOnApply = false;
     static void migrate(nlohmann::json& saved);
 };

@@ -33,6 +33,8 @@ std::vector<int> readGraphicQuality() {
     return scales;
 }
 
-void saveGraphicQuality(const std::vector<int>& scales) { Save::saveValue("graphicQuality", scales, SYSTEM_DATA_FILE); }
+void saveGraphicQuality(const std::vector<int>& scales) {
+    Save::saveValue("graphicQuality", scales, SYSTEM_DATA_FILE);
+}
 
 }  // namespace game

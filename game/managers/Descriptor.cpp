@@ -43,10 +43,12 @@ Descriptor::Descriptor(std::string_view xml) {
     buildFlavour = childText(root, "buildFlavour");
     if (description.empty()) return;
     const nlohmann::json settings = nlohmann::json::parse(description);  // a parse error stops the start
-    if (!settings.is_object()) throw std::runtime_error("application descriptor: description is not an object");
+    if (!settings.is_object())
+        throw std::runtime_error("application descriptor: description is not an object");
     for (const auto& [key, value] : settings.items()) {
         std::string* target = field(key);
-        if (!target) throw std::runtime_error("application descriptor: unknown build setting \"" + key + "\"");
+        if (!target)
+            throw std::runtime_error("application descriptor: unknown build setting \"" + key + "\"");
         *target = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
     }
 }

@@ -8,7 +8,7 @@ namespace game {
 // The build settings, read once from the application descriptor (an XML document whose root holds
 // one element per setting; "description" is a JSON object whose keys become fields too).
 class Descriptor {
-public:
+  public:
     // Throws on XML that does not parse, on a description that is not a JSON object, and on a
     // description key that names no field (the error names the key).
     explicit Descriptor(std::string_view xml);
@@ -33,7 +33,7 @@ public:
     // The text of the first child of the root with this local name, or empty.
     static std::string readNode(std::string_view xml, std::string_view nodeName);
 
-private:
+  private:
     std::string* field(std::string_view key);
 };
 

@@ -7,10 +7,10 @@ namespace game {
 // The photo gallery: ready when its photo wall has laid itself out. This stand-in has no wall yet
 // and reports ready on the next frame of the shared tween scheduler.
 class Gallery : public Scene {
-public:
+  public:
     void init(double width, double height, const nlohmann::json& data = nullptr) override;
 
-protected:
+  protected:
     void dispatchStartScene() override {}
 };
 

@@ -7,16 +7,16 @@ namespace game {
 // The chapter-selection scene. This stand-in keeps the scene contract (ready 0.5 s after init, through
 // the shared tween scheduler; Back opens and closes the exit question) until the menu screen lands.
 class Menu : public Scene {
-public:
+  public:
     void init(double width, double height, const nlohmann::json& data = nullptr) override;
     void destroy() override;
     void addExitConfirmation() override;
     bool exitConfirmationShown() const { return _exitQuestion != nullptr; }
 
-protected:
+  protected:
     void dispatchStartScene() override {}
 
-private:
+  private:
     std::shared_ptr<eng::display::DisplayObject> _exitQuestion;
 };
 

@@ -10,6 +10,8 @@ void Scene::init(double width, double height, const nlohmann::json& data) {
     dispatchStartScene();
 }
 
-void Scene::dispatchStartScene() { dispatchEventWith(MyEvent::START_SCENE, true); }
+void Scene::dispatchStartScene() {
+    dispatchEventWith(MyEvent::START_SCENE, true);
+}
 
 }  // namespace game

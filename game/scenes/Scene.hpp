@@ -11,14 +11,14 @@ namespace game {
 // Base of the five screens. A scene reports the bubbling "startScene" once it is ready to be faded in;
 // the base does it at once from init. destroy() releases what the scene made.
 class Scene : public eng::display::Sprite {
-public:
+  public:
     // width and height are always 480 and 768; data is the request {scene, levelName}, unchanged.
     virtual void init(double width, double height, const nlohmann::json& data = nullptr);
     virtual void destroy() {}
 
     // What the root's Back key asks of particular scenes.
-    virtual void addExitConfirmation() {}  // the Menu
-    virtual void gotoPrevVisitedRoom() {}  // the Level
+    virtual void addExitConfirmation() {}    // the Menu
+    virtual void gotoPrevVisitedRoom() {}    // the Level
     virtual void addRoom(int roomNumber) {}  // the Level (debug digits)
     // The number of the room shown (the Level), 0 for scenes without rooms.
     virtual int currentRoomNumber() const { return 0; }
@@ -27,12 +27,12 @@ public:
     const std::string& sceneName() const { return _sceneName; }
     void setSceneName(std::string name) { _sceneName = std::move(name); }
 
-protected:
+  protected:
     virtual void dispatchStartScene();
     double _width = 0;
     double _height = 0;
 
-private:
+  private:
     std::string _sceneName;
 };
 

@@ -9,7 +9,7 @@ namespace game {
 
 // An application-level event (on the native stage or the game-services manager) with a payload.
 class NativeEvent : public eng::core::Event {
-public:
+  public:
     static constexpr const char* CHANGE_QUALITY = "changeQuality";  // {scales}
     static constexpr const char* SIGN_IN_ATTEMPT = "signInAttempt";
     static constexpr const char* SIGN_IN_SUCCESS = "signInSuccess";  // {playerName}

@@ -25,7 +25,9 @@ std::optional<nlohmann::json> parseValid(const std::string& text,
     return value;
 }
 
-std::optional<std::string> rawBytes(std::string_view fileName) { return eng::core::readFile(Save::pathOf(fileName)); }
+std::optional<std::string> rawBytes(std::string_view fileName) {
+    return eng::core::readFile(Save::pathOf(fileName));
+}
 
 // A writer killed mid-write leaves its hidden temporary (".<name>.XXXXXX") behind; it is never the
 // live copy, so it can go.
@@ -34,13 +36,15 @@ void removeStaleTemporaries(const std::string& name) {
     const std::string prefix = "." + name + ".";
     for (const auto& entry : std::filesystem::directory_iterator(Save::folder(), ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+        if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0)
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 
 }  // namespace
 
-JsonRead readJsonKeepingGood(std::string_view fileName, const std::function<bool(const nlohmann::json&)>& isValid) {
+JsonRead readJsonKeepingGood(std::string_view fileName,
+                             const std::function<bool(const nlohmann::json&)>& isValid) {
     const std::string name(fileName);
     removeStaleTemporaries(name);
     const std::optional<std::string> text = Save::readString(fileName);
@@ -48,7 +52,8 @@ JsonRead readJsonKeepingGood(std::string_view fileName, const std::function<bool
     std::string reason;
     if (std::optional<nlohmann::json> value = parseValid(*text, isValid, reason)) {
         const std::optional<std::string> bytes = rawBytes(fileName);
-        if (bytes && bytes != rawBytes(lastGoodName(fileName))) Save::saveFile(*bytes, lastGoodName(fileName));
+        if (bytes && bytes != rawBytes(lastGoodName(fileName)))
+            Save::saveFile(*bytes, lastGoodName(fileName));
         return {ReadOutcome::Good, *std::move(value)};
     }
     const std::optional<std::string> aside = Save::keepAside(fileName);

@@ -23,8 +23,11 @@ struct JsonRead {
 // Reads a JSON file of the storage folder. A file that does not parse or fails isValid is never
 // deleted: it is kept aside under a new name, and "<name>.lastgood" (the copy of the last good
 // read) replaces it when there is one. The log says which happened.
-JsonRead readJsonKeepingGood(std::string_view fileName, const std::function<bool(const nlohmann::json&)>& isValid);
+JsonRead readJsonKeepingGood(std::string_view fileName,
+                             const std::function<bool(const nlohmann::json&)>& isValid);
 
-inline std::string lastGoodName(std::string_view fileName) { return std::string(fileName) + ".lastgood"; }
+inline std::string lastGoodName(std::string_view fileName) {
+    return std::string(fileName) + ".lastgood";
+}
 
 }  // namespace game

@@ -8,9 +8,13 @@
 namespace game {
 namespace fs = std::filesystem;
 
-fs::path Save::folder() { return Util::runtime().storageFolder; }
+fs::path Save::folder() {
+    return Util::runtime().storageFolder;
+}
 
-fs::path Save::pathOf(std::string_view fileName) { return folder() / fs::path(std::string(fileName)); }
+fs::path Save::pathOf(std::string_view fileName) {
+    return folder() / fs::path(std::string(fileName));
+}
 
 bool Save::saveString(std::string_view text, std::string_view fileName) {
     std::string error;

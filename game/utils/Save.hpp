@@ -12,7 +12,7 @@ namespace game {
 // little-endian with a byte-order mark. Every write goes to a temporary file in the same folder,
 // is fsynced and renamed over the target, so a crash leaves either the old or the new file whole.
 class Save {
-public:
+  public:
     static std::filesystem::path folder();
     static std::filesystem::path pathOf(std::string_view fileName);
 

@@ -6,14 +6,18 @@
 
 namespace game {
 
-ScreenSetup::ScreenSetup(int width, int height, double designWidth, double designHeight, std::vector<int> assets) {
+ScreenSetup::ScreenSetup(int width, int height, double designWidth, double designHeight,
+                         std::vector<int> assets) {
     if (assets.empty()) assets = {1};
     const double ratio = std::max(width / designWidth, height / designHeight);
     // To the nearest hundredth, halves up; the small bias keeps 2.5 from reading as 2.4999.
     const double s = std::floor(ratio * 100 + 0.5 + 1e-9) / 100;
-    if (s < 1.25) _scale = 1;
-    else if (s < 1.75) _scale = 1.5;
-    else _scale = std::floor(s + 0.5);
+    if (s < 1.25)
+        _scale = 1;
+    else if (s < 1.75)
+        _scale = 1.5;
+    else
+        _scale = std::floor(s + 0.5);
     _stageWidth = static_cast<int>(width / _scale);
     _stageHeight = static_cast<int>(height / _scale);
     std::sort(assets.begin(), assets.end(), std::greater<>());

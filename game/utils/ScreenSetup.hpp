@@ -9,7 +9,7 @@ namespace game {
 // Turns a screen size in device pixels into a device scale, a stage size in points, a viewport and
 // the asset scale that names the "<scale>x" asset folders.
 class ScreenSetup {
-public:
+  public:
     ScreenSetup(int fullScreenWidth, int fullScreenHeight, double stageWidth = 480, double stageHeight = 768,
                 std::vector<int> assets = {});
 
@@ -21,7 +21,7 @@ public:
     // Class-wide: set by the last set-up made.
     static inline int assetScale = 1;
 
-private:
+  private:
     double _scale = 1;
     int _stageWidth = 0;
     int _stageHeight = 0;

@@ -29,7 +29,9 @@ std::string readDescriptorText() {
 
 }  // namespace
 
-RuntimeInfo& Util::runtime() { return state().runtime; }
+RuntimeInfo& Util::runtime() {
+    return state().runtime;
+}
 
 std::filesystem::path Util::descriptorPath() {
     const RuntimeInfo& r = state().runtime;
@@ -43,8 +45,9 @@ void Util::initialize() {
     s.platform = s.runtime.version.substr(0, 3);
     for (char& c : s.platform) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string& os = s.runtime.os;
-    s.desktop = s.platform == PLATFORM_WINDOWS || s.platform == PLATFORM_MAC || s.platform == PLATFORM_LINUX ||
-                os.find("Windows") != std::string::npos || os.find("Mac") != std::string::npos;
+    s.desktop = s.platform == PLATFORM_WINDOWS || s.platform == PLATFORM_MAC ||
+                s.platform == PLATFORM_LINUX || os.find("Windows") != std::string::npos ||
+                os.find("Mac") != std::string::npos;
     s.initialized = true;
 }
 
@@ -67,14 +70,18 @@ const Descriptor& Util::descriptor() {
     return state().descriptor;
 }
 
-std::string Util::appVersion() { return Descriptor::readNode(readDescriptorText(), "versionNumber"); }
+std::string Util::appVersion() {
+    return Descriptor::readNode(readDescriptorText(), "versionNumber");
+}
 
 int Util::randomInt(int from, int to) {
     const double r = eng::core::runtime().random().next();
     return from + static_cast<int>(std::floor(r * (static_cast<double>(to) - from + 1)));
 }
 
-double Util::getDistance(double x1, double y1, int x2, int y2) { return std::hypot(x2 - x1, y2 - y1); }
+double Util::getDistance(double x1, double y1, int x2, int y2) {
+    return std::hypot(x2 - x1, y2 - y1);
+}
 
 bool Util::rectangleContain(const eng::core::Rect& outer, const eng::core::Rect& inner) {
     return outer.contains(inner.left(), inner.top()) && outer.contains(inner.right(), inner.top()) &&
@@ -106,6 +113,8 @@ eng::core::Matrix Util::objectToMatrix(const nlohmann::json& object) {
     return m;
 }
 
-void Util::reset() { state() = State{}; }
+void Util::reset() {
+    state() = State{};
+}
 
 }  // namespace game

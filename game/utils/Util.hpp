@@ -26,7 +26,7 @@ struct RuntimeInfo {
 };
 
 class Util {
-public:
+  public:
     static constexpr const char* PLATFORM_ANDROID = "AND";
     static constexpr const char* PLATFORM_IOS = "IOS";
     static constexpr const char* PLATFORM_WINDOWS = "WIN";
@@ -70,7 +70,7 @@ public:
     // Forgets what initialize() read and restores the default runtime facts (tests, tools).
     static void reset();
 
-private:
+  private:
     static void ensure();
 };
 

@@ -14,7 +14,7 @@
 namespace testcore {
 
 class BootTest : public CoreTest {
-protected:
+  protected:
     void TearDown() override {
         main.reset();
         driver.reset();

@@ -28,27 +28,33 @@ inline const std::vector<std::pair<std::string, std::vector<std::string>>>& obje
         for (int i = 1; i <= 18; ++i) level3.push_back("view_frame" + std::to_string(i));
         level3.insert(level3.end(), {"visit_rerav", "talk_to_rerav"});
         return std::vector<std::pair<std::string, std::vector<std::string>>>{
-            {"level1", {"break_window1", "break_window2", "break_window3", "break_window4", "break_window5",
-                        "break_window6", "view_frame1", "view_frame2", "view_frame3", "view_frame4", "view_frame5",
-                        "view_frame6", "tap_knife_picture", "get_trophy", "chat_branch1", "chat_branch2",
-                        "chat_branch3", "chat_branch4", "chat_complete"}},
-            {"level2", {"goto_balcony", "play_valse_pour_maman", "see_shadow", "kiss_mom", "go_out", "talk_to_shadow",
-                        "wake_up"}},
+            {"level1",
+             {"break_window1", "break_window2", "break_window3", "break_window4", "break_window5",
+              "break_window6", "view_frame1", "view_frame2", "view_frame3", "view_frame4", "view_frame5",
+              "view_frame6", "tap_knife_picture", "get_trophy", "chat_branch1", "chat_branch2",
+              "chat_branch3", "chat_branch4", "chat_complete"}},
+            {"level2",
+             {"goto_balcony", "play_valse_pour_maman", "see_shadow", "kiss_mom", "go_out", "talk_to_shadow",
+              "wake_up"}},
             {"level3", level3},
-            {"level4", {"play_unna_mattina", "go_to_restaurant", "talk_branch1", "talk_branch2", "talk_branch3",
-                        "talk_branch4", "talk_branch5", "talk_branch6", "kiss_rerav", "read_message1",
-                        "read_message2", "read_message3", "say_no"}},
-            {"level5", {"break_the_window", "stand_up", "try_to_pick_knife", "watch_frame1", "watch_frame2",
-                        "watch_frame3", "grab_knife", "read_all_testament", "read_testament1", "read_testament2",
-                        "read_testament3", "read_testament4", "read_testament5", "read_testament6",
-                        "read_testament7", "goto_bathroom"}},
-            {"level6", {"run_01", "run_02", "run_03", "goto_home", "break_the_door", "turn_on_light", "search_home",
-                        "call_diviz"}},
+            {"level4",
+             {"play_unna_mattina", "go_to_restaurant", "talk_branch1", "talk_branch2", "talk_branch3",
+              "talk_branch4", "talk_branch5", "talk_branch6", "kiss_rerav", "read_message1", "read_message2",
+              "read_message3", "say_no"}},
+            {"level5",
+             {"break_the_window", "stand_up", "try_to_pick_knife", "watch_frame1", "watch_frame2",
+              "watch_frame3", "grab_knife", "read_all_testament", "read_testament1", "read_testament2",
+              "read_testament3", "read_testament4", "read_testament5", "read_testament6", "read_testament7",
+              "goto_bathroom"}},
+            {"level6",
+             {"run_01", "run_02", "run_03", "goto_home", "break_the_door", "turn_on_light", "search_home",
+              "call_diviz"}},
             {"level7", {"stop_the_car", "talk_to_rerav", "get_to_home", "convince_rerav"}},
             {"level8", {"visit_grave", "see_diviz", "comfort_rerav", "leave_graveyard"}},
             {"level9", {"take_pictures", "old_conversation", "he_is_gone", "let_go", "victory"}},
-            {"level10", {"play_cold_halbrook", "talk_branch5", "talk_branch6", "talk_branch7", "read_chat_history",
-                         "read_chat"}},
+            {"level10",
+             {"play_cold_halbrook", "talk_branch5", "talk_branch6", "talk_branch7", "read_chat_history",
+              "read_chat"}},
             {"level11", {"call_rerav", "bleed", "breathe", "mourn", "talk_to_shadow"}},
         };
     }();
@@ -63,22 +69,26 @@ inline nlohmann::json objectiveListJson() {
 
 inline std::string descriptorXml(const std::string& market, const std::string& flavour = "",
                                  const std::string& version = "1.4.0") {
-    return "<application xmlns=\"urn:kestlow:application:1\"><id>com.kestlow.velloran</id><name>Velloran</name>"
-           "<versionLabel>" + version + "</versionLabel><versionNumber>" + version + "</versionNumber>"
-           "<buildFlavour>" + flavour + "</buildFlavour><description>{\"market\": \"" + market +
+    return "<application "
+           "xmlns=\"urn:kestlow:application:1\"><id>com.kestlow.velloran</id><name>Velloran</name>"
+           "<versionLabel>" +
+           version + "</versionLabel><versionNumber>" + version +
+           "</versionNumber>"
+           "<buildFlavour>" +
+           flavour + "</buildFlavour><description>{\"market\": \"" + market +
            "\", \"platform\": \"linux\", \"server\": \"\", \"analyticskey\": \"\", \"analyticssec\": \"\", "
            "\"attributionKey\": \"\"}</description></application>";
 }
 
 // A fresh storage folder and install folder per test; logs are collected.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         savedHooks = game::audioHooks();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("kest_gamecore_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        root = fs::temp_directory_path() / ("kest_gamecore_" + std::to_string(::getpid()) + "_" +
+                                            info->test_suite_name() + "_" + info->name());
         fs::remove_all(root);
         fs::create_directories(root / "install");
         fs::create_directories(root / "storage");

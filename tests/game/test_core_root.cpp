@@ -2,9 +2,9 @@
 #if __has_include("testing/testing.hpp")
 #include "core/AudioHooks.hpp"
 #include "core/SystemData.hpp"
+#include "test_core_boot.hpp"
 #include "utils/NativeEvent.hpp"
 #include "utils/ScreenSetup.hpp"
-#include "test_core_boot.hpp"
 
 using namespace game;
 using testcore::BootTest;
@@ -194,7 +194,10 @@ TEST_F(BootTest, SceneFolders) {
         std::vector<std::string> install, storage;
     };
     const Case cases[] = {
-        {"Level", "level8", {"assets/sceneLevel/level8/{0}x", "assets/sceneLevel/level8/skeletonData"}, {"captures"}},
+        {"Level",
+         "level8",
+         {"assets/sceneLevel/level8/{0}x", "assets/sceneLevel/level8/skeletonData"},
+         {"captures"}},
         {"Level", "level7", {"assets/sceneLevel/level7/{0}x", "assets/sceneLevel/level7/skeletonData"}, {}},
         {"Menu", "", {"assets/sceneMenu/{0}x", "assets/sceneMenu/skeletonData"}, {}},
         {"Gallery", "", {"assets/sceneGallery/{0}x", "assets/sceneGallery/skeletonData"}, {"captures"}},

@@ -42,7 +42,7 @@ TEST(Util, Arithmetic) {
     for (int i = 0; i < 400; ++i) seen.insert(Util::randomInt(0, 4));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));  // the last index included, nothing beyond
 
-    EXPECT_DOUBLE_EQ(Util::getDistance(0, 0, 3.9, 4.9), 5.0);  // x2, y2 cut to whole numbers
+    EXPECT_DOUBLE_EQ(Util::getDistance(0, 0, 3.9, 4.9), 5.0);   // x2, y2 cut to whole numbers
     EXPECT_DOUBLE_EQ(Util::getDistance(1.5, 0, -2.7, 0), 3.5);  // toward zero: -2
 
     const eng::core::Rect r{10, 10, 100, 50};
@@ -54,7 +54,7 @@ TEST(Util, Arithmetic) {
         nlohmann::json value;
         bool expected;
     };
-    const BoolCase bools[] = {{"true", true}, {true, true}, {"True", false}, {"TRUE", false},
+    const BoolCase bools[] = {{"true", true}, {true, true},   {"True", false},  {"TRUE", false},
                               {"1", false},   {false, false}, {nullptr, false}, {1, false}};
     for (const BoolCase& c : bools) EXPECT_EQ(Util::stringToBool(c.value), c.expected) << c.value.dump();
     EXPECT_TRUE(Util::stringToBool("true"));
@@ -65,7 +65,8 @@ TEST(Util, Arithmetic) {
     EXPECT_EQ(Util::sign(3), 1);
     EXPECT_EQ(Util::sign(std::nan("")), -1);
 
-    const eng::core::Matrix m = Util::objectToMatrix({{"a", 2}, {"b", 0.5}, {"c", -1}, {"d", 3}, {"tx", 7}, {"ty", -8}});
+    const eng::core::Matrix m =
+        Util::objectToMatrix({{"a", 2}, {"b", 0.5}, {"c", -1}, {"d", 3}, {"tx", 7}, {"ty", -8}});
     EXPECT_EQ(m, (eng::core::Matrix{2, 0.5, -1, 3, 7, -8}));
     EXPECT_EQ(Util::toArray(std::set<int>{3, 1, 2}), (std::vector<int>{1, 2, 3}));
 

@@ -19,7 +19,7 @@ std::vector<std::string> allLevels() {
 }  // namespace
 
 class ObjectivesTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         ASSERT_TRUE(Save::saveString("{}", "saveData.json"));  // the root made the file at start
@@ -93,7 +93,8 @@ TEST_F(ObjectivesTest, ReportsAreWrittenAtOnceUnknownOnesOnlyLogged) {
     model().updateObjective("get_trophy", "level1", 1);
     nlohmann::json saved = readSave();
     ASSERT_EQ(saved["allObjectives"].size(), 110u);
-    EXPECT_EQ(saved["allObjectives"][13], (nlohmann::json{{"name", "get_trophy"}, {"levelName", "level1"}, {"status", 1}}));
+    EXPECT_EQ(saved["allObjectives"][13],
+              (nlohmann::json{{"name", "get_trophy"}, {"levelName", "level1"}, {"status", 1}}));
     EXPECT_TRUE(logged("OBJECTIVE MANAGER ::: objective get_trophy level1 1"));
 
     // The same report again rewrites the key with the same content.
@@ -157,7 +158,8 @@ TEST_F(CoreTest, FirstRunInGoogleWithPortugueseSystem) {
     size_t i = 0;
     for (const auto& [level, names] : testcore::objectiveTable())
         for (const std::string& n : names) {
-            EXPECT_EQ(saved["allObjectives"][i], (nlohmann::json{{"name", n}, {"levelName", level}, {"status", 0}}));
+            EXPECT_EQ(saved["allObjectives"][i],
+                      (nlohmann::json{{"name", n}, {"levelName", level}, {"status", 0}}));
             ++i;
         }
     EXPECT_EQ(RootShared::supportedLanguages.size(), 6u);
@@ -177,7 +179,9 @@ TEST_F(CoreTest, SavedLanguageWinsWhenSupported) {
     struct Case {
         std::string market, saved, system, expected;
     };
-    const Case cases[] = {{"google", "fr", "de", "fr"}, {"google", "fa", "de", "de"}, {"cafebazaar", "fa", "en", "fa"},
+    const Case cases[] = {{"google", "fr", "de", "fr"},
+                          {"google", "fa", "de", "de"},
+                          {"cafebazaar", "fa", "en", "fa"},
                           {"google", "xx", "pt", "en"}};
     for (const Case& c : cases) {
         useDescriptor(c.market, c.system);
@@ -212,7 +216,8 @@ nlohmann::json oldSave() {
 
 TEST_F(CoreTest, AFileWithoutVersionIsMigratedOnce) {
     // Objectives of the old numbering: chapter 9 became 10, chapter 10 became 11.
-    objectives = {{"level10", {"take_pictures"}}, {"level11", {"play_cold_halbrook"}}, {"level9", {"new_one"}}};
+    objectives = {
+        {"level10", {"take_pictures"}}, {"level11", {"play_cold_halbrook"}}, {"level9", {"new_one"}}};
     ASSERT_TRUE(Save::saveString(oldSave().dump(), "saveData.json"));
     startSaveData();
     nlohmann::json saved = readSave();
@@ -270,9 +275,9 @@ TEST_F(CoreTest, MergeAddsAndDropsRecordsAndWritesOnlyOnChange) {
     EXPECT_TRUE(ObjectiveManager::getInstance().completedRooms().empty());  // absent key: []
 
     // Nothing differs: the file is not written (its compact form would become pretty otherwise).
-    const std::string compact =
-        stamped({{{"name", "b"}, {"levelName", "level1"}, {"status", 1}}, {{"name", "a"}, {"levelName", "level1"}, {"status", 0}}})
-            .dump();
+    const std::string compact = stamped({{{"name", "b"}, {"levelName", "level1"}, {"status", 1}},
+                                         {{"name", "a"}, {"levelName", "level1"}, {"status", 0}}})
+                                    .dump();
     ASSERT_TRUE(Save::saveString(compact, "saveData.json"));
     ObjectiveManager::resetInstance();
     startSaveData();
@@ -285,7 +290,8 @@ TEST_F(CoreTest, ApplyStepSetsMutesAndVote) {
         nlohmann::json music, sounds;
         bool musicMuted, soundsMuted;
     };
-    const Case cases[] = {{true, nullptr, true, false}, {"true", "false", true, false}, {"TRUE", true, false, true}};
+    const Case cases[] = {
+        {true, nullptr, true, false}, {"true", "false", true, false}, {"TRUE", true, false, true}};
     ASSERT_TRUE(Save::saveString("{}", "saveData.json"));
     for (const Case& c : cases) {
         std::optional<bool> music, sounds;
@@ -304,8 +310,9 @@ TEST_F(CoreTest, ApplyStepSetsMutesAndVote) {
 }
 
 TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
-    const char* broken[] = {"{\"allObjectives\": [", "{\"completedLevels\": []}", "{\"allObjectives\": [], \"completedLevels\": 3}",
-                            "[1,2,3]", "{\"allObjectives\": [{\"name\": 1}], \"completedLevels\": []}"};
+    const char* broken[] = {"{\"allObjectives\": [", "{\"completedLevels\": []}",
+                            "{\"allObjectives\": [], \"completedLevels\": 3}", "[1,2,3]",
+                            "{\"allObjectives\": [{\"name\": 1}], \"completedLevels\": []}"};
     for (const char* text : broken) {
         RootShared::resetShared();
         ObjectiveManager::resetInstance();

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "test_core_fixture.hpp"
 #include "core/SystemData.hpp"
+#include "test_core_fixture.hpp"
 #include "utils/SafeRead.hpp"
 
 using namespace game;
@@ -24,10 +24,12 @@ TEST_F(CoreTest, SaveTextIsUtf16LittleEndianWithAMark) {
 }
 
 TEST_F(CoreTest, SaveValueRewritesOneKeyPrettyAndKeepsTheRest) {
-    ASSERT_TRUE(Save::saveString(R"({"graphicQuality":[1,2],"fromAFutureVersion":{"x":1}})", "systemData.json"));
+    ASSERT_TRUE(
+        Save::saveString(R"({"graphicQuality":[1,2],"fromAFutureVersion":{"x":1}})", "systemData.json"));
     ASSERT_TRUE(Save::saveValue("graphicQuality", {1}, "systemData.json"));
     const std::string text = rawSave("systemData.json");
-    EXPECT_EQ(nlohmann::json::parse(text), (nlohmann::json{{"graphicQuality", {1}}, {"fromAFutureVersion", {{"x", 1}}}}));
+    EXPECT_EQ(nlohmann::json::parse(text),
+              (nlohmann::json{{"graphicQuality", {1}}, {"fromAFutureVersion", {{"x", 1}}}}));
     EXPECT_NE(text.find("\n    \"graphicQuality\": ["), std::string::npos) << text;  // indent of 4
 }
 
@@ -113,9 +115,9 @@ TEST_F(CoreTest, GraphicQualityOfSystemData) {
     const Case cases[] = {
         {nullptr, {1, 2}, "{\"graphicQuality\":[1,2]}"},  // first start: written compact
         {"{\"graphicQuality\":[1]}", {1}, nullptr},
-        {"{\"graphicQuality\":[]}", {1}, nullptr},  // an empty list reads as [1]
-        {"{\"other\":true}", {1}, nullptr},         // so does a missing key
-        {"{\"graphicQuality\":", {1, 2}, "{\"graphicQuality\":[1,2]}"},       // unreadable, no good copy
+        {"{\"graphicQuality\":[]}", {1}, nullptr},                       // an empty list reads as [1]
+        {"{\"other\":true}", {1}, nullptr},                              // so does a missing key
+        {"{\"graphicQuality\":", {1, 2}, "{\"graphicQuality\":[1,2]}"},  // unreadable, no good copy
         {"{\"graphicQuality\":\"high\"}", {1, 2}, "{\"graphicQuality\":[1,2]}"},  // wrong type
     };
     for (const Case& c : cases) {
@@ -146,7 +148,8 @@ namespace {
 std::string generation(int serial) {
     nlohmann::json objectives = nlohmann::json::array();
     for (int i = 0; i < 110; ++i)
-        objectives.push_back({{"name", "objective_" + std::to_string(i)}, {"levelName", "level1"}, {"status", serial % 2}});
+        objectives.push_back(
+            {{"name", "objective_" + std::to_string(i)}, {"levelName", "level1"}, {"status", serial % 2}});
     return nlohmann::json{{"serial", serial}, {"allObjectives", objectives}}.dump(serial % 3 == 0 ? 4 : -1);
 }
 
@@ -172,8 +175,10 @@ TEST_F(CoreTest, SavesSurviveAKillAtAnyInstant) {
         if (child == 0) {
             // Writes whole files as the game does, until killed; tells the parent after the first.
             for (int serial = lastSerial + 1;; ++serial) {
-                if (serial % 2) Save::saveString(generation(serial), "saveData.json");
-                else Save::saveFile(eng::core::encodeUtf16Text(generation(serial)), "saveData.json");
+                if (serial % 2)
+                    Save::saveString(generation(serial), "saveData.json");
+                else
+                    Save::saveFile(eng::core::encodeUtf16Text(generation(serial)), "saveData.json");
                 if (serial == lastSerial + 1) (void)!::write(ready[1], "w", 1);
             }
         }

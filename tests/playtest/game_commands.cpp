@@ -73,7 +73,9 @@ bool sceneReady(const std::string& name) {
     return sceneName() == name && !r.isChangingScene() && !(r.fadeQuad() && r.fadeQuad()->parent());
 }
 
-bool hookSays(const std::function<bool()>& hook) { return hook && hook(); }
+bool hookSays(const std::function<bool()>& hook) {
+    return hook && hook();
+}
 
 nlohmann::json state() {
     game::Root& r = root();
@@ -131,7 +133,8 @@ eng::testing::RegisterCommand untilScene{
         const std::string name = c.arg(0, "scene name");
         const double seconds = c.args.size() > 1 ? c.number(1) : 10;
         if (!c.driver.stepUntil([&] { return sceneReady(name); }, seconds))
-            throw DriverError("no scene " + name + " within " + c.args.back() + " s (scene: " + sceneName() + ")");
+            throw DriverError("no scene " + name + " within " + c.args.back() + " s (scene: " + sceneName() +
+                              ")");
         return std::string();
     }};
 
@@ -145,14 +148,16 @@ eng::testing::RegisterCommand expectScene{"expect scene", "NAME", [](CommandCont
 struct Options {
     Options() {
         auto& all = playtest::toolOptions();
-        all.push_back({"--storage", "DIR  storage folder of boot (default: a fresh temporary one)", [](const std::string& v) {
+        all.push_back({"--storage", "DIR  storage folder of boot (default: a fresh temporary one)",
+                       [](const std::string& v) {
                            options().storage = v;
                            return !v.empty();
                        }});
-        all.push_back({"--system-language", "CODE  the system language the game sees", [](const std::string& v) {
-                           options().systemLanguage = v;
-                           return v.size() >= 2;
-                       }});
+        all.push_back(
+            {"--system-language", "CODE  the system language the game sees", [](const std::string& v) {
+                 options().systemLanguage = v;
+                 return v.size() >= 2;
+             }});
         all.push_back({"--descriptor", "FILE  another application descriptor (market, flavour)",
                        [](const std::string& v) {
                            options().descriptor = fs::absolute(v);

@@ -19,7 +19,7 @@ std::vector<nlohmann::json> lines(const fs::path& file) {
 }
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         dir = fs::temp_directory_path() / ("kest_services_" + std::to_string(::getpid()));

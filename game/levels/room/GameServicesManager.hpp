@@ -21,7 +21,7 @@ using SavedGameHandle = std::shared_ptr<SavedGame>;
 // supported, every call returns without effect and no event is ever sent. Events (NativeEvent
 // names) are sent on the instance itself and never bubble.
 class GameServicesManager : public eng::core::EventDispatcher {
-public:
+  public:
     static constexpr const char* TYPE_LOAD_SAVE = "loadSave";
     static constexpr const char* TYPE_OPEN_SAVE = "openSave";
     static constexpr const char* TYPE_CREATE_SAVE = "createSave";
@@ -45,7 +45,7 @@ public:
     void createSavedGames(std::string_view uniqueName, std::string_view data) {}
     void updateSavedGame(const SavedGameHandle& handle, std::string_view data) {}
 
-private:
+  private:
     bool _initialized = false;
 };
 

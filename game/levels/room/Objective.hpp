@@ -6,7 +6,7 @@ namespace game {
 
 // One objective of one chapter; (name, levelName) identifies it.
 class Objective {
-public:
+  public:
     static constexpr int STATUS_UNDONE = 0;
     static constexpr int STATUS_DONE = 1;
 

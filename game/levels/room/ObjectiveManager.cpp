@@ -35,7 +35,9 @@ bool contains(const std::vector<std::string>& list, std::string_view item) {
 
 }  // namespace
 
-void ObjectiveManager::setObjectiveSource(ObjectiveSource s) { source() = std::move(s); }
+void ObjectiveManager::setObjectiveSource(ObjectiveSource s) {
+    source() = std::move(s);
+}
 
 ObjectiveManager& ObjectiveManager::getInstance() {
     if (!slot()) {
@@ -45,14 +47,18 @@ ObjectiveManager& ObjectiveManager::getInstance() {
     return *slot();
 }
 
-void ObjectiveManager::resetInstance() { slot().reset(); }
+void ObjectiveManager::resetInstance() {
+    slot().reset();
+}
 
 ObjectiveManager::ObjectiveManager(const nlohmann::json& objectiveList) {
-    if (!objectiveList.is_object()) throw std::runtime_error("OBJECTIVE MANAGER ::: objective list is not an object");
+    if (!objectiveList.is_object())
+        throw std::runtime_error("OBJECTIVE MANAGER ::: objective list is not an object");
     std::vector<std::string> levels;
     for (const auto& [level, names] : objectiveList.items()) levels.push_back(level);
-    std::stable_sort(levels.begin(), levels.end(),
-                     [](const std::string& a, const std::string& b) { return levelNumber(a) < levelNumber(b); });
+    std::stable_sort(levels.begin(), levels.end(), [](const std::string& a, const std::string& b) {
+        return levelNumber(a) < levelNumber(b);
+    });
     for (const std::string& level : levels) {
         for (const nlohmann::json& name : objectiveList[level]) {
             const std::string n = name.get<std::string>();
@@ -97,8 +103,8 @@ void ObjectiveManager::updateObjective(std::string_view name, std::string_view l
         eng::core::log("OBJECTIVE MANAGER ::: objective not found: " + std::string(name));
         return;
     }
-    eng::core::log("OBJECTIVE MANAGER ::: objective " + std::string(name) + " " + std::string(levelName) + " " +
-                   std::to_string(newStatus));
+    eng::core::log("OBJECTIVE MANAGER ::: objective " + std::string(name) + " " + std::string(levelName) +
+                   " " + std::to_string(newStatus));
     Save::saveValue("allObjectives", objectivesAsJson(), SAVE_FILE);
 }
 
@@ -157,6 +163,8 @@ std::optional<std::string> ObjectiveManager::getOngoingLevelName() const {
     return std::nullopt;
 }
 
-bool ObjectiveManager::allLevelsCompleted() const { return !getOngoingLevelName(); }
+bool ObjectiveManager::allLevelsCompleted() const {
+    return !getOngoingLevelName();
+}
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 // they open. Every change is written at once into "saveData.json"; a newly completed room also
 // pushes the whole file to the cloud saved game.
 class ObjectiveManager {
-public:
+  public:
     static constexpr const char* SAVE_FILE = "saveData.json";
     static constexpr int TOTAL_SECTIONS = 6;
 
@@ -54,7 +54,7 @@ public:
     std::optional<std::string> getOngoingLevelName() const;
     bool allLevelsCompleted() const;
 
-private:
+  private:
     void updateOngoingSection();
     std::vector<Objective> _allObjectives;
     std::vector<std::string> _completedLevels;
