@@ -1,0 +1,39 @@
+#pragma once
+
+// What the game-object classes share: where textures come from, reading params, and the tap rule.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "assets/assets.hpp"
+#include "display/display.hpp"
+
+namespace game::kit {
+
+// The root's scene asset set (Root::assetsScene); throws when the root has none yet.
+eng::assets::AssetManager& sceneAssets();
+// `assets` when given, else the scene set.
+eng::assets::AssetManager& assetsOr(eng::assets::AssetManager* assets);
+
+std::string text(const nlohmann::json& params, const char* key, const std::string& fallback = {});
+double number(const nlohmann::json& params, const char* key, double fallback);
+// A colour key: a number 0xRRGGBB, or a text "0xRRGGBB" / "#RRGGBB".
+std::uint32_t color(const nlohmann::json& params, const char* key, std::uint32_t fallback);
+bool has(const nlohmann::json& params, const char* key);
+
+// A texture of the set, or an empty one when absent (what an object shows for a missing name).
+std::shared_ptr<eng::render::Texture> texture(const eng::assets::AssetManager& assets, const std::string& name);
+// The frames of a prefix, or one empty frame when there are none.
+std::vector<std::shared_ptr<eng::render::Texture>> frames(const eng::assets::AssetManager& assets,
+                                                          const std::string& prefix);
+
+// The kit's tap: onTap runs when a touch that began on owner (or one of its parts) reaches its ended
+// phase, wherever the finger is then; with ignoreCancelled, a touch the system cancelled does not count.
+// The listener belongs to owner; remove it by the handle.
+eng::core::ListenerId attachTap(eng::display::DisplayObject& owner, bool ignoreCancelled,
+                                std::function<void(const eng::display::Touch&)> onTap);
+
+}  // namespace game::kit
