@@ -54,6 +54,7 @@ void Juggler::removeTweens(const core::PropertyTarget* target) {
     if (!target) return;
     std::vector<std::shared_ptr<core::Animatable>> released;
     for (Entry& e : _entries) {
+        if (!e.object) continue;  // a hole left during an advance: its job may be gone
         auto* t = dynamic_cast<Tween*>(e.job);
         if (!t || t->target() != target) continue;
         t->_juggler = nullptr;
@@ -64,8 +65,9 @@ void Juggler::removeTweens(const core::PropertyTarget* target) {
 
 bool Juggler::containsTweens(const core::PropertyTarget* target) const {
     return target && std::any_of(_entries.begin(), _entries.end(), [target](const Entry& e) {
+               if (!e.object) return false;
                auto* t = dynamic_cast<Tween*>(e.job);
-               return e.object && t && t->target() == target;
+               return t && t->target() == target;
            });
 }
 
