@@ -160,11 +160,12 @@ Json motion(const std::string& name, const Figure& f, int& duration) {
     } else if (has(name, {"talk"})) {
         add(hasBone("head") ? "head" : "body", "rotateFrame", rotations({0, 8, -4, 6, 0}, duration));
     } else if (has(name, {"turn"})) {
-        add("root", "scaleFrame", moves({{1, 1}, {0.1, 1}, {-1, 1}}, duration));
+        // The figure turns below its tag (on the root), which stays readable.
+        add(hasBone("hip") ? "hip" : "body", "scaleFrame", moves({{1, 1}, {0.1, 1}, {-1, 1}}, duration));
     } else if (has(name, {"menu", "wave", "gift", "play"})) {
         add(hasBone("arm_r") ? "arm_r" : "body", "rotateFrame", rotations({0, -150, -110, -150, 0}, duration));
     } else {
-        add("root", "rotateFrame", rotations({0, 8, 0, -8, 0}, duration));
+        add(hasBone("hip") ? "hip" : "body", "rotateFrame", rotations({0, 8, 0, -8, 0}, duration));
     }
     return bones;
 }
