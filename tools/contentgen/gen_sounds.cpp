@@ -58,8 +58,14 @@ struct Job {
     std::function<Buffer()> make;
 };
 
+// A content tree without a sounds file (a tool test's) makes none of those sounds.
+bool hasSpec(const Context& ctx, const char* name) {
+    return fs::exists(ctx.contentDir() / "sounds" / name);
+}
+
 void addEffects(const Context& ctx, std::vector<Job>& jobs) {
     const fs::path file = ctx.contentDir() / "sounds" / "effects.json";
+    if (!hasSpec(ctx, "effects.json")) return;
     const Json effects = ctx.readJson(file);
     for (const auto& [id, spec] : effects.items()) {
         if (!spec.is_object()) throw Error(ctx.contentName(file) + ": " + id + " is not an object");
@@ -68,6 +74,7 @@ void addEffects(const Context& ctx, std::vector<Job>& jobs) {
 }
 
 void addMusic(const Context& ctx, std::vector<Job>& jobs) {
+    if (!hasSpec(ctx, "music.json")) return;
     const Json tunes = ctx.readJson(ctx.contentDir() / "sounds" / "music.json");
     for (const auto& [id, spec] : tunes.items()) {
         jobs.push_back({"assets/audio/" + id + ".mp3", [id, spec] { return synth::music(id, spec); }});
@@ -76,8 +83,8 @@ void addMusic(const Context& ctx, std::vector<Job>& jobs) {
 
 // {"folder", "timbre", "seconds", "sets": [{"prefix", "from", "to", "gaps", "level"}]}
 void addNotes(const Context& ctx, std::vector<Job>& jobs) {
-    const fs::path file = ctx.contentDir() / "sounds" / "notes.json";
-    const Json instruments = ctx.readJson(file);
+    if (!hasSpec(ctx, "notes.json")) return;
+    const Json instruments = ctx.readJson(ctx.contentDir() / "sounds" / "notes.json");
     for (const auto& [name, inst] : instruments.items()) {
         const std::string folder = inst.at("folder"), timbre = inst.at("timbre");
         const double seconds = inst.at("seconds");
