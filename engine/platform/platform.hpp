@@ -65,6 +65,8 @@ public:
     bool isOpen() const { return _open; }
 
     render::GlRenderer& glRenderer();
+    // Makes the window's GL context current again (after another context was used on this thread).
+    void makeCurrent();
     // The drawable in pixels (larger than the window's points on a high-DPI screen).
     int drawableWidth() const;
     int drawableHeight() const;

@@ -96,6 +96,8 @@ Window::~Window() = default;
 
 render::GlRenderer& Window::glRenderer() { return *_impl->renderer; }
 
+void Window::makeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
+
 int Window::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_impl->window, &w, &h);

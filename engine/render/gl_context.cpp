@@ -44,7 +44,7 @@ EGLDisplay surfacelessDisplay() {
 }
 
 // Tries GLES 3 then GL 3.3 core on an initialised display.
-bool makeContext(HeadlessGlContext::Impl& c, bool surfaceless) {
+bool makeContext(HeadlessGlContext::Impl& c, bool surfaceless, bool desktopGl) {
     struct Api {
         EGLenum api;
         EGLint renderable;
@@ -57,7 +57,7 @@ bool makeContext(HeadlessGlContext::Impl& c, bool surfaceless) {
           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
     };
     for (const Api& api : apis) {
-        if (!eglBindAPI(api.api)) continue;
+        if ((desktopGl && api.api == EGL_OPENGL_ES_API) || !eglBindAPI(api.api)) continue;
         const EGLint configAttribs[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
                                         api.renderable, EGL_NONE};
         EGLConfig config = nullptr;
@@ -87,7 +87,7 @@ bool makeContext(HeadlessGlContext::Impl& c, bool surfaceless) {
 HeadlessGlContext::HeadlessGlContext(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 HeadlessGlContext::~HeadlessGlContext() = default;
 
-std::unique_ptr<HeadlessGlContext> HeadlessGlContext::create(std::string* error) {
+std::unique_ptr<HeadlessGlContext> HeadlessGlContext::create(std::string* error, bool desktopGl) {
     for (bool surfaceless : {true, false}) {
         auto c = std::make_unique<Impl>();
         c->display = surfaceless ? surfacelessDisplay() : eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -96,7 +96,7 @@ std::unique_ptr<HeadlessGlContext> HeadlessGlContext::create(std::string* error)
             c->display = EGL_NO_DISPLAY;
             continue;
         }
-        if (makeContext(*c, surfaceless)) return std::make_unique<HeadlessGlContext>(std::move(c));
+        if (makeContext(*c, surfaceless, desktopGl)) return std::make_unique<HeadlessGlContext>(std::move(c));
     }
     if (error) *error = "no EGL display gives a GLES 3 or GL 3.3 context (EGL error " +
                         std::to_string(eglGetError()) + ")";

@@ -91,11 +91,9 @@ void GlRenderer::Impl::beginLayer(const Rect& bounds, std::shared_ptr<const Filt
     l.layer = acquireLayer(x1 - x0, y1 - y0);
     const Matrix view = parent.view.then(translate(-x0, -y0));
     layers.push_back(l);
-    pushTarget(l.layer->gpu->fbo, x1 - x0, y1 - y0, view);
-    glStencilMask(0xFF);
-    glClearStencil(0);
+    pushTarget(*l.layer->gpu, view);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     stencilState = -2;
 }
 
@@ -153,7 +151,7 @@ void GlRenderer::Impl::composite(const OpenLayer& l, float alpha, BlendMode mode
         // Horizontal pass into a scratch layer of the same size, then vertical on the way back.
         PooledLayer* scratch = acquireLayer(src.width, src.height);
         Target t;
-        t.fbo = scratch->gpu->fbo;
+        t.gpu = scratch->gpu.get();
         t.width = src.width;
         t.height = src.height;
         targets.push_back(t);

@@ -15,12 +15,17 @@ struct GlTexture final : TextureSource::GpuHandle {
     std::weak_ptr<void> owner;  // expires with the renderer that made it (and its context)
     GLuint tex = 0, fbo = 0, stencil = 0;
     int width = 0, height = 0;
+    bool stencilAttached = false;
     ~GlTexture() override;
     void release();
 };
 
-// Makes the texture a render target (colour texture + depth/stencil renderbuffer). False when incomplete.
+// Makes the texture a render target (a framebuffer on it). False when incomplete.
 bool attachFramebuffer(GlTexture& t);
+// The depth/stencil buffer is attached only while a target uses masks: the software rasterizer pays for
+// one on every draw otherwise.
+void attachStencil(GlTexture& t);
+void detachStencil(GlTexture& t);
 
 struct Program {
     GLuint id = 0;
@@ -53,7 +58,8 @@ struct MaskRecord {
 
 // Where drawing goes: the frame, a layer or a render texture.
 struct Target {
-    GLuint fbo = 0;
+    GlTexture* gpu = nullptr;
+    bool stencilReady = false;  // attached and cleared for this use of the target
     int width = 0, height = 0;
     Matrix view;  // design units -> this target's pixels
     int stencilLevel = 0;
@@ -124,7 +130,8 @@ struct GlRenderer::Impl {
     void setStencilTest(int level);
     void drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni);
     void drawPixelQuad(float x0, float y0, float x1, float y1, float alpha, bool flipV = false);
-    void pushTarget(GLuint fbo, int w, int h, const Matrix& view);
+    void pushTarget(GlTexture& gpu, const Matrix& view);
+    void prepareStencil(Target& t);
     image::Bitmap read(GLuint fbo, int x, int y, int w, int h);
 
     // Masks (gl_masks.cpp)

@@ -8,6 +8,7 @@ namespace eng::render {
 void GlRenderer::Impl::beginMask(const MaskParams& p) {
     if (targets.empty()) return;
     flush();
+    prepareStencil(target());
     MaskRecord m;
     m.inverted = p.inverted;
     m.threshold = std::clamp(p.alphaThreshold, 0.0f, 1.0f);

@@ -19,6 +19,7 @@ void GlTexture::release() {
     if (stencil) glDeleteRenderbuffers(1, &stencil);
     if (tex) glDeleteTextures(1, &tex);
     fbo = stencil = tex = 0;
+    stencilAttached = false;
 }
 
 namespace {
@@ -50,13 +51,28 @@ std::vector<std::uint8_t> premultiplied(const image::Bitmap& b) {
 
 bool attachFramebuffer(GlTexture& t) {
     if (!t.fbo) glGenFramebuffers(1, &t.fbo);
-    if (!t.stencil) glGenRenderbuffers(1, &t.stencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void attachStencil(GlTexture& t) {
+    if (t.stencilAttached) return;
+    if (!t.stencil) {
+        glGenRenderbuffers(1, &t.stencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.stencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.stencil);
+    t.stencilAttached = true;
+}
+
+void detachStencil(GlTexture& t) {
+    if (!t.stencilAttached) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    t.stencilAttached = false;
 }
 
 GLenum glFactor(BlendFactor f) {
@@ -167,9 +183,9 @@ GLuint GlRenderer::Impl::textureOf(const Texture* t) {
 }
 
 void GlRenderer::Impl::bindTarget(const Target& t) {
-    if (boundFbo != t.fbo) {
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        boundFbo = t.fbo;
+    if (boundFbo != t.gpu->fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.gpu->fbo);
+        boundFbo = t.gpu->fbo;
     }
     glViewport(0, 0, t.width, t.height);
 }
@@ -256,14 +272,28 @@ void GlRenderer::Impl::drawPixelQuad(float x0, float y0, float x1, float y1, flo
     drawArrays(q, 4, idx, 6);
 }
 
-void GlRenderer::Impl::pushTarget(GLuint fbo, int w, int h, const Matrix& view) {
+void GlRenderer::Impl::pushTarget(GlTexture& gpu, const Matrix& view) {
     Target t;
-    t.fbo = fbo;
-    t.width = w;
-    t.height = h;
+    t.gpu = &gpu;
+    t.width = gpu.width;
+    t.height = gpu.height;
     t.view = view;
+    detachStencil(gpu);
+    boundFbo = ~0u;
     targets.push_back(std::move(t));
     bindTarget(targets.back());
+}
+
+void GlRenderer::Impl::prepareStencil(Target& t) {
+    if (t.stencilReady) return;
+    attachStencil(*t.gpu);
+    boundFbo = ~0u;
+    bindTarget(t);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    t.stencilReady = true;
+    stencilState = -2;
 }
 
 image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
@@ -308,15 +338,13 @@ void GlRenderer::beginFrame(const FrameParams& p) {
     r.targets.clear();
     r.layers.clear();
     r.renderTextureStack.clear();
-    r.pushTarget(r.frame.fbo, w, h, p.view);
+    r.pushTarget(r.frame, p.view);
     // The clear colour is given straight; the frame holds premultiplied colour.
     const float a = static_cast<float>((p.clearColor >> 24) & 255) / 255.0f;
     glClearColor(static_cast<float>((p.clearColor >> 16) & 255) / 255.0f * a,
                  static_cast<float>((p.clearColor >> 8) & 255) / 255.0f * a,
                  static_cast<float>(p.clearColor & 255) / 255.0f * a, a);
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     r.stencilState = -2;
     r.blendState = -1;
 }
@@ -391,11 +419,11 @@ void GlRenderer::beginRenderTexture(const std::shared_ptr<Texture>& target, cons
     r.upload(*target->source());
     auto* gpu = static_cast<GlTexture*>(target->source()->gpu.get());
     r.renderTextureStack.push_back(target);
-    r.pushTarget(gpu->fbo, gpu->width, gpu->height, view);
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_STENCIL_BUFFER_BIT | (clear ? GL_COLOR_BUFFER_BIT : 0));
+    r.pushTarget(*gpu, view);
+    if (clear) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     r.stencilState = -2;
 }
 

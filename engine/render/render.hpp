@@ -301,7 +301,8 @@ private:
 // while it lives. Null, with *error filled, when none can be made.
 class HeadlessGlContext {
 public:
-    static std::unique_ptr<HeadlessGlContext> create(std::string* error = nullptr);
+    // desktopGl skips GLES and makes the GL 3.3 core fallback (to test that path).
+    static std::unique_ptr<HeadlessGlContext> create(std::string* error = nullptr, bool desktopGl = false);
     ~HeadlessGlContext();
     HeadlessGlContext(const HeadlessGlContext&) = delete;
     HeadlessGlContext& operator=(const HeadlessGlContext&) = delete;

@@ -67,7 +67,10 @@ std::string& contextError() {
 }
 
 void GlTest::SetUpTestSuite() {
-    if (!context()) context() = HeadlessGlContext::create(&contextError()).release();
+    // KEST_GL_API=gl33 runs the tests on the desktop GL fallback.
+    const char* api = std::getenv("KEST_GL_API");
+    const bool desktop = api && std::string(api) == "gl33";
+    if (!context()) context() = HeadlessGlContext::create(&contextError(), desktop).release();
 }
 
 void GlTest::SetUp() {

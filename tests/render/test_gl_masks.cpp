@@ -143,5 +143,28 @@ TEST_F(GlMasks, MasksInsideLayersAndRenderTextures) {
     EXPECT_EQ(frame.getPixel32(20, 12), 0xFF000000u);  // and clipped by it
 }
 
+// The stencil is attached on a target's first mask: what was drawn before stays, and a later frame without
+// masks is not clipped by an old one.
+TEST_F(GlMasks, StencilComesAndGoesWithMasks) {
+    for (int round = 0; round < 2; ++round) {
+        begin(16, 16, 0xFF000000);
+        renderer->drawQuad(quad(0, 0, 16, 16, 0xFFFF0000));
+        renderer->beginMask({});
+        renderer->drawQuad(quad(round * 8, 0, 8, 8, 0xFFFFFFFF));
+        renderer->endMaskGeometry();
+        renderer->drawQuad(quad(0, 0, 16, 16, 0xFF00FF00));
+        renderer->popMask();
+        auto frame = end();
+        EXPECT_EQ(frame.getPixel32(round * 8 + 4, 4), 0xFF00FF00u) << round;
+        EXPECT_EQ(frame.getPixel32(12 - round * 8, 4), 0xFFFF0000u) << round;
+        EXPECT_EQ(frame.getPixel32(4, 12), 0xFFFF0000u) << round;
+        begin(16, 16, 0xFF000000);
+        renderer->drawQuad(quad(0, 0, 16, 16, 0xFF0000FF));
+        auto plain = end();
+        EXPECT_EQ(plain.getPixel32(12, 12), 0xFF0000FFu);
+        EXPECT_EQ(plain.getPixel32(4, 4), 0xFF0000FFu);
+    }
+}
+
 }  // namespace
 }  // namespace eng::render::test
