@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "audio/audio.hpp"
 #include "core/Main.hpp"
 #include "platform/platform.hpp"
 #include "utils/Util.hpp"
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
         runtime.language = eng::platform::systemLanguage();
 
         eng::platform::Window host(window);
+        // The sound output lives longer than the game, so every channel is stopped before the device closes.
+        struct AudioOutput {
+            AudioOutput() { eng::audio::useDefaultDevice(); }
+            ~AudioOutput() { eng::audio::mixer().setBackend(nullptr); }
+        } audioOutput;
         eng::app::AppParams params;
         params.screenWidth = host.drawableWidth();
         params.screenHeight = host.drawableHeight();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/AudioHooks.hpp"
+#include "core/Root.hpp"
 #include "core/core.hpp"
 #include "sound/PrimarySoundAssets.hpp"
 #include "sound/SoundAdder.hpp"
@@ -75,7 +76,9 @@ SoundModerator* SoundModerator::getInstance() {
     return _instance;
 }
 
-SoundModerator::SoundModerator() : _self(std::make_shared<SoundModerator*>(this)) {
+SoundModerator::SoundModerator()
+    : _assets(std::make_shared<PrimarySoundAssets>([] { return Root::assetsPrimary; })),
+      _self(std::make_shared<SoundModerator*>(this)) {
     if (_instance) throw std::runtime_error("This Class Should Be Instantiated Only Once!");
     _instance = this;
     (void)eng::audio::mixer();

@@ -69,7 +69,7 @@ class SoundModerator {
     void addSound(const std::string& id, SoundPtr sound);
     void addMusic(const std::string& id, SoundPtr sound);
 
-    // The primary assets the lazy loads go to; none until the root sets them.
+    // The primary assets the lazy loads go to: the root's assetsPrimary unless replaced.
     void setAssets(std::shared_ptr<SoundAssets> assets) { _assets = std::move(assets); }
     SoundPtr primarySound(const std::string& id) const;
 
