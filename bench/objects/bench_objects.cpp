@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::vector<std::shared_ptr<skeleton::ArmatureDisplay>> figures;
     for (int i = 0; i < 10; ++i) {
         const auto& data = skeleton->armatures[i % skeleton->armatures.size()];
-        auto fig = std::make_shared<skeleton::ArmatureDisplay>(skeleton::buildArmature(skeleton, atlas, data.name));
+        auto fig =
+            std::make_shared<skeleton::ArmatureDisplay>(skeleton::buildArmature(skeleton, atlas, data.name));
         fig->setPosition(48 + (i % 5) * 96, 300 + (i / 5) * 300);
         fig->armature().play(data.animations.back().name, 0);
         stage->addChild(fig);
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 600; ++i) {
         const auto start = std::chrono::steady_clock::now();
         frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("objects: %d particles, %zu armatures, %d draw calls a frame\n", dust->numParticles(),

@@ -20,7 +20,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(pugi::xml_node root) : _root(root) {}
 
     pugi::xml_node element(std::string_view name) const {
@@ -53,28 +53,39 @@ public:
     }
     void color(std::string_view name, Color& out) const {
         if (auto n = element(name))
-            out = {attribute(n, "red", out.red), attribute(n, "green", out.green), attribute(n, "blue", out.blue),
-                   attribute(n, "alpha", out.alpha)};
+            out = {attribute(n, "red", out.red), attribute(n, "green", out.green),
+                   attribute(n, "blue", out.blue), attribute(n, "alpha", out.alpha)};
     }
 
-private:
+  private:
     pugi::xml_node _root;
 };
 
 render::BlendFactor factor(int gl, render::BlendFactor fallback) {
     using F = render::BlendFactor;
     switch (gl) {
-        case 0: return F::Zero;
-        case 1: return F::One;
-        case 0x300: return F::SrcColor;
-        case 0x301: return F::OneMinusSrcColor;
-        case 0x302: return F::SrcAlpha;
-        case 0x303: return F::OneMinusSrcAlpha;
-        case 0x304: return F::DstAlpha;
-        case 0x305: return F::OneMinusDstAlpha;
-        case 0x306: return F::DstColor;
-        case 0x307: return F::OneMinusDstColor;
-        default: return fallback;
+        case 0:
+            return F::Zero;
+        case 1:
+            return F::One;
+        case 0x300:
+            return F::SrcColor;
+        case 0x301:
+            return F::OneMinusSrcColor;
+        case 0x302:
+            return F::SrcAlpha;
+        case 0x303:
+            return F::OneMinusSrcAlpha;
+        case 0x304:
+            return F::DstAlpha;
+        case 0x305:
+            return F::OneMinusDstAlpha;
+        case 0x306:
+            return F::DstColor;
+        case 0x307:
+            return F::OneMinusDstColor;
+        default:
+            return fallback;
     }
 }
 
@@ -93,9 +104,10 @@ render::BlendMode ParticleConfig::blendMode() const {
         auto f = render::blend::factors(m);
         if (f.src == src && f.dst == dst) return m;
     }
-    const std::string name = "particles:" + std::to_string(static_cast<int>(src)) + ":" +
-                             std::to_string(static_cast<int>(dst));
-    return render::blend::exists(name) ? render::blend::find(name) : render::blend::registerMode(name, src, dst);
+    const std::string name =
+        "particles:" + std::to_string(static_cast<int>(src)) + ":" + std::to_string(static_cast<int>(dst));
+    return render::blend::exists(name) ? render::blend::find(name)
+                                       : render::blend::registerMode(name, src, dst);
 }
 
 ParticleConfig parseConfig(const pugi::xml_node& node) {

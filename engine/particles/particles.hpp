@@ -24,7 +24,7 @@ namespace eng::particles {
 using core::Point;
 
 class ParticleError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,9 +41,9 @@ enum class EmitterType { Gravity = 0, Radial = 1 };
 // evenly over value ± variance.
 struct ParticleConfig {
     EmitterType emitterType = EmitterType::Gravity;
-    int maxParticles = 100;     // the capacity a system starts with
-    double duration = -1;       // seconds of emission after start(); 0 or less: for ever
-    Point sourcePosition;       // the emitter, in the system's own space
+    int maxParticles = 100;  // the capacity a system starts with
+    double duration = -1;    // seconds of emission after start(); 0 or less: for ever
+    Point sourcePosition;    // the emitter, in the system's own space
     Point sourcePositionVariance;
     double lifespan = 1, lifespanVariance = 0;  // seconds
     double angle = 0, angleVariance = 0;        // direction of emission
@@ -51,10 +51,10 @@ struct ParticleConfig {
     Point gravity;                              // units a second squared (gravity emitters)
     double radialAcceleration = 0, radialAccelerationVariance = 0;          // away from the emitter
     double tangentialAcceleration = 0, tangentialAccelerationVariance = 0;  // around it
-    double maxRadius = 0, maxRadiusVariance = 0;    // radial emitters: start distance
-    double minRadius = 0, minRadiusVariance = 0;    // radial emitters: end distance
+    double maxRadius = 0, maxRadiusVariance = 0;                            // radial emitters: start distance
+    double minRadius = 0, minRadiusVariance = 0;                            // radial emitters: end distance
     double rotatePerSecond = 0, rotatePerSecondVariance = 0;  // radial emitters: turn around the emitter
-    double startSize = 16, startSizeVariance = 0;   // width in units; height keeps the texture's ratio
+    double startSize = 16, startSizeVariance = 0;  // width in units; height keeps the texture's ratio
     double finishSize = 16, finishSizeVariance = 0;
     double rotationStart = 0, rotationStartVariance = 0;  // of each particle
     double rotationEnd = 0, rotationEndVariance = 0;
@@ -90,7 +90,7 @@ struct Particle {
 // or is born outside advanceTime. Its bounds are empty and it takes no touches.
 // Create it with std::make_shared.
 class ParticleSystem final : public display::DisplayObject, public core::Animatable {
-public:
+  public:
     // The largest capacity: one batch of 16-bit indices.
     static constexpr int kMaxCapacity = 16383;
 
@@ -137,7 +137,7 @@ public:
     void render(display::RenderContext& ctx) const override;
     display::DisplayObject* hitTest(Point) override { return nullptr; }
 
-private:
+  private:
     void step(double dt);
     void emitOne();
     void move(Particle& p, double dt) const;

@@ -12,9 +12,13 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // Evenly in [-1, 1).
-double spread() { return core::runtime().random().next() * 2 - 1; }
+double spread() {
+    return core::runtime().random().next() * 2 - 1;
+}
 
-double vary(double value, double variance) { return variance == 0 ? value : value + variance * spread(); }
+double vary(double value, double variance) {
+    return variance == 0 ? value : value + variance * spread();
+}
 
 Color varyColor(const Color& c, const Color& v) {
     auto ch = [](double value, double variance) { return std::clamp(vary(value, variance), 0.0, 1.0); };

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 // The short way round, as the editors tween rotations.
 double lerpAngle(double a, double b, double t) {
@@ -18,23 +20,33 @@ double lerpAngle(double a, double b, double t) {
     return a + d * t;
 }
 
-Vec2 lerpVec(const Vec2& a, const Vec2& b, double t) { return {lerp(a.a, b.a, t), lerp(a.b, b.b, t)}; }
-Vec2 lerpAngles(const Vec2& a, const Vec2& b, double t) { return {lerpAngle(a.a, b.a, t), lerpAngle(a.b, b.b, t)}; }
+Vec2 lerpVec(const Vec2& a, const Vec2& b, double t) {
+    return {lerp(a.a, b.a, t), lerp(a.b, b.b, t)};
+}
+Vec2 lerpAngles(const Vec2& a, const Vec2& b, double t) {
+    return {lerpAngle(a.a, b.a, t), lerpAngle(a.b, b.b, t)};
+}
 
 ColorTransform lerpColor(const ColorTransform& a, const ColorTransform& b, double t) {
-    return {lerp(a.alpha, b.alpha, t), lerp(a.red, b.red, t), lerp(a.green, b.green, t), lerp(a.blue, b.blue, t)};
+    return {lerp(a.alpha, b.alpha, t), lerp(a.red, b.red, t), lerp(a.green, b.green, t),
+            lerp(a.blue, b.blue, t)};
 }
 
 Transform lerpTransform(const Transform& a, const Transform& b, double t) {
-    return {lerp(a.x, b.x, t),           lerp(a.y, b.y, t),           lerpAngle(a.skewX, b.skewX, t),
-            lerpAngle(a.skewY, b.skewY, t), lerp(a.scaleX, b.scaleX, t), lerp(a.scaleY, b.scaleY, t)};
+    return {lerp(a.x, b.x, t),
+            lerp(a.y, b.y, t),
+            lerpAngle(a.skewX, b.skewX, t),
+            lerpAngle(a.skewY, b.skewY, t),
+            lerp(a.scaleX, b.scaleX, t),
+            lerp(a.scaleY, b.scaleY, t)};
 }
 
 // The value of a channel at a frame position (fractional frames from the animation's start).
 template <class V, class L>
 V sample(const std::vector<Keyframe<V>>& keys, double frame, const V& fallback, L&& mix) {
     if (keys.empty()) return fallback;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame, [](double f, auto& k) { return f < k.start; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), frame, [](double f, auto& k) { return f < k.start; });
     if (next == keys.begin()) return keys.front().value;
     auto& key = *(next - 1);
     if (next == keys.end() || key.duration <= 0 || key.easing.kind == Easing::Kind::Step) return key.value;
@@ -51,8 +63,12 @@ Point cubic(const Point& p0, const Point& p1, const Point& p2, const Point& p3, 
 }  // namespace
 
 Matrix Transform::matrix() const {
-    return {scaleX * std::cos(skewY), scaleX * std::sin(skewY), -scaleY * std::sin(skewX),
-            scaleY * std::cos(skewX), x, y};
+    return {scaleX * std::cos(skewY),
+            scaleX * std::sin(skewY),
+            -scaleY * std::sin(skewX),
+            scaleY * std::cos(skewX),
+            x,
+            y};
 }
 
 double Easing::apply(double p) const {
@@ -120,9 +136,13 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
     applyPose();
 }
 
-const std::string& Armature::lastAnimationName() const { return _lastName; }
+const std::string& Armature::lastAnimationName() const {
+    return _lastName;
+}
 
-bool Armature::play(std::string_view name, int playTimes) { return start(name, playTimes, 0); }
+bool Armature::play(std::string_view name, int playTimes) {
+    return start(name, playTimes, 0);
+}
 
 bool Armature::fadeIn(std::string_view name, double fadeInSeconds, int playTimes) {
     return start(name, playTimes, fadeInSeconds);
@@ -141,7 +161,8 @@ bool Armature::start(std::string_view name, int playTimes, double fadeSeconds) {
         anim = _data->animation(name);
     }
     if (!anim) {
-        core::log("SKELETON ::: no animation \"" + std::string(name) + "\" in armature \"" + _data->name + "\"");
+        core::log("SKELETON ::: no animation \"" + std::string(name) + "\" in armature \"" + _data->name +
+                  "\"");
         return false;
     }
     if (fadeSeconds > 0) {
@@ -243,7 +264,8 @@ void Armature::applyPose() {
         }
         for (auto& t : anim->slots) {
             Slot& s = _slots[t.slot];
-            s._displayIndex = sample(t.displayIndex, frame, s._displayIndex, [](int a, int, double) { return a; });
+            s._displayIndex =
+                sample(t.displayIndex, frame, s._displayIndex, [](int a, int, double) { return a; });
             s._color = sample(t.color, frame, s._color, lerpColor);
         }
     }

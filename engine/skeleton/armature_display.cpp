@@ -13,7 +13,9 @@ ArmatureDisplay::ArmatureDisplay(std::shared_ptr<Armature> armature) : _armature
     });
 }
 
-ArmatureDisplay::~ArmatureDisplay() { _armature->setEventSink(nullptr); }
+ArmatureDisplay::~ArmatureDisplay() {
+    _armature->setEventSink(nullptr);
+}
 
 void ArmatureDisplay::advanceTime(double seconds) {
     if (disposed()) return;
@@ -88,6 +90,8 @@ Rect ArmatureDisplay::getBounds(const display::DisplayObject* targetSpace) const
     return {l, t, r - l, b - t};
 }
 
-bool ArmatureDisplay::containsPoint(Point localPoint) const { return _armature->slotAt(localPoint) != nullptr; }
+bool ArmatureDisplay::containsPoint(Point localPoint) const {
+    return _armature->slotAt(localPoint) != nullptr;
+}
 
 }  // namespace eng::skeleton

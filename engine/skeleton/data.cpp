@@ -14,7 +14,9 @@ namespace {
 using nlohmann::json;
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
-[[noreturn]] void fail(const std::string& what) { throw SkeletonError(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw SkeletonError(what);
+}
 
 double number(const json& j, const char* key, double fallback) {
     auto it = j.find(key);
@@ -118,19 +120,30 @@ BoneTimeline parseBoneTimeline(const json& j, int bone) {
     if (j.contains("frame")) {
         auto& frames = list(j, "frame");
         auto tr = [](const json& f) { return parseTransform(object(f, "transform")); };
-        t.translate = parseFrames<Vec2>(frames, [&](const json& f) { auto x = tr(f); return Vec2{x.x, x.y}; });
-        t.rotate = parseFrames<Vec2>(frames, [&](const json& f) { auto x = tr(f); return Vec2{x.skewX, x.skewY}; });
-        t.scale = parseFrames<Vec2>(frames, [&](const json& f) { auto x = tr(f); return Vec2{x.scaleX, x.scaleY}; });
+        t.translate = parseFrames<Vec2>(frames, [&](const json& f) {
+            auto x = tr(f);
+            return Vec2{x.x, x.y};
+        });
+        t.rotate = parseFrames<Vec2>(frames, [&](const json& f) {
+            auto x = tr(f);
+            return Vec2{x.skewX, x.skewY};
+        });
+        t.scale = parseFrames<Vec2>(frames, [&](const json& f) {
+            auto x = tr(f);
+            return Vec2{x.scaleX, x.scaleY};
+        });
         return t;
     }
-    t.translate = parseFrames<Vec2>(list(j, "translateFrame"),
-                                    [](const json& f) { return Vec2{number(f, "x", 0), number(f, "y", 0)}; });
+    t.translate = parseFrames<Vec2>(list(j, "translateFrame"), [](const json& f) {
+        return Vec2{number(f, "x", 0), number(f, "y", 0)};
+    });
     t.rotate = parseFrames<Vec2>(list(j, "rotateFrame"), [](const json& f) {
         double rotate = number(f, "rotate", 0) * kDegrees, skew = number(f, "skew", 0) * kDegrees;
         return Vec2{rotate + skew, rotate};
     });
-    t.scale = parseFrames<Vec2>(list(j, "scaleFrame"),
-                                [](const json& f) { return Vec2{number(f, "x", 1), number(f, "y", 1)}; });
+    t.scale = parseFrames<Vec2>(list(j, "scaleFrame"), [](const json& f) {
+        return Vec2{number(f, "x", 1), number(f, "y", 1)};
+    });
     return t;
 }
 
@@ -139,10 +152,13 @@ SlotTimeline parseSlotTimeline(const json& j, int slot) {
     t.slot = slot;
     if (j.contains("frame")) {
         auto& frames = list(j, "frame");
-        t.displayIndex = parseFrames<int>(frames, [](const json& f) { return integer(f, "displayIndex", 0); });
-        t.color = parseFrames<ColorTransform>(frames, [](const json& f) { return parseColor(object(f, "color")); });
+        t.displayIndex =
+            parseFrames<int>(frames, [](const json& f) { return integer(f, "displayIndex", 0); });
+        t.color =
+            parseFrames<ColorTransform>(frames, [](const json& f) { return parseColor(object(f, "color")); });
     } else {
-        t.displayIndex = parseFrames<int>(list(j, "displayFrame"), [](const json& f) { return integer(f, "value", 0); });
+        t.displayIndex =
+            parseFrames<int>(list(j, "displayFrame"), [](const json& f) { return integer(f, "value", 0); });
         t.color = parseFrames<ColorTransform>(list(j, "colorFrame"),
                                               [](const json& f) { return parseColor(object(f, "value")); });
     }
@@ -161,7 +177,8 @@ AnimationData parseAnimation(const json& j, const ArmatureData& arm) {
         if (index < 0) continue;  // a bone this armature lacks: ignored, as the editors do
         a.bones.push_back(parseBoneTimeline(b, index));
         auto& t = a.bones.back();
-        longest = std::max({longest, channelLength(t.translate), channelLength(t.rotate), channelLength(t.scale)});
+        longest =
+            std::max({longest, channelLength(t.translate), channelLength(t.rotate), channelLength(t.scale)});
     }
     for (auto& s : list(j, "slot")) {
         int index = arm.slotIndex(text(s, "name"));
@@ -191,7 +208,8 @@ void parseBones(const json& j, ArmatureData& arm) {
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (parents[i].empty()) continue;
         auto it = std::find_if(raw.begin(), raw.end(), [&](auto& b) { return b.name == parents[i]; });
-        if (it == raw.end()) fail("bone \"" + raw[i].name + "\" names a missing parent \"" + parents[i] + "\"");
+        if (it == raw.end())
+            fail("bone \"" + raw[i].name + "\" names a missing parent \"" + parents[i] + "\"");
         parentOf[i] = static_cast<int>(it - raw.begin());
     }
     std::function<int(int, std::size_t)> place = [&](int i, std::size_t depth) -> int {
@@ -287,11 +305,13 @@ std::shared_ptr<const SkeletonData> parseSkeleton(const json& j) {
 }
 
 const AtlasFrame* TextureAtlas::find(std::string_view n) const {
-    auto it = std::lower_bound(_frames.begin(), _frames.end(), n, [](auto& e, std::string_view k) { return e.first < k; });
+    auto it = std::lower_bound(_frames.begin(), _frames.end(), n,
+                               [](auto& e, std::string_view k) { return e.first < k; });
     return it != _frames.end() && it->first == n ? &it->second : nullptr;
 }
 
-std::shared_ptr<const TextureAtlas> parseAtlas(const json& j, std::shared_ptr<render::Texture> page, double scale) {
+std::shared_ptr<const TextureAtlas> parseAtlas(const json& j, std::shared_ptr<render::Texture> page,
+                                               double scale) {
     if (!page) throw SkeletonError("atlas data: no texture");
     if (page->scale() <= 0) throw SkeletonError("atlas data: a texture of scale 0");
     try {
@@ -304,7 +324,8 @@ std::shared_ptr<const TextureAtlas> parseAtlas(const json& j, std::shared_ptr<re
         // Page pixels -> the page texture's own units, and those -> armature units.
         const double pxToPage = 1.0 / page->scale();
         const double unitScale = page->scale() / s;
-        const double pageW = page->region().width * page->scale(), pageH = page->region().height * page->scale();
+        const double pageW = page->region().width * page->scale(),
+                     pageH = page->region().height * page->scale();
         for (auto& st : list(j, "SubTexture")) {
             std::string n = text(st, "name");
             double x = number(st, "x", 0), y = number(st, "y", 0);
@@ -318,8 +339,8 @@ std::shared_ptr<const TextureAtlas> parseAtlas(const json& j, std::shared_ptr<re
                 frame = {number(st, "frameX", 0) * pxToPage, number(st, "frameY", 0) * pxToPage,
                          number(st, "frameWidth", w) * pxToPage, number(st, "frameHeight", h) * pxToPage};
             }
-            auto tex = render::Texture::sub(page, {x * pxToPage, y * pxToPage, w * pxToPage, h * pxToPage}, frame,
-                                            rotated);
+            auto tex = render::Texture::sub(page, {x * pxToPage, y * pxToPage, w * pxToPage, h * pxToPage},
+                                            frame, rotated);
             atlas->_frames.emplace_back(std::move(n), AtlasFrame{std::move(tex), unitScale});
         }
         std::stable_sort(atlas->_frames.begin(), atlas->_frames.end(),

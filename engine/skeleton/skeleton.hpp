@@ -30,7 +30,7 @@ using core::Point;
 using core::Rect;
 
 class SkeletonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -121,9 +121,9 @@ struct SlotData {
 
 struct ArmatureData {
     std::string name;
-    double frameRate = 24;     // frames a second
-    std::vector<BoneData> bones;  // parents first
-    std::vector<SlotData> slots;  // in drawing order, bottom first
+    double frameRate = 24;                  // frames a second
+    std::vector<BoneData> bones;            // parents first
+    std::vector<SlotData> slots;            // in drawing order, bottom first
     std::vector<AnimationData> animations;  // the first is the default
 
     int boneIndex(std::string_view name) const;  // -1 when absent
@@ -152,15 +152,15 @@ struct AtlasFrame {
 };
 
 class TextureAtlas {
-public:
+  public:
     const std::string& name() const { return _name; }
     const std::string& imagePath() const { return _imagePath; }
     const AtlasFrame* find(std::string_view name) const;
     std::size_t size() const { return _frames.size(); }
 
-private:
-    friend std::shared_ptr<const TextureAtlas> parseAtlas(const nlohmann::json&, std::shared_ptr<render::Texture>,
-                                                          double);
+  private:
+    friend std::shared_ptr<const TextureAtlas> parseAtlas(const nlohmann::json&,
+                                                          std::shared_ptr<render::Texture>, double);
     std::string _name, _imagePath;
     std::vector<std::pair<std::string, AtlasFrame>> _frames;  // sorted by name
 };
@@ -168,8 +168,8 @@ private:
 // Parses "<name>_tex" over its page. SubTexture rectangles are page pixels; they measure
 // pixels / s armature units, s being the atlas's own "scale" when it has one, else `scale` (the asset
 // scale). Throws SkeletonError for a missing page, bad fields or a region outside the page.
-std::shared_ptr<const TextureAtlas> parseAtlas(const nlohmann::json& json, std::shared_ptr<render::Texture> page,
-                                               double scale = 1);
+std::shared_ptr<const TextureAtlas> parseAtlas(const nlohmann::json& json,
+                                               std::shared_ptr<render::Texture> page, double scale = 1);
 
 // ---------------------------------------------------------------------------------------------------------
 // Armature
@@ -183,7 +183,7 @@ struct Bone {
 };
 
 class Slot {
-public:
+  public:
     const std::string& name() const { return _data->name; }
     const SlotData& data() const { return *_data; }
     // The display the animation shows (-1: none).
@@ -208,7 +208,7 @@ public:
     // Whether an image is drawn: visible, showing an image, not fully transparent.
     bool drawn() const { return _visible && _frame && _color.alpha > 0; }
 
-private:
+  private:
     friend class Armature;
     const SlotData* _data = nullptr;
     std::vector<const AtlasFrame*> _frames;  // per display; null for non-image displays
@@ -236,7 +236,7 @@ struct AnimationEvent {
 // of a finite play (never for plays for ever). A play, fade-in or stop called from the sink drops the
 // rest of the events of the play it replaces.
 class Armature final : public core::Animatable {
-public:
+  public:
     // Throws SkeletonError when a display names a texture the atlas lacks.
     Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
              std::shared_ptr<const TextureAtlas> atlas);
@@ -281,7 +281,7 @@ public:
     using EventSink = std::function<void(const AnimationEvent&)>;
     void setEventSink(EventSink sink) { _sink = std::move(sink); }
 
-private:
+  private:
     struct State {
         const AnimationData* animation = nullptr;
         int playTimes = 0;
@@ -331,7 +331,7 @@ std::shared_ptr<Armature> buildArmature(std::shared_ptr<const SkeletonData> skel
 // Create it with std::make_shared. dispose() drops its listeners and stops its clock; the armature stays
 // readable until the display is released.
 class ArmatureDisplay final : public display::DisplayObject, public core::Animatable {
-public:
+  public:
     explicit ArmatureDisplay(std::shared_ptr<Armature> armature);
     ~ArmatureDisplay() override;
 
@@ -343,10 +343,10 @@ public:
     bool containsPoint(Point localPoint) const override;
     void dispose() override;
 
-protected:
+  protected:
     Rect localBounds() const override { return _armature->bounds(); }
 
-private:
+  private:
     std::shared_ptr<Armature> _armature;
     mutable std::vector<display::MeshVertex> _vertices;
     mutable std::vector<std::uint16_t> _indices;

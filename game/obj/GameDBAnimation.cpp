@@ -17,11 +17,13 @@ GameDBAnimation::GameDBAnimation(const nlohmann::json& params, eng::assets::Asse
     const std::string armature = kit::text(params, "armature");
     const std::string texName = skeletonName + "_tex";
     auto page = assets.getTexture(texName);
-    if (!page) throw std::runtime_error("GameDBAnimation ::: Texture is null: " + texName + " for " + armature);
+    if (!page)
+        throw std::runtime_error("GameDBAnimation ::: Texture is null: " + texName + " for " + armature);
     auto ske = assets.getObject(skeletonName + "_ske");
     auto tex = assets.getObject(texName);
     if (!ske || !tex)
-        throw std::runtime_error("GameDBAnimation ::: Skeleton data is null: " + skeletonName + " for " + armature);
+        throw std::runtime_error("GameDBAnimation ::: Skeleton data is null: " + skeletonName + " for " +
+                                 armature);
     std::shared_ptr<const sk::SkeletonData> data;
     std::shared_ptr<const sk::TextureAtlas> atlas;
     try {
@@ -31,7 +33,8 @@ GameDBAnimation::GameDBAnimation(const nlohmann::json& params, eng::assets::Asse
         throw std::runtime_error(std::string("GameDBAnimation ::: ") + e.what());
     }
     const std::string armatureName =
-        !armature.empty() ? armature : (data->armatures.empty() ? std::string() : data->armatures.front().name);
+        !armature.empty() ? armature
+                          : (data->armatures.empty() ? std::string() : data->armatures.front().name);
     std::string why;
     auto built = sk::buildArmature(data, atlas, armatureName, &why);
     if (!built) {
@@ -55,7 +58,8 @@ GameDBAnimation::GameDBAnimation(const nlohmann::json& params, eng::assets::Asse
     _frame = addEnterFrameListener([this](eng::display::EnterFrameEvent& e) {
         if (auto d = _display) d->advanceTime(e.passedTime());
     });
-    _tap = kit::attachTap(*this, true, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
+    _tap =
+        kit::attachTap(*this, true, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
 }
 
 GameDBAnimation::~GameDBAnimation() = default;
@@ -147,9 +151,12 @@ const eng::display::PropertyTable& GameDBAnimation::propertyTable() const {
     static const eng::display::PropertyTable table(
         &DisplayObject::displayObjectProperties(),
         {{"color", eng::core::PropertyKind::Color,
-          [](const DisplayObject& o) { return static_cast<double>(static_cast<const GameDBAnimation&>(o).color()); },
+          [](const DisplayObject& o) {
+              return static_cast<double>(static_cast<const GameDBAnimation&>(o).color());
+          },
           [](DisplayObject& o, double v) {
-              static_cast<GameDBAnimation&>(o).setColor(v > 0 ? static_cast<std::uint32_t>(std::llround(v)) : 0);
+              static_cast<GameDBAnimation&>(o).setColor(v > 0 ? static_cast<std::uint32_t>(std::llround(v))
+                                                              : 0);
           }}});
     return table;
 }

@@ -19,7 +19,7 @@ namespace game {
 // Create it with std::make_shared. Throws "GameDBAnimation ::: Texture is null: ..." when the atlas
 // texture is missing and "Could Not Create Armature <armature>" when the armature cannot be built.
 class GameDBAnimation : public eng::display::DisplayObjectContainer {
-public:
+  public:
     explicit GameDBAnimation(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
     ~GameDBAnimation() override;
 
@@ -54,7 +54,7 @@ public:
     // Adds "color" (Color).
     const eng::display::PropertyTable& propertyTable() const override;
 
-private:
+  private:
     struct Callback {
         std::uint64_t id;
         std::function<void()> fn;

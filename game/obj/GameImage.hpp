@@ -10,7 +10,7 @@ namespace game {
 // An image of "textureName" from the scene assets (or the given set); sends "triggered" when a touch
 // that began on it ends, wherever. Create it with std::make_shared.
 class GameImage : public eng::display::Image {
-public:
+  public:
     explicit GameImage(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 
     double hintPosRatioX = 0.5;
@@ -22,20 +22,20 @@ public:
     void setEnabled(bool on);
     void destroy() { setEnabled(false); }
 
-private:
+  private:
     eng::core::ListenerId _tap = 0;
 };
 
 // An image of "textureName" that takes no touches: taps pass through to what lies below.
 class GameLight : public eng::display::Image {
-public:
+  public:
     explicit GameLight(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 };
 
 // A rectangle "width" x "height" of "color" (black when absent), or of the four corner colours of
 // "gradient" (top-left, top-right, bottom-left, bottom-right). Sends "triggered" like GameImage.
 class GameQuad : public eng::display::Quad {
-public:
+  public:
     explicit GameQuad(const nlohmann::json& params);
 
     double hintPosRatioX = 0.5;
@@ -44,19 +44,19 @@ public:
 
     void destroy();
 
-private:
+  private:
     eng::core::ListenerId _tap = 0;
 };
 
 // A push button showing "textureName"; "triggered" by the push button's own rule.
 class GameButton : public eng::display::Button {
-public:
+  public:
     explicit GameButton(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 };
 
 // An empty container; its params are ignored.
 class GameSprite : public eng::display::DisplayObjectContainer {
-public:
+  public:
     explicit GameSprite(const nlohmann::json& params = {}) {}
 };
 

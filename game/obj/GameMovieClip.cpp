@@ -31,16 +31,20 @@ void GameMovieClip::destroy() {
     _tap = 0;
 }
 
-ReversibleMovieClip::ReversibleMovieClip(std::vector<std::shared_ptr<eng::render::Texture>> textures, double fps)
+ReversibleMovieClip::ReversibleMovieClip(std::vector<std::shared_ptr<eng::render::Texture>> textures,
+                                         double fps)
     : MovieClip(textures.empty() ? std::vector{eng::render::Texture::fromBitmap(eng::image::Bitmap(1, 1, 0))}
                                  : std::move(textures),
                 fps > 0 ? fps : 12) {}
 
 // "fps" has no default in the layouts; a clip without one runs at the reversible clip's 12.
-GameReversibleMovieClip::GameReversibleMovieClip(const nlohmann::json& params, eng::assets::AssetManager* assets)
-    : ReversibleMovieClip(kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")), fpsOf(params, 12)) {
+GameReversibleMovieClip::GameReversibleMovieClip(const nlohmann::json& params,
+                                                 eng::assets::AssetManager* assets)
+    : ReversibleMovieClip(kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")),
+                          fpsOf(params, 12)) {
     setLoop(loopOf(params));
-    _tap = kit::attachTap(*this, false, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
+    _tap =
+        kit::attachTap(*this, false, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
 }
 
 void GameReversibleMovieClip::destroy() {
@@ -48,9 +52,10 @@ void GameReversibleMovieClip::destroy() {
     _tap = 0;
 }
 
-GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params, eng::assets::AssetManager* assets) {
-    _clip = std::make_shared<ReversibleMovieClip>(kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")),
-                                                  fpsOf(params, 12));
+GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params,
+                                               eng::assets::AssetManager* assets) {
+    _clip = std::make_shared<ReversibleMovieClip>(
+        kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")), fpsOf(params, 12));
     auto loop = params.find("loop");
     if (loop != params.end() && loop->is_boolean() && loop->get<bool>()) _clip->setLoop(true);
     _clip->setTouchable(false);
@@ -61,9 +66,12 @@ GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params, eng
     if (area != params.end() && area->is_array()) {
         const auto& a = *area;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i].is_object()) _polygon.push_back({kit::number(a[i], "x", 0), kit::number(a[i], "y", 0)});
-            else if (a[i].is_array() && a[i].size() >= 2) _polygon.push_back({a[i][0].get<double>(), a[i][1].get<double>()});
-            else if (a[i].is_number() && i + 1 < a.size()) _polygon.push_back({a[i].get<double>(), a[++i].get<double>()});
+            if (a[i].is_object())
+                _polygon.push_back({kit::number(a[i], "x", 0), kit::number(a[i], "y", 0)});
+            else if (a[i].is_array() && a[i].size() >= 2)
+                _polygon.push_back({a[i][0].get<double>(), a[i][1].get<double>()});
+            else if (a[i].is_number() && i + 1 < a.size())
+                _polygon.push_back({a[i].get<double>(), a[++i].get<double>()});
         }
     }
     if (_polygon.size() >= 3) {

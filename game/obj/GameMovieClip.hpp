@@ -13,29 +13,31 @@ namespace game {
 // false. It shows its first frame until put on the tween scheduler. Sends "triggered" {localPos: {x, y}},
 // the touch's end point in the clip's own coordinates, when a touch that began on it ends.
 class GameMovieClip : public eng::display::MovieClip {
-public:
+  public:
     explicit GameMovieClip(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
     void destroy();
 
-private:
+  private:
     eng::core::ListenerId _tap = 0;
 };
 
 // A frame clip of given textures (fps 12 when none is given) that loops; reverseFrames() keeps the frame
 // on show and flips isReversed().
 class ReversibleMovieClip : public eng::display::MovieClip {
-public:
-    explicit ReversibleMovieClip(std::vector<std::shared_ptr<eng::render::Texture>> textures, double fps = 12);
+  public:
+    explicit ReversibleMovieClip(std::vector<std::shared_ptr<eng::render::Texture>> textures,
+                                 double fps = 12);
 };
 
 // A ReversibleMovieClip of "prefix" at "fps", looping as "loop" says (as GameMovieClip); sends "triggered".
 class GameReversibleMovieClip : public ReversibleMovieClip {
-public:
-    explicit GameReversibleMovieClip(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
+  public:
+    explicit GameReversibleMovieClip(const nlohmann::json& params,
+                                     eng::assets::AssetManager* assets = nullptr);
     bool dontHint = false;
     void destroy();
 
-private:
+  private:
     eng::core::ListenerId _tap = 0;
 };
 
@@ -45,12 +47,13 @@ private:
 // Sends "triggered" when a touch on the plate ends inside the polygon (the end point truncated to whole
 // units), and "complete" each time the clip reaches its last frame.
 class GameMovieClipContainer : public eng::display::DisplayObjectContainer {
-public:
-    explicit GameMovieClipContainer(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
+  public:
+    explicit GameMovieClipContainer(const nlohmann::json& params,
+                                    eng::assets::AssetManager* assets = nullptr);
     eng::display::MovieClip& mc() const { return *_clip; }
     void destroy();
 
-private:
+  private:
     std::shared_ptr<ReversibleMovieClip> _clip;
     std::shared_ptr<eng::display::Canvas> _plate;
     std::vector<eng::core::Point> _polygon;

@@ -22,7 +22,9 @@ GameScrollingBG::GameScrollingBG(const nlohmann::json& params, eng::assets::Asse
     startCycle();
 }
 
-GameScrollingBG::~GameScrollingBG() { *_alive = false; }
+GameScrollingBG::~GameScrollingBG() {
+    *_alive = false;
+}
 
 void GameScrollingBG::startCycle() {
     // A speed of 0 or less would never end a cycle: such a background stands still.
@@ -47,20 +49,25 @@ void GameScrollingBG::startCycle() {
 
 GameCoveredFrame::GameCoveredFrame(const nlohmann::json& params, eng::assets::AssetManager* assetsIn) {
     auto& assets = kit::assetsOr(assetsIn);
-    _picture = std::make_shared<eng::display::Image>(kit::texture(assets, kit::text(params, "pictureTextureName")));
+    _picture =
+        std::make_shared<eng::display::Image>(kit::texture(assets, kit::text(params, "pictureTextureName")));
     _cover = std::make_shared<eng::display::Button>(eng::display::ButtonParams{
         .upState = kit::texture(assets, kit::text(params, "coverTextureName")), .scaleWhenDown = 1});
     addChild(_picture);
     addChild(_cover);
-    _press = _cover->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
+    _press =
+        _cover->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
 }
 
-void GameCoveredFrame::hideCover() { wipeCover(_cover->alpha()); }
+void GameCoveredFrame::hideCover() {
+    wipeCover(_cover->alpha());
+}
 
 void GameCoveredFrame::wipeCover(double value) {
     eng::tween::TweenParams p;
     p.transition = "easeIn";
-    eng::tween::juggler().tween(_cover, 1, {{"alpha", std::clamp(_cover->alpha() - value, 0.0, 1.0)}}, std::move(p));
+    eng::tween::juggler().tween(_cover, 1, {{"alpha", std::clamp(_cover->alpha() - value, 0.0, 1.0)}},
+                                std::move(p));
 }
 
 void GameCoveredFrame::destroy() {

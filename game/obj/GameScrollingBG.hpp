@@ -13,14 +13,14 @@ namespace game {
 // twice the first texture's length in 2 x 5 / speed seconds on the shared tween scheduler, then back.
 // A new speed takes effect when the next cycle starts.
 class GameScrollingBG : public eng::display::DisplayObjectContainer {
-public:
+  public:
     explicit GameScrollingBG(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
     ~GameScrollingBG() override;
 
     double speed() const { return _speed; }
     void setSpeed(double s) { _speed = s; }
 
-private:
+  private:
     void startCycle();
     std::shared_ptr<eng::display::Image> _images[3];
     double _speed;
@@ -32,7 +32,7 @@ private:
 // A picture ("pictureTextureName") under a cover push button ("coverTextureName") that does not shrink
 // when pressed. A press on the cover sends "triggered", at any cover alpha.
 class GameCoveredFrame : public eng::display::DisplayObjectContainer {
-public:
+  public:
     explicit GameCoveredFrame(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 
     bool dontHint = false;
@@ -45,7 +45,7 @@ public:
     eng::display::Button& cover() const { return *_cover; }
     void destroy();
 
-private:
+  private:
     std::shared_ptr<eng::display::Image> _picture;
     std::shared_ptr<eng::display::Button> _cover;
     eng::core::ListenerId _press = 0;

@@ -7,7 +7,8 @@
 
 namespace game {
 
-GameSimpleInteractive::GameSimpleInteractive(const nlohmann::json& params, eng::assets::AssetManager* assets) {
+GameSimpleInteractive::GameSimpleInteractive(const nlohmann::json& params,
+                                             eng::assets::AssetManager* assets) {
     _animation = std::make_shared<GameDBAnimation>(params, assets);
     addChild(_animation);
     _tap = _animation->addEventListener("triggered", [this](eng::core::Event&) { onTap(); });
@@ -42,7 +43,8 @@ const eng::display::PropertyTable& GameSimpleInteractive::propertyTable() const 
               return static_cast<double>(static_cast<const GameSimpleInteractive&>(o).color());
           },
           [](DisplayObject& o, double v) {
-              static_cast<GameSimpleInteractive&>(o).setColor(v > 0 ? static_cast<std::uint32_t>(std::llround(v)) : 0);
+              static_cast<GameSimpleInteractive&>(o).setColor(
+                  v > 0 ? static_cast<std::uint32_t>(std::llround(v)) : 0);
           }}});
     return table;
 }

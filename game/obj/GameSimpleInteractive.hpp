@@ -13,7 +13,7 @@ namespace game {
 // then "default" again; taps while "move" plays do nothing. It sends no "triggered" of its own and is
 // never a hint target. Create it with std::make_shared.
 class GameSimpleInteractive : public eng::display::DisplayObjectContainer {
-public:
+  public:
     explicit GameSimpleInteractive(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 
     std::uint32_t color() const { return _animation ? _animation->color() : 0; }
@@ -24,7 +24,7 @@ public:
 
     const eng::display::PropertyTable& propertyTable() const override;
 
-private:
+  private:
     void onTap();
     std::shared_ptr<GameDBAnimation> _animation;
     std::optional<std::string> _sound;

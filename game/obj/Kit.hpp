@@ -25,7 +25,8 @@ std::uint32_t color(const nlohmann::json& params, const char* key, std::uint32_t
 bool has(const nlohmann::json& params, const char* key);
 
 // A texture of the set, or an empty one when absent (what an object shows for a missing name).
-std::shared_ptr<eng::render::Texture> texture(const eng::assets::AssetManager& assets, const std::string& name);
+std::shared_ptr<eng::render::Texture> texture(const eng::assets::AssetManager& assets,
+                                              const std::string& name);
 // The frames of a prefix, or one empty frame when there are none.
 std::vector<std::shared_ptr<eng::render::Texture>> frames(const eng::assets::AssetManager& assets,
                                                           const std::string& prefix);

@@ -25,10 +25,12 @@ void ColorFilter::setSaturation(double value) {
     _saturation = value;
     const auto s = static_cast<float>(value + 1);
     const float i = 1 - s;
-    matrix = {i * LUMA_R + s, i * LUMA_G,     i * LUMA_B,     0, 0,  //
-              i * LUMA_R,     i * LUMA_G + s, i * LUMA_B,     0, 0,  //
-              i * LUMA_R,     i * LUMA_G,     i * LUMA_B + s, 0, 0,  //
+    // clang-format off
+    matrix = {i * LUMA_R + s, i * LUMA_G,     i * LUMA_B,     0, 0,
+              i * LUMA_R,     i * LUMA_G + s, i * LUMA_B,     0, 0,
+              i * LUMA_R,     i * LUMA_G,     i * LUMA_B + s, 0, 0,
               0,              0,              0,              1, 0};
+    // clang-format on
 }
 
 void ColorFilter::setTintColor(std::uint32_t rgb) {
@@ -49,10 +51,12 @@ void ColorFilter::applyTint() {
     const float r = a * ((_tintColor >> 16) & 0xFF) / 255.0f;
     const float g = a * ((_tintColor >> 8) & 0xFF) / 255.0f;
     const float b = a * (_tintColor & 0xFF) / 255.0f;
-    matrix = {q + r * LUMA_R, r * LUMA_G,     r * LUMA_B,     0, 0,  //
-              g * LUMA_R,     q + g * LUMA_G, g * LUMA_B,     0, 0,  //
-              b * LUMA_R,     b * LUMA_G,     q + b * LUMA_B, 0, 0,  //
+    // clang-format off
+    matrix = {q + r * LUMA_R, r * LUMA_G,     r * LUMA_B,     0, 0,
+              g * LUMA_R,     q + g * LUMA_G, g * LUMA_B,     0, 0,
+              b * LUMA_R,     b * LUMA_G,     q + b * LUMA_B, 0, 0,
               0,              0,              0,              1, 0};
+    // clang-format on
 }
 
 eng::core::PropertyKind ColorFilter::propertyKind(std::string_view name) const {
@@ -60,20 +64,30 @@ eng::core::PropertyKind ColorFilter::propertyKind(std::string_view name) const {
 }
 
 bool ColorFilter::getProperty(std::string_view name, double& value) const {
-    if (name == "brightness") value = _brightness;
-    else if (name == "saturation") value = _saturation;
-    else if (name == "tintColor") value = _tintColor;
-    else if (name == "tintAmount") value = _tintAmount.value_or(0);
-    else return false;
+    if (name == "brightness")
+        value = _brightness;
+    else if (name == "saturation")
+        value = _saturation;
+    else if (name == "tintColor")
+        value = _tintColor;
+    else if (name == "tintAmount")
+        value = _tintAmount.value_or(0);
+    else
+        return false;
     return true;
 }
 
 bool ColorFilter::setProperty(std::string_view name, double value) {
-    if (name == "brightness") setBrightness(value);
-    else if (name == "saturation") setSaturation(value);
-    else if (name == "tintColor") setTintColor(value > 0 ? static_cast<std::uint32_t>(std::min(std::llround(value), 0xFFFFFFLL)) : 0);
-    else if (name == "tintAmount") setTintAmount(value);
-    else return false;
+    if (name == "brightness")
+        setBrightness(value);
+    else if (name == "saturation")
+        setSaturation(value);
+    else if (name == "tintColor")
+        setTintColor(value > 0 ? static_cast<std::uint32_t>(std::min(std::llround(value), 0xFFFFFFLL)) : 0);
+    else if (name == "tintAmount")
+        setTintAmount(value);
+    else
+        return false;
     return true;
 }
 

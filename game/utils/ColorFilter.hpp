@@ -13,7 +13,7 @@ namespace game {
 // ("brightness", "saturation", "tintColor" per red/green/blue channel, "tintAmount").
 // Create it with std::make_shared and hand the same object to setFilter and to tweens.
 class ColorFilter final : public eng::render::ColorMatrixFilter, public eng::core::PropertyTarget {
-public:
+  public:
     ColorFilter() = default;
 
     // 0 leaves colours as they are, 1 turns the object white.
@@ -33,7 +33,7 @@ public:
     bool getProperty(std::string_view name, double& value) const override;
     bool setProperty(std::string_view name, double value) override;
 
-private:
+  private:
     void applyTint();
 
     double _brightness = 0;

@@ -35,7 +35,8 @@ struct ObjAnimation : ::testing::Test {
     void tap(double x, double y, double endX, double endY, bool cancelled = false) {
         ++touchId;
         stage->processTouches({{.id = touchId, .x = x, .y = y, .phase = TouchPhase::Began}});
-        stage->processTouches({{.id = touchId, .x = endX, .y = endY, .phase = TouchPhase::Ended, .cancelled = cancelled}});
+        stage->processTouches(
+            {{.id = touchId, .x = endX, .y = endY, .phase = TouchPhase::Ended, .cancelled = cancelled}});
     }
 
     eng::assets::AssetManager assets;
@@ -55,7 +56,9 @@ TEST_F(ObjAnimation, BuildErrorsAndTheDefaultArmature) {
         {"named armature", {{"name", "fig"}, {"armature", "figure"}}, nullptr},
         {"first armature when none is named", {{"name", "fig"}}, nullptr},
         {"empty armature name", {{"name", "fig"}, {"armature", ""}}, nullptr},
-        {"missing texture", {{"name", "nobody"}, {"armature", "x"}}, "GameDBAnimation ::: Texture is null: nobody_tex for x"},
+        {"missing texture",
+         {{"name", "nobody"}, {"armature", "x"}},
+         "GameDBAnimation ::: Texture is null: nobody_tex for x"},
         {"missing armature", {{"name", "fig"}, {"armature", "ghost"}}, "Could Not Create Armature ghost"},
     };
     for (const Case& c : cases) {
@@ -76,7 +79,8 @@ TEST_F(ObjAnimation, BuildErrorsAndTheDefaultArmature) {
     }
     // Skeleton data that does not parse is an error too, never a crash.
     assets.addObject("fig_ske", nlohmann::json{{"armature", 5}});
-    EXPECT_THROW(std::make_shared<GameDBAnimation>(nlohmann::json{{"name", "fig"}}, &assets), std::runtime_error);
+    EXPECT_THROW(std::make_shared<GameDBAnimation>(nlohmann::json{{"name", "fig"}}, &assets),
+                 std::runtime_error);
 }
 
 TEST_F(ObjAnimation, PlayCompletesOnceAndReplacesCallbacks) {
@@ -197,16 +201,16 @@ TEST_F(ObjAnimation, TapsEndAnywhereButNotCancelled) {
 }
 
 TEST_F(ObjAnimation, SimpleInteractiveMovesOncePerTap) {
-    auto s = std::make_shared<GameSimpleInteractive>(nlohmann::json{{"name", "fig"}, {"armature", "figure"}}, &assets);
+    auto s = std::make_shared<GameSimpleInteractive>(nlohmann::json{{"name", "fig"}, {"armature", "figure"}},
+                                                     &assets);
     s->setPosition(100, 200);
     stage->addChild(s);
     EXPECT_EQ(s->animation()->lastAnimationName(), "default");
     int triggered = 0;
     s->addEventListener("triggered", [&](eng::core::Event&) { ++triggered; });
     int moves = 0;
-    s->animation()->armatureDisplay()->addEventListener("start", [&](eng::core::Event& e) {
-        moves += e.data().value("animationName", "") == "move";
-    });
+    s->animation()->armatureDisplay()->addEventListener(
+        "start", [&](eng::core::Event& e) { moves += e.data().value("animationName", "") == "move"; });
     tap(100, 150, 100, 150);
     frames(1);
     EXPECT_EQ(s->animation()->lastAnimationName(), "move");

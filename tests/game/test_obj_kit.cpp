@@ -88,8 +88,11 @@ TEST_F(Kit, QuadColoursAndTaps) {
     auto black = std::make_shared<GameQuad>(nlohmann::json{{"width", 30}, {"height", 20}});
     EXPECT_EQ(black->color(), 0u);
     EXPECT_EQ(black->quadWidth(), 30);
-    auto grad = add(std::make_shared<GameQuad>(nlohmann::json{
-        {"width", 480}, {"height", 768}, {"color", 0xFFFFFF}, {"gradient", {0x110000, 0x002200, 0x000033, 0x444444}}}));
+    auto grad = add(
+        std::make_shared<GameQuad>(nlohmann::json{{"width", 480},
+                                                  {"height", 768},
+                                                  {"color", 0xFFFFFF},
+                                                  {"gradient", {0x110000, 0x002200, 0x000033, 0x444444}}}));
     EXPECT_EQ(grad->cornerColors(), (std::array<std::uint32_t, 4>{0x110000, 0x002200, 0x000033, 0x444444}));
     grad->setAlpha(0);  // still takes touches
     const int c = count(*grad, "triggered");
@@ -123,7 +126,8 @@ TEST_F(Kit, FrameClipsRatesLoopsAndTaps) {
     EXPECT_TRUE(rev.isReversed());
     EXPECT_EQ(rev.texture()->width(), 2);  // the frame on show stays on show
 
-    auto grc = std::make_shared<GameReversibleMovieClip>(nlohmann::json{{"prefix", "clip"}, {"fps", 24}}, &assets);
+    auto grc =
+        std::make_shared<GameReversibleMovieClip>(nlohmann::json{{"prefix", "clip"}, {"fps", 24}}, &assets);
     EXPECT_EQ(grc->fps(), 24);
 }
 
@@ -157,7 +161,8 @@ TEST_F(Kit, ClipContainerPolygonAndLooping) {
 
 TEST_F(Kit, ScrollingBackgroundCycle) {
     auto bg = add(std::make_shared<GameScrollingBG>(
-        nlohmann::json{{"textureName1", "sky1"}, {"textureName2", "sky2"}, {"speed", 5}, {"direction", "vertical"}},
+        nlohmann::json{
+            {"textureName1", "sky1"}, {"textureName2", "sky2"}, {"speed", 5}, {"direction", "vertical"}},
         &assets));
     ASSERT_EQ(bg->numChildren(), 3);
     auto y = [&](int i) { return bg->getChildAt(i)->y(); };
@@ -182,7 +187,8 @@ TEST_F(Kit, ScrollingBackgroundCycle) {
     juggle(1);  // the scheduler outliving the background is harmless
 
     auto h = std::make_shared<GameScrollingBG>(
-        nlohmann::json{{"textureName1", "sky1"}, {"textureName2", "sky2"}, {"speed", 5}, {"direction", "horizontal"}},
+        nlohmann::json{
+            {"textureName1", "sky1"}, {"textureName2", "sky2"}, {"speed", 5}, {"direction", "horizontal"}},
         &assets);
     EXPECT_EQ(h->getChildAt(0)->x(), -200);
 }
@@ -212,8 +218,8 @@ TEST(ColorFilterTest, EachAssignmentReplacesTheMatrix) {
     auto apply = [&](std::array<float, 3> rgb) {
         std::array<float, 3> out{};
         for (int row = 0; row < 3; ++row)
-            out[row] = f->matrix[row * 5] * rgb[0] + f->matrix[row * 5 + 1] * rgb[1] + f->matrix[row * 5 + 2] * rgb[2] +
-                       f->matrix[row * 5 + 4];
+            out[row] = f->matrix[row * 5] * rgb[0] + f->matrix[row * 5 + 1] * rgb[1] +
+                       f->matrix[row * 5 + 2] * rgb[2] + f->matrix[row * 5 + 4];
         return out;
     };
     f->setTintColor(0xFF0000);

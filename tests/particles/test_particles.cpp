@@ -46,7 +46,9 @@ const char* kFullPreset = R"(<?xml version="1.0"?>
   <blendFuncDestination value="1"/>
 </particleEmitterConfig>)";
 
-std::string preset(const std::string& body) { return "<particleEmitterConfig>" + body + "</particleEmitterConfig>"; }
+std::string preset(const std::string& body) {
+    return "<particleEmitterConfig>" + body + "</particleEmitterConfig>";
+}
 
 // One particle at a time, no spread: its path can be followed.
 ParticleConfig single() {
@@ -152,10 +154,10 @@ TEST(ParticlePreset, BlendFactorsBecomeModes) {
         render::BlendMode mode;
     };
     const Case cases[] = {
-        {770, 1, render::blend::ADD},         {1, 1, render::blend::ADD},
-        {770, 771, render::blend::NORMAL},    {1, 771, render::blend::NORMAL},
-        {1, 0, render::blend::NONE},          {0x306, 0x303, render::blend::MULTIPLY},
-        {1, 0x301, render::blend::SCREEN},    {12345, 771, render::blend::NORMAL},
+        {770, 1, render::blend::ADD},      {1, 1, render::blend::ADD},
+        {770, 771, render::blend::NORMAL}, {1, 771, render::blend::NORMAL},
+        {1, 0, render::blend::NONE},       {0x306, 0x303, render::blend::MULTIPLY},
+        {1, 0x301, render::blend::SCREEN}, {12345, 771, render::blend::NORMAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.src) + " " + std::to_string(c.dst));
@@ -384,7 +386,8 @@ TEST_F(ParticleGolden, BurstWithAFixedSeed) {
         <blendFuncSource value="770"/> <blendFuncDestination value="1"/>
       </particleEmitterConfig>)");
     auto ps = std::make_shared<ParticleSystem>(c, render::Texture::fromBitmap(std::move(bmp)));
-    auto stage = std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 64, .color = 0x101018});
+    auto stage =
+        std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 64, .color = 0x101018});
     stage->addChild(ps);
     ps->start();
     ps->advanceTime(1);

@@ -9,7 +9,7 @@
 namespace testutil {
 
 class RecordingRenderer final : public eng::render::Renderer {
-public:
+  public:
     struct Mesh {
         std::vector<eng::render::Vertex> vertices;
         std::vector<std::uint16_t> indices;
@@ -34,8 +34,11 @@ public:
     void popMask() override {}
     void beginLayer(const eng::core::Rect&, std::shared_ptr<const eng::render::Filter>) override {}
     void endLayer(float, eng::render::BlendMode) override {}
-    std::shared_ptr<eng::render::Texture> createRenderTexture(double, double, double) override { return nullptr; }
-    void beginRenderTexture(const std::shared_ptr<eng::render::Texture>&, const eng::core::Matrix&, bool) override {}
+    std::shared_ptr<eng::render::Texture> createRenderTexture(double, double, double) override {
+        return nullptr;
+    }
+    void beginRenderTexture(const std::shared_ptr<eng::render::Texture>&, const eng::core::Matrix&,
+                            bool) override {}
     void endRenderTexture() override {}
     eng::image::Bitmap readPixels(const eng::render::Texture*) override { return {}; }
     eng::render::Stats stats() const override { return {}; }

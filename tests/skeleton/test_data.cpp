@@ -46,9 +46,11 @@ TEST(SkeletonData, BadDataThrowsSkeletonError) {
         {"not an object", R"([1, 2])", "not a JSON object"},
         {"no armature list", R"({"name": "x"})", "no \"armature\" list"},
         {"armature not a list", R"({"armature": {}})", "\"armature\" is not a list"},
-        {"missing parent", R"({"armature": [{"bone": [{"name": "a", "parent": "zz"}]}]})", "missing parent \"zz\""},
+        {"missing parent", R"({"armature": [{"bone": [{"name": "a", "parent": "zz"}]}]})",
+         "missing parent \"zz\""},
         {"bone cycle", R"({"armature": [{"name": "c", "bone": [{"name": "a", "parent": "b"},
-                                                                {"name": "b", "parent": "a"}]}]})", "cycle"},
+                                                                {"name": "b", "parent": "a"}]}]})",
+         "cycle"},
         {"duplicate bone", R"({"armature": [{"bone": [{"name": "a"}, {"name": "a"}]}]})", "defined twice"},
         {"slot without bone", R"({"armature": [{"bone": [], "slot": [{"name": "s", "parent": "b"}]}]})",
          "missing bone \"b\""},
@@ -87,7 +89,7 @@ TEST(SkeletonData, BuildFailsForMissingArmatureOrTexture) {
 TEST(SkeletonAtlas, SizesComeOutInArmatureUnits) {
     struct Case {
         const char* name;
-        double pageScale;  // as the asset manager loaded the page
+        double pageScale;   // as the asset manager loaded the page
         double atlasScale;  // the atlas's own "scale", 0 = none
         double callerScale;
         double bodyWidth;  // armature units

@@ -13,7 +13,9 @@ using display::TouchPhase;
 
 namespace {
 
-std::shared_ptr<ArmatureDisplay> figureDisplay() { return std::make_shared<ArmatureDisplay>(fixture::figure()); }
+std::shared_ptr<ArmatureDisplay> figureDisplay() {
+    return std::make_shared<ArmatureDisplay>(fixture::figure());
+}
 
 struct Recorded {
     std::string type, animation;
@@ -125,7 +127,8 @@ TEST(ArmatureDisplay, SendsTheArmatureEventsAndSurvivesDisposalInThem) {
         auto other = figureDisplay();
         weak = other;
         parent->addChild(other);
-        other->addEventListener(AnimationEvent::LOOP_COMPLETE, [&](core::Event&) { parent->removeChildren(true); });
+        other->addEventListener(AnimationEvent::LOOP_COMPLETE,
+                                [&](core::Event&) { parent->removeChildren(true); });
         other->armature().play("walk", 0);
     }
     ArmatureDisplay* raw = weak.lock().get();  // only the parent owns it now
@@ -169,7 +172,8 @@ TEST_F(ArmatureGolden, PoseMidWalk) {
     auto skeleton = parseSkeleton(fixture::skeletonJson());
     auto atlas = parseAtlas(fixture::atlasJson(), colouredPage());
     auto fig = std::make_shared<ArmatureDisplay>(buildArmature(skeleton, atlas, "figure"));
-    auto stage = std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 64, .color = 0x202020});
+    auto stage =
+        std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 64, .color = 0x202020});
     stage->addChild(fig);
     fig->setPosition(14, 72);
     fig->setRotation(10 * std::numbers::pi / 180);

@@ -14,14 +14,16 @@ struct Recorded {
 };
 
 class Playback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         events.clear();
         frame = 0;
         arm = fixture::figure();
         ASSERT_NE(arm, nullptr);
-        arm->setEventSink([this](const AnimationEvent& e) { events.push_back({e.type, e.animationName, frame}); });
+        arm->setEventSink([this](const AnimationEvent& e) {
+            events.push_back({e.type, e.animationName, frame});
+        });
     }
     // Steps the clock and the armature together, as the app loop does.
     void run(int frames) {
@@ -48,8 +50,8 @@ protected:
 TEST_F(Playback, PlayCountsAndEvents) {
     struct Case {
         const char* name;
-        int times;       // given to play
-        double scale;    // time scale
+        int times;     // given to play
+        double scale;  // time scale
         int runFrames;
         int loops, completes;
         int completeFrame;  // -1: none

@@ -47,11 +47,11 @@ struct Figure {
 
 Figure person() {
     Figure f;
-    f.bones = {{"root", "", 0, 0},          {"hip", "root", 0, -40},      {"body", "hip", 0, -17},
-               {"head", "body", 0, -28},    {"arm_l", "body", -15, -14}, {"arm_r", "body", 15, -14},
-               {"leg_l", "hip", -6, 0},     {"leg_r", "hip", 6, 0}};
-    f.parts = {{"leg_l", "leg_l", 10, 40, 0.5, 0.05}, {"leg_r", "leg_r", 10, 40, 0.5, 0.05},
-               {"arm_l", "arm_l", 8, 30, 0.5, 0.1},   {"body", "body", 26, 36},
+    f.bones = {{"root", "", 0, 0},       {"hip", "root", 0, -40},     {"body", "hip", 0, -17},
+               {"head", "body", 0, -28}, {"arm_l", "body", -15, -14}, {"arm_r", "body", 15, -14},
+               {"leg_l", "hip", -6, 0},  {"leg_r", "hip", 6, 0}};
+    f.parts = {{"leg_l", "leg_l", 10, 40, 0.5, 0.05},    {"leg_r", "leg_r", 10, 40, 0.5, 0.05},
+               {"arm_l", "arm_l", 8, 30, 0.5, 0.1},      {"body", "body", 26, 36},
                {"head", "head", 24, 24, 0.5, 0.5, true}, {"arm_r", "arm_r", 8, 30, 0.5, 0.1}};
     f.top = -97;
     return f;
@@ -84,7 +84,8 @@ Bitmap drawPart(const Part& p, std::uint32_t color) {
     } else {
         c.fillRoundRect(0, 0, p.w, p.h, std::min(p.w, p.h) * 0.2, color);
         c.strokeRect(0, 0, p.w, p.h, 1, shade(color, 0.5));
-        if (p.w >= 14) c.textInBox(p.label.empty() ? p.name : p.label, 1, 1, p.w - 2, p.h - 2, 5, 0xFFFFFFFFu);
+        if (p.w >= 14)
+            c.textInBox(p.label.empty() ? p.name : p.label, 1, 1, p.w - 2, p.h - 2, 5, 0xFFFFFFFFu);
     }
     return c.take();
 }
@@ -163,7 +164,8 @@ Json motion(const std::string& name, const Figure& f, int& duration) {
         // The figure turns below its tag (on the root), which stays readable.
         add(hasBone("hip") ? "hip" : "body", "scaleFrame", moves({{1, 1}, {0.1, 1}, {-1, 1}}, duration));
     } else if (has(name, {"menu", "wave", "gift", "play"})) {
-        add(hasBone("arm_r") ? "arm_r" : "body", "rotateFrame", rotations({0, -150, -110, -150, 0}, duration));
+        add(hasBone("arm_r") ? "arm_r" : "body", "rotateFrame",
+            rotations({0, -150, -110, -150, 0}, duration));
     } else {
         add(hasBone("hip") ? "hip" : "body", "rotateFrame", rotations({0, 8, 0, -8, 0}, duration));
     }
@@ -223,8 +225,9 @@ Built buildArmature(const Json& spec, const std::string& where) {
         int duration = 0;
         Json bonesTl = motion(animations[i], f, duration);
         tag(std::to_string(i), animations[i]);
-        Json tagTl = {{"name", "tag"},
-                      {"displayFrame", Json::array({{{"duration", duration}, {"value", static_cast<int>(i) + 1}}})}};
+        Json tagTl = {
+            {"name", "tag"},
+            {"displayFrame", Json::array({{{"duration", duration}, {"value", static_cast<int>(i) + 1}}})}};
         anims.push_back({{"name", animations[i]},
                          {"duration", duration},
                          {"playTimes", 0},
@@ -232,15 +235,18 @@ Built buildArmature(const Json& spec, const std::string& where) {
                          {"slot", Json::array({std::move(tagTl)})}});
     }
     skinSlots.push_back({{"name", "tag"}, {"display", std::move(tagDisplays)}});
-    out.armature = {{"name", name},     {"bone", std::move(bones)},
-                    {"slot", std::move(slots)}, {"skin", Json::array({{{"name", ""}, {"slot", std::move(skinSlots)}}})},
+    out.armature = {{"name", name},
+                    {"bone", std::move(bones)},
+                    {"slot", std::move(slots)},
+                    {"skin", Json::array({{{"name", ""}, {"slot", std::move(skinSlots)}}})},
                     {"animation", std::move(anims)}};
     return out;
 }
 
 // One page, packed in shelves of the sprites sorted by height, and its JSON frame list. The page is drawn
 // at kScale pixels a unit and says so ("scale"), so the armature measures design units at any asset scale.
-void writePage(Context& ctx, const std::string& folder, const std::string& name, std::vector<Sprite> sprites) {
+void writePage(Context& ctx, const std::string& folder, const std::string& name,
+               std::vector<Sprite> sprites) {
     constexpr int kPad = 2, kWidth = 1024;
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const Sprite& a, const Sprite& b) { return a.bitmap.height > b.bitmap.height; });
@@ -268,14 +274,16 @@ void writePage(Context& ctx, const std::string& folder, const std::string& name,
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const Bitmap& b = sprites[i].bitmap;
         for (int row = 0; row < b.height; ++row)
-            std::memcpy(page.at(places[i].x, places[i].y + row), b.at(0, row), static_cast<std::size_t>(b.width) * 4);
+            std::memcpy(page.at(places[i].x, places[i].y + row), b.at(0, row),
+                        static_cast<std::size_t>(b.width) * 4);
         frames.push_back({{"name", sprites[i].name},
                           {"x", places[i].x},
                           {"y", places[i].y},
                           {"width", b.width},
                           {"height", b.height}});
     }
-    std::sort(frames.begin(), frames.end(), [](const Json& a, const Json& b) { return a["name"] < b["name"]; });
+    std::sort(frames.begin(), frames.end(),
+              [](const Json& a, const Json& b) { return a["name"] < b["name"]; });
     ctx.writePng(folder + "/" + name + ".png", page);
     ctx.writeJson(folder + "/" + name + ".json", {{"name", name},
                                                   {"imagePath", name + ".png"},
@@ -294,8 +302,9 @@ void writeSkeleton(Context& ctx, const std::string& folder, const Json& spec, co
         armatures.push_back(std::move(b.armature));
         for (auto& s : b.sprites) sprites.push_back(std::move(s));
     }
-    ctx.writeJson(folder + "/" + name + "_ske.json",
-                  {{"name", name}, {"version", "5.5"}, {"frameRate", kFrameRate}, {"armature", std::move(armatures)}});
+    ctx.writeJson(
+        folder + "/" + name + "_ske.json",
+        {{"name", name}, {"version", "5.5"}, {"frameRate", kFrameRate}, {"armature", std::move(armatures)}});
     writePage(ctx, folder, name + "_tex", std::move(sprites));
 }
 
