@@ -117,7 +117,7 @@ class ParticleSystem final : public display::DisplayObject, public core::Animata
     void setEndColor(const Color& c) { _config.finishColor = c; }
 
     // The most particles alive at once (1..kMaxCapacity). Emission fills it: capacity / lifespan
-    // particles a second. Lowering it drops the newest particles beyond it.
+    // particles a second. Lowering it drops the particles beyond it at once.
     int capacity() const { return _capacity; }
     void setCapacity(int capacity);
     int numParticles() const { return static_cast<int>(_particles.size()); }

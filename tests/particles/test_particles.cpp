@@ -227,7 +227,7 @@ TEST(ParticleSystem, DurationsAndClearing) {
     run(*ps, 10);
     EXPECT_TRUE(ps->isEmitting());
 
-    ps->setCapacity(30);  // the newest beyond it go at once
+    ps->setCapacity(30);  // those beyond it go at once
     EXPECT_EQ(ps->numParticles(), 30);
     ps->setCapacity(0);
     EXPECT_EQ(ps->capacity(), 1);
