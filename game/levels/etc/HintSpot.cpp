@@ -1,0 +1,49 @@
+#include "levels/etc/HintSpot.hpp"
+
+#include "image/image.hpp"
+#include "levels/room/RoomKit.hpp"
+#include "tween/tween.hpp"
+
+namespace game {
+
+namespace {
+// Without the primary atlas (tools, bare tests) the marker still has a size and can be found.
+std::shared_ptr<eng::render::Texture> markerTexture() {
+    if (auto t = RoomKit::current().primaryTexture(HintSpot::TEXTURE)) return t;
+    static const auto fallback = eng::render::Texture::fromBitmap(eng::image::Bitmap(40, 40, 0x80FFFFFF));
+    return fallback;
+}
+}  // namespace
+
+HintSpot::HintSpot() : Image(markerTexture()) {
+    setName("hintSpot");
+    setPivotX(texture()->width() / 2);
+    setPivotY(texture()->height() / 2);
+}
+
+void HintSpot::heartbeat() {
+    setAlpha(0);
+    auto& juggler = eng::tween::juggler();
+    juggler.removeTweens(this);
+    auto self = std::static_pointer_cast<HintSpot>(sharedFromThis());
+    eng::tween::TweenParams p;
+    p.transition = "easeIn";
+    p.repeatCount = 0;
+    p.repeatReverse = true;
+    juggler.tween(self, 0.5, {{"scaleX", 0.75}, {"scaleY", 0.75}, {"alpha", 1}}, p);
+}
+
+void HintSpot::swipeSide(int movement) {
+    auto& juggler = eng::tween::juggler();
+    auto self = std::static_pointer_cast<HintSpot>(sharedFromThis());
+    eng::tween::TweenParams fade;
+    fade.transition = "easeIn";
+    fade.delay = 0.5;
+    fade.repeatCount = 0;
+    juggler.tween(self, 1.5, {{"alpha", 0}}, fade);
+    eng::tween::TweenParams slide = fade;
+    slide.transition = "easeInOut";
+    juggler.tween(self, 1.5, {{"x", x() + movement}}, slide);
+}
+
+}  // namespace game

@@ -1,0 +1,322 @@
+#include "levels/room/Room.hpp"
+
+#include <cmath>
+
+#include "image/image.hpp"
+#include "levels/etc/HintSpot.hpp"
+#include "levels/room/GameServicesManager.hpp"
+#include "levels/room/ObjectiveManager.hpp"
+#include "levels/room/RoomKit.hpp"
+#include "levels/room/RoomMakerNew.hpp"
+#include "sound/SoundModerator.hpp"
+#include "utils/MyEvent.hpp"
+
+namespace game {
+
+using eng::display::DisplayObject;
+using eng::display::DisplayObjectContainer;
+namespace tw = eng::tween;
+
+Room::Room(double width, double height, std::string roomName)
+    : _width(width),
+      _height(height),
+      _soundModerator(SoundModerator::getInstance()),
+      _levelName(levelNameOf(roomName)),
+      _objectiveMan(&ObjectiveManager::getInstance()),
+      _roomName(std::move(roomName)),
+      _roomNumber(roomNumberOf(_roomName)) {}
+
+Room::~Room() = default;
+
+std::string Room::levelNameOf(std::string_view roomName) {
+    return std::string(roomName.substr(0, roomName.find('_')));
+}
+
+int Room::roomNumberOf(std::string_view roomName) {
+    const auto first = roomName.find('_');
+    if (first == std::string_view::npos) return 0;
+    std::string_view part = roomName.substr(first + 1);
+    part = part.substr(0, part.find('_'));
+    if (part.rfind("room", 0) != 0) return 0;
+    int n = 0;
+    for (const char c : part.substr(4)) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::weak_ptr<Room> Room::weakSelf() {
+    return std::static_pointer_cast<Room>(sharedFromThis());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Life cycle
+
+void Room::createRoom() {
+    RoomMakerNew maker(_roomName, *this);
+    maker.addEventListener(MyEvent::ROOM_CREATED,
+                           [this](eng::core::Event&) { dispatchEventWith(MyEvent::ROOM_CREATED); });
+    maker.init();
+}
+
+void Room::init() {
+    dispatchInitializationEvent();
+    armCheat();
+}
+
+void Room::dispatchInitializationEvent() {
+    dispatchEventWith(MyEvent::ROOM_INITIALIZED);
+}
+
+void Room::armCheat() {
+    auto cheat = getChildByName("cheat");
+    if (!cheat || !RoomKit::current().isGameQuad(*cheat)) return;
+    cheat->setAlpha(0);
+    cheat->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+        if (++_cheatCounter == 10) onCompleteLevel();
+    });
+}
+
+void Room::destroy() {
+    const RoomKit& kit = RoomKit::current();
+    const auto kids = children();
+    for (const auto& child : kids) {
+        if (!kit.isSimpleInteractive(*child)) continue;
+        kit.destroyObject(*child);
+        removeChild(child.get(), true);
+    }
+    _hintSpots.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Progress
+
+void Room::objectiveDone(std::string_view name) {
+    _objectiveMan->updateObjective(name, _levelName, 1);
+}
+
+void Room::addToCompletedRooms() {
+    _objectiveMan->onRoomComplete(_roomName);
+    GameServicesManager::instance().achievementSetSteps(_levelName, _roomNumber);
+}
+
+void Room::onCompleteLevel() {
+    addToCompletedRooms();
+    dispatchEventWith(MyEvent::LEVEL_COMPLETE, true);
+    dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
+    GameServicesManager::instance().unlockAchievement(_levelName);
+}
+
+void Room::requestRoom(int num, bool isCurrentCompleted) {
+    if (isCurrentCompleted) addToCompletedRooms();
+    dispatchEventWith(MyEvent::REQUEST_ROOM, false, {{"roomNumber", num}});
+}
+
+void Room::requestNextRoom() {
+    addToCompletedRooms();
+    dispatchEventWith(MyEvent::REQUEST_NEXT_ROOM);
+}
+
+void Room::requestPrevRoom() {
+    dispatchEventWith(MyEvent::REQUEST_PREV_ROOM);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Lookups
+
+DisplayObject* Room::findLayoutObject(std::string_view nameOrPath) const {
+    const DisplayObjectContainer* in = this;
+    while (true) {
+        const auto slash = nameOrPath.find('/');
+        auto found = in->getChildByName(nameOrPath.substr(0, slash));
+        if (!found || slash == std::string_view::npos) return found.get();
+        in = dynamic_cast<const DisplayObjectContainer*>(found.get());
+        if (!in) return nullptr;
+        nameOrPath = nameOrPath.substr(slash + 1);
+    }
+}
+
+DisplayObject& Room::layoutObject(std::string_view nameOrPath) const {
+    if (auto* o = findLayoutObject(nameOrPath)) return *o;
+    throw std::runtime_error(_roomName + " ::: layout object not found: " + std::string(nameOrPath));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Tweens
+
+void Room::shake(DisplayObject& element, double intensity, int repeat) {
+    auto target = element.sharedFromThis();
+    auto& j = tw::juggler();
+    tw::TweenParams there;
+    there.transition = "easeInOut";
+    j.tween(target, 0.05, {{"x", -7 * intensity}}, there);
+    tw::TweenParams back = there;
+    back.repeatCount = repeat;
+    back.repeatReverse = true;
+    j.tween(target, 0.05, {{"x", 7 * intensity}}, back);
+    tw::TweenParams rest;
+    rest.delay = 0.1 * repeat;
+    j.tween(target, 0.05, {{"x", 0}}, rest);
+}
+
+std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_ptr<DisplayObject>& object,
+                                                              const std::shared_ptr<DisplayObject>& target,
+                                                              double time, TweenToTargetParams params) {
+    if (!object || !target) throw std::runtime_error("tween object or target is null.");
+    auto& j = tw::juggler();
+    tw::Properties motion = {{"x", target->x()},
+                             {"y", target->y()},
+                             {"scaleX", target->scaleX()},
+                             {"scaleY", target->scaleY()},
+                             {"skewX", target->skewX()},
+                             {"skewY", target->skewY()},
+                             {"rotation", target->rotation()}};
+    if (params.useAlpha) motion.emplace_back("alpha", target->alpha());
+    tw::TweenParams mp;
+    mp.transition = params.transition;
+    mp.delay = params.delay;
+    mp.repeatCount = params.repetition;
+    mp.onComplete = std::move(params.onComplete);
+    auto moveTween = j.tween(object, time, motion, mp);
+
+    tw::TweenParams cp;
+    cp.transition = params.transition;
+    cp.repeatCount = params.repetition;
+    const RoomKit& kit = RoomKit::current();
+    std::shared_ptr<eng::core::PropertyTarget> colorTarget;
+    const char* property = "color";
+    double endColor = 0;
+    if (const auto tint = kit.tintOf(*target)) {
+        endColor = *tint;
+        if (kit.isDBAnimation(*object)) {
+            colorTarget = kit.armatureColorTarget(*object);
+        } else {
+            if (!kit.tintOf(*object)) object->setFilter(kit.makeTint(0));
+            colorTarget = kit.tintTarget(*object);
+            property = "tintColor";
+        }
+    } else if (kit.isDBAnimation(*object) && kit.isDBAnimation(*target) && kit.armatureColor(*target) != 0) {
+        endColor = kit.armatureColor(*target);
+        colorTarget = kit.armatureColorTarget(*object);
+    }
+    std::shared_ptr<tw::Tween> colorTween;
+    if (colorTarget) colorTween = j.tween(colorTarget, time, {{property, endColor}}, cp);
+    return {moveTween, colorTween};
+}
+
+double Room::getTweenTime(double speed, double distance) {
+    return std::abs(distance / speed);
+}
+
+double Room::getSpeed(double stateTime, double stateMovement) {
+    return stateMovement / stateTime;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Hints
+
+bool Room::testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out) {
+    const RoomKit& kit = RoomKit::current();
+    const bool eligible = !kit.isSimpleInteractive(object) && object.name() != "cheat" &&
+                          object.touchable() && object.visible() && !kit.dontHint(object);
+    if (eligible && (object.hasEventListener(eng::display::events::TRIGGERED) ||
+                     object.hasEventListener(MyEvent::SELECT)))
+        out.push_back(&object);
+    return eligible;
+}
+
+void Room::collectHintTargets(std::vector<DisplayObject*>& out) {
+    for (const auto& child : children()) {
+        if (!testHintTarget(*child, out)) continue;
+        auto* box = dynamic_cast<DisplayObjectContainer*>(child.get());
+        if (!box) continue;
+        for (const auto& inner : box->children()) testHintTarget(*inner, out);
+    }
+}
+
+void Room::markHintTarget(DisplayObject& target) {
+    if (_hintListened.insert(&target).second) {
+        const char* type = target.hasEventListener(eng::display::events::TRIGGERED)
+                               ? eng::display::events::TRIGGERED
+                               : MyEvent::SELECT;
+        target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
+            if (auto room = self.lock()) room->removeHintSpots();
+        });
+    }
+    const RoomKit& kit = RoomKit::current();
+    const auto bounds = kit.hintBounds(target, this);
+    auto spot = std::make_shared<HintSpot>();
+    spot->setTouchable(false);
+    addChild(spot);
+    _hintSpots.push_back(spot);
+    const auto ratio = kit.hintPosRatio(target);
+    if (ratio && ratio->x != 0 && ratio->y != 0)
+        spot->setPosition(bounds.x + bounds.width * ratio->x, bounds.y + bounds.height * ratio->y);
+    else
+        spot->setPosition(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    spot->heartbeat();
+    tw::juggler().delayedCall(3, [self = weakSelf()] {
+        if (auto room = self.lock()) room->removeHintSpots();
+    });
+}
+
+bool Room::showHint() {
+    removeHintSpots();
+    std::vector<DisplayObject*> targets;
+    collectHintTargets(targets);
+    for (auto* target : targets) markHintTarget(*target);
+    return !targets.empty();
+}
+
+void Room::removeHintSpots() {
+    while (!_hintSpots.empty()) {
+        auto spot = std::move(_hintSpots.back());
+        _hintSpots.pop_back();
+        tw::juggler().removeTweens(spot.get());
+        spot->removeFromParent(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Distortion
+
+std::shared_ptr<eng::render::Texture> Room::addDistortionTo(DisplayObject& target) {
+    const int w = static_cast<int>(target.width());
+    const int h = static_cast<int>(target.height());
+    eng::image::PerlinParams noise;
+    noise.baseX = 200;
+    noise.baseY = 20;
+    noise.octaves = 2;
+    noise.seed = 5;
+    noise.stitch = true;
+    const eng::image::Bitmap tile = eng::image::perlinNoise(std::max(w, 1), std::max(h, 1), noise);
+    eng::image::Bitmap map(tile.width, tile.height * 2, 0xFF000000);
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) map.setPixel32(x, y, tile.getPixel32(x, y % tile.height));
+    auto texture = eng::render::Texture::fromBitmap(std::move(map), 1);
+
+    auto filter = std::make_shared<eng::render::DisplacementMapFilter>();
+    filter->map = texture;
+    filter->componentX = filter->componentY = eng::render::DisplacementMapFilter::Red;
+    filter->scaleX = 20;
+    filter->scaleY = 5;
+    target.setFilter(filter);
+    const double height = h;
+    target.addEnterFrameListener([filter, height, offset = 0.0](eng::display::EnterFrameEvent& e) mutable {
+        if (offset > height)
+            offset -= height;
+        else
+            offset += e.passedTime() * 10;
+        filter->mapPoint.y = offset - height;
+    });
+    return texture;
+}
+
+void Room::removeDistortionFrom(DisplayObject& target, std::shared_ptr<eng::render::Texture>& texture) {
+    target.removeEventListeners(eng::display::events::ENTER_FRAME);
+    if (texture) texture->source()->releaseBitmap();
+    texture.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "display/display.hpp"
+
+namespace game {
+
+// What the room runtime needs of the game-object kit: the classes a layout may name and the few facts the
+// builder, the hint search and the room base read or write on kit objects (armature colour, tint filter,
+// hint fields, destroy). Kept behind one interface so those parts do not hang on each kit header; the
+// game installs the kit's own binding at start-up, tests install stand-ins.
+class RoomKit {
+  public:
+    using DisplayObject = eng::display::DisplayObject;
+    // Builds one object from its node's params (the builder may have added "touchArea" to them).
+    using Factory = std::function<std::shared_ptr<DisplayObject>(const nlohmann::json& params)>;
+    using ClassTable = std::map<std::string, Factory, std::less<>>;
+
+    virtual ~RoomKit() = default;
+
+    // "obj.GameImage" and so on; "TextBoxContainer" is the builder's own and never listed here.
+    virtual const ClassTable& classes() const;
+
+    virtual bool isGameQuad(const DisplayObject&) const { return false; }
+    virtual bool isSimpleInteractive(const DisplayObject&) const { return false; }
+    virtual bool isDBAnimation(const DisplayObject&) const { return false; }
+    // GameDBAnimation and GameSimpleInteractive: the `color` multiplied into the armature.
+    virtual bool hasArmatureColor(const DisplayObject& o) const {
+        return isDBAnimation(o) || isSimpleInteractive(o);
+    }
+    virtual std::uint32_t armatureColor(const DisplayObject&) const { return 0; }
+    virtual void setArmatureColor(DisplayObject&, std::uint32_t) const {}
+    // What a tween of "color" moves for an armature object (the object itself by default).
+    virtual std::shared_ptr<eng::core::PropertyTarget> armatureColorTarget(DisplayObject& o) const;
+
+    // A full tint filter of that colour, tweenable as "tintColor" through tintTarget.
+    virtual std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color) const;
+    // The tint colour of the object's tint filter, none when its filter is not one.
+    virtual std::optional<std::uint32_t> tintOf(const DisplayObject& o) const;
+    // The object's tint filter as a tween target of "tintColor" (null when it has none).
+    virtual std::shared_ptr<eng::core::PropertyTarget> tintTarget(DisplayObject& o) const;
+
+    // Hint fields: classes without them answer false / none, and ignore the write.
+    virtual bool dontHint(const DisplayObject&) const { return false; }
+    virtual void setDontHint(DisplayObject&, bool) const {}
+    virtual std::optional<eng::core::Point> hintPosRatio(const DisplayObject&) const { return std::nullopt; }
+    // Bounds the hint marker is placed in (a speech balloon answers its balloon's).
+    virtual eng::core::Rect hintBounds(const DisplayObject& o, const DisplayObject* space) const {
+        return o.getBounds(space);
+    }
+
+    // The kit object's own destroy(); nothing for other objects.
+    virtual void destroyObject(DisplayObject&) const {}
+
+    // A texture of the primary asset set (the hint marker's); null when absent.
+    virtual std::shared_ptr<eng::render::Texture> primaryTexture(const std::string&) const { return nullptr; }
+
+    // The binding in use (a bare default before any is installed).
+    static RoomKit& current();
+    static void install(std::shared_ptr<RoomKit> kit);
+};
+
+// The default tint filter: a colour matrix that paints every pixel in one colour, keeping its alpha.
+struct TintFilter : eng::render::ColorMatrixFilter, eng::core::PropertyTarget {
+    explicit TintFilter(std::uint32_t color = 0) { setTint(color); }
+    std::uint32_t tint() const { return _tint; }
+    void setTint(std::uint32_t color);
+    eng::core::PropertyKind propertyKind(std::string_view name) const override;
+    bool getProperty(std::string_view name, double& value) const override;
+    bool setProperty(std::string_view name, double value) override;
+
+  private:
+    std::uint32_t _tint = 0;
+};
+
+}  // namespace game
