@@ -1,5 +1,7 @@
 #include "levels/room/RoomKit.hpp"
 
+#include "core/Root.hpp"
+
 namespace game {
 
 namespace {
@@ -31,6 +33,10 @@ std::shared_ptr<eng::core::PropertyTarget> RoomKit::tintTarget(DisplayObject& o)
     // The display holds filters as const descriptions; a tint is the one filter the game changes in place.
     auto filter = std::const_pointer_cast<eng::render::Filter>(o.filter());
     return std::dynamic_pointer_cast<TintFilter>(filter);
+}
+
+std::shared_ptr<eng::render::Texture> RoomKit::primaryTexture(const std::string& name) const {
+    return Root::assetsPrimary ? Root::assetsPrimary->getTexture(name) : nullptr;
 }
 
 RoomKit& RoomKit::current() {

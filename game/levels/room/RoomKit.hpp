@@ -60,7 +60,7 @@ class RoomKit {
     virtual void destroyObject(DisplayObject&) const {}
 
     // A texture of the primary asset set (the hint marker's); null when absent.
-    virtual std::shared_ptr<eng::render::Texture> primaryTexture(const std::string&) const { return nullptr; }
+    virtual std::shared_ptr<eng::render::Texture> primaryTexture(const std::string& name) const;
 
     // The binding in use (a bare default before any is installed).
     static RoomKit& current();

@@ -1,0 +1,337 @@
+#include "scenes/Level.hpp"
+
+#include <stdexcept>
+
+#include "core/RootShared.hpp"
+#include "levels/room/ObjectiveManager.hpp"
+#include "levels/room/Room.hpp"
+#include "levels/room/RoomKit.hpp"
+#include "scenes/LevelRooms.hpp"
+#include "services/services.hpp"
+#include "sound/SoundModerator.hpp"
+#include "tween/tween.hpp"
+#include "utils/MyEvent.hpp"
+
+namespace game {
+
+using eng::display::DisplayObject;
+namespace tw = eng::tween;
+
+namespace {
+
+constexpr double kFadeSeconds = 0.5;
+constexpr double kStartSceneDelay = 0.2;
+
+Level::Registry& registry() {
+    static Level::Registry rows;
+    return rows;
+}
+Level::Registry& extraRows() {
+    static Level::Registry rows;
+    return rows;
+}
+
+bool hasCompleted(const std::string& roomName) {
+    const auto& rooms = ObjectiveManager::getInstance().completedRooms();
+    return std::find(rooms.begin(), rooms.end(), roomName) != rooms.end();
+}
+
+// Destroys the kit objects of a released tree so their timers and listeners stop with it.
+void destroyTree(DisplayObject& object, const RoomKit& kit) {
+    kit.destroyObject(object);
+    if (auto* box = dynamic_cast<eng::display::DisplayObjectContainer*>(&object)) {
+        const auto kids = box->children();
+        for (const auto& child : kids) destroyTree(*child, kit);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Registry
+
+const std::vector<std::pair<std::string, int>>& Level::chapterRoomCounts() {
+    static const std::vector<std::pair<std::string, int>> counts = {
+        {"level1", 7}, {"level2", 6}, {"level3", 8}, {"level4", 5},  {"level5", 4},  {"level6", 6},
+        {"level7", 5}, {"level8", 4}, {"level9", 5}, {"level10", 4}, {"level11", 4},
+    };
+    return counts;
+}
+
+void Level::initValues() {
+    Registry rows;
+    for (const auto& [name, rooms] : chapterRooms()) {
+        const auto it = std::find_if(chapterRoomCounts().begin(), chapterRoomCounts().end(),
+                                     [&](const auto& c) { return c.first == name; });
+        if (it == chapterRoomCounts().end()) throw std::logic_error("Level ::: not a chapter: " + name);
+        if (static_cast<int>(rooms.size()) != it->second)
+            throw std::logic_error("Level ::: " + name + " has " + std::to_string(rooms.size()) +
+                                   " rooms, not " + std::to_string(it->second));
+        rows[name] = rooms;
+    }
+    for (const auto& [name, rooms] : extraRows()) rows[name] = rooms;
+    registry() = std::move(rows);
+}
+
+const Level::Registry& Level::levelsDict() {
+    return registry();
+}
+
+void Level::registerLevel(std::string levelName, std::vector<RoomClass> rooms) {
+    registry()[levelName] = rooms;
+    extraRows()[std::move(levelName)] = std::move(rooms);
+}
+
+void Level::resetRegistry() {
+    registry().clear();
+    extraRows().clear();
+}
+
+Level::Parts& Level::parts() {
+    static Parts p;
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Opening and ending
+
+Level::Level() {
+    addEventListener(MyEvent::LEVEL_COMPLETE, [this](eng::core::Event&) { onLevelComplete(); });
+    // Once a room or the scene has asked for another scene, no room change is started any more.
+    addEventListener(MyEvent::REQUEST_SCENE, [this](eng::core::Event&) { _leaving = true; });
+    addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event&) {
+        if (auto* s = stage()) s->setColor(0x000000);
+    });
+}
+
+Level::~Level() {
+    *_alive = false;
+}
+
+void Level::init(double width, double height, const nlohmann::json& data) {
+    Scene::init(width, height, data);
+    if (auto* s = stage()) s->setColor(0x000000);
+    _levelName = data.is_object() ? data.value("levelName", "") : "";
+    const auto it = levelsDict().find(_levelName);
+    if (it == levelsDict().end()) {
+        eng::core::log("ERROR ::: no level registered as" + _levelName);
+        askForMenu();
+        return;
+    }
+    _rooms = it->second;
+    _opened = true;
+    _addingMainRoom = true;
+    makeFadeQuad();
+    _arrowsVisible = false;
+    for (const std::string& room : ObjectiveManager::getInstance().completedRooms())
+        if (room.substr(0, room.find('_')) == _levelName) _arrowsVisible = true;
+    if (parts().makeControls) parts().makeControls(*this);
+    addRoom(1);
+    if (_leaving) return;  // the first room failed and the scene is going home
+    eng::services::Analytics::instance().addProgressionEvent(eng::services::ProgressionStatus::Start,
+                                                             _levelName);
+}
+
+void Level::makeFadeQuad() {
+    _fadeQuad = std::make_shared<eng::display::Quad>(RootShared::fillWidth + 10, RootShared::fillHeight + 10,
+                                                     0x000000);
+    _fadeQuad->setName("levelFade");
+    _fadeQuad->setPivotX(_fadeQuad->quadWidth() / 2);
+    _fadeQuad->setPivotY(_fadeQuad->quadHeight() / 2);
+    _fadeQuad->setPosition(RootShared::ORIGINAL_WIDTH / 2, RootShared::ORIGINAL_HEIGHT / 2);
+}
+
+void Level::destroy() {
+    if (!_opened) return;
+    _opened = false;
+    if (parts().saveCapture) parts().saveCapture(*this);
+    if (_currentRoom) _currentRoom->destroy();
+    if (parts().releaseControls) parts().releaseControls(*this);
+    if (_currentRoom) destroyTree(*_currentRoom, RoomKit::current());
+    if (_fadeQuad) _fadeQuad->removeFromParent(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Building a room
+
+void Level::addRoom(int roomNumber) {
+    if (roomNumber < 1 || roomNumber > roomCount()) {
+        eng::core::log("ERROR ::: no room registered for number" + std::to_string(roomNumber));
+        return;
+    }
+    if (_currentRoom) {
+        tw::juggler().purge();
+        _currentRoom->destroy();
+        releaseRoom();
+    }
+    try {
+        buildRoom(roomNumber);
+    } catch (...) {
+        failBuild(std::current_exception());
+    }
+}
+
+void Level::buildRoom(int roomNumber) {
+    const std::string roomName = _levelName + "_room" + std::to_string(roomNumber);
+    _currentRoom = _rooms[roomNumber - 1](_width, _height, roomName);
+    if (!_currentRoom) throw std::runtime_error("Level ::: room class made nothing for " + roomName);
+    bool created = false;
+    const auto id = _currentRoom->addEventListener(MyEvent::ROOM_CREATED, [&, roomNumber](eng::core::Event&) {
+        created = true;
+        wireRoom(roomNumber);
+    });
+    _roomListeners.push_back(id);
+    _currentRoom->createRoom();
+    if (!created) throw std::runtime_error("Level ::: " + roomName + " was built without \"roomCreated\"");
+}
+
+void Level::wireRoom(int roomNumber) {
+    Room& room = *_currentRoom;
+    auto request = [this](int n) { changeRoomTo(n); };
+    _roomListeners.push_back(room.addEventListener(
+        MyEvent::REQUEST_ROOM, [request](eng::core::Event& e) { request(e.data().value("roomNumber", 0)); }));
+    _roomListeners.push_back(room.addEventListener(
+        MyEvent::REQUEST_NEXT_ROOM, [this, request](eng::core::Event&) { request(_currentRoomNum + 1); }));
+    _roomListeners.push_back(room.addEventListener(
+        MyEvent::REQUEST_PREV_ROOM, [this, request](eng::core::Event&) { request(_currentRoomNum - 1); }));
+    _initializedListener =
+        room.addEventListener(MyEvent::ROOM_INITIALIZED, [this](eng::core::Event&) { onRoomInitialized(); });
+    _roomListeners.push_back(_initializedListener);
+    _roomListeners.push_back(room.addEventListener(MyEvent::PASS_DATA, [this](eng::core::Event& e) {
+        if (parts().passData) parts().passData(*this, e.data());
+    }));
+    _currentRoomNum = roomNumber;
+    checkNavigationButtons();
+    if (parts().checkCaptureAssets) parts().checkCaptureAssets(*this);
+    if (parts().checkHUD) parts().checkHUD(*this);
+    if (_forwardEnabled || _backEnabled) setArrowsVisible(true);
+    room.init();
+    if (_currentRoom.get() == &room) addChildAt(_currentRoom, 0);
+}
+
+void Level::releaseRoom() {
+    std::shared_ptr<Room> old = std::move(_currentRoom);
+    for (const auto id : _roomListeners) old->removeEventListener(id);
+    _roomListeners.clear();
+    _initializedListener = 0;
+    destroyTree(*old, RoomKit::current());
+    old->removeFromParent(true);
+    old->dispose();
+}
+
+// A room that cannot be built would leave the screen black under the fade: report it and go home.
+void Level::failBuild(std::exception_ptr error) {
+    eng::core::reportError(error, "level");
+    if (_currentRoom) {
+        _currentRoom->removeEventListeners(MyEvent::ROOM_INITIALIZED);
+        releaseRoom();
+    }
+    askForMenu();
+}
+
+void Level::onRoomInitialized() {
+    if (_initializedListener && _currentRoom) _currentRoom->removeEventListener(_initializedListener);
+    _initializedListener = 0;
+    if (_fadeQuad && _fadeQuad->parent() == this) {
+        setChildIndex(_fadeQuad.get(), numChildren() - 1);
+        std::weak_ptr<bool> alive = _alive;
+        tw::TweenParams p;
+        p.transition = "easeIn";
+        p.onComplete = [this, alive] {
+            if (alive.expired()) return;
+            _fadeQuad->removeFromParent();
+            _changing = false;
+        };
+        tw::juggler().tween(_fadeQuad, kFadeSeconds, {{"alpha", 0}}, p);
+    } else {
+        _changing = false;
+    }
+    if (_addingMainRoom) {
+        _addingMainRoom = false;
+        std::weak_ptr<bool> alive = _alive;
+        tw::juggler().delayedCall(kStartSceneDelay, [this, alive] {
+            if (!alive.expired()) dispatchEventWith(MyEvent::START_SCENE, true);
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Changing rooms
+
+void Level::changeRoomTo(int roomNumber) {
+    if (!_opened || _changing || _leaving) {
+        ++_ignoredRequests;
+        eng::core::log("LEVEL ::: room change to " + std::to_string(roomNumber) + " ignored");
+        return;
+    }
+    if (roomNumber < 1 || roomNumber > roomCount()) {
+        ++_ignoredRequests;
+        eng::core::log("ERROR ::: no room registered for number" + std::to_string(roomNumber));
+        return;
+    }
+    _changing = true;
+    _previouslyVisitedRoomNum = _currentRoomNum;
+    _currentRoomNum = roomNumber;
+    addChild(_fadeQuad);
+    _fadeQuad->setAlpha(0);
+    std::weak_ptr<bool> alive = _alive;
+    tw::TweenParams p;
+    p.transition = "easeOut";
+    p.onComplete = [this, alive, roomNumber] {
+        if (!alive.expired()) addRoom(roomNumber);
+    };
+    tw::juggler().tween(_fadeQuad, kFadeSeconds, {{"alpha", 1}}, p);
+}
+
+void Level::restartRoom() {
+    changeRoomTo(_currentRoomNum);
+}
+
+void Level::gotoPrevVisitedRoom() {
+    if (!_opened) return;
+    if (_currentRoomNum > 1)
+        changeRoomTo(_previouslyVisitedRoomNum);
+    else
+        gotoHome();
+}
+
+void Level::gotoHome() {
+    if (auto* sound = SoundModerator::getInstance()) sound->playAudio("Click");
+    askForMenu();
+    eng::services::Analytics::instance().addDesignEvent("LevelAbort:" + _levelName + ":" + _levelName +
+                                                        "room" + std::to_string(_currentRoomNum));
+}
+
+void Level::askForMenu() {
+    dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
+}
+
+void Level::onLevelComplete() {
+    ObjectiveManager::getInstance().onLevelComplete(_levelName);
+    eng::services::Analytics::instance().addProgressionEvent(eng::services::ProgressionStatus::Complete,
+                                                             _levelName);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Arrows
+
+void Level::checkNavigationButtons() {
+    const int c = _currentRoomNum;
+    _forwardEnabled = c < roomCount() && hasCompleted(_levelName + "_room" + std::to_string(c));
+    _backEnabled = c > 1 && hasCompleted(_levelName + "_room" + std::to_string(c - 1));
+    if (parts().navigationChanged) parts().navigationChanged(*this);
+}
+
+void Level::setArrowsVisible(bool visible) {
+    if (_arrowsVisible == visible) return;
+    _arrowsVisible = visible;
+    if (parts().navigationChanged) parts().navigationChanged(*this);
+}
+
+void Level::onArrowTapped(bool forward) {
+    if (!_currentRoom || !(forward ? _forwardEnabled : _backEnabled)) return;
+    _currentRoom->dispatchEventWith(MyEvent::REQUEST_ROOM, false,
+                                    {{"roomNumber", _currentRoomNum + (forward ? 1 : -1)}});
+}
+
+}  // namespace game

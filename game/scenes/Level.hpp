@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.hpp"
+#include "scenes/Scene.hpp"
+
+namespace game {
+
+class Room;
+
+// The scene that plays one chapter: builds its rooms one at a time from the level registry, shows each
+// under the in-level controls and swaps them behind a 0.5 s black fade. Requests that arrive while a change
+// runs, or after the scene has asked for another scene, are ignored.
+class Level : public Scene {
+  public:
+    using RoomClass =
+        std::function<std::shared_ptr<Room>(double width, double height, const std::string& roomName)>;
+    using Registry = std::map<std::string, std::vector<RoomClass>, std::less<>>;
+
+    // The chapters and their room counts, in menu order.
+    static const std::vector<std::pair<std::string, int>>& chapterRoomCounts();
+
+    // Fills the registry once at start-up: every chapter whose room classes exist, plus what
+    // registerLevel added (test levels). A chapter row of the wrong length throws.
+    static void initValues();
+    static const Registry& levelsDict();
+    // Adds (or replaces) a level's row; initValues keeps such rows.
+    static void registerLevel(std::string levelName, std::vector<RoomClass> rooms);
+    // Forgets every row (tests).
+    static void resetRegistry();
+    template <class R>
+    static RoomClass roomClass() {
+        return [](double w, double h, const std::string& name) { return std::make_shared<R>(w, h, name); };
+    }
+
+    // The capture button's place, read by the rooms that point at it.
+    static inline double captureBtnX = 0;
+    static inline double captureBtnY = 0;
+
+    // What the in-level controls and the photo capture plug in; each may be left empty.
+    struct Parts {
+        std::function<void(Level&)> makeControls;        // before the first room; sets up arrows and buttons
+        std::function<void(Level&)> checkHUD;            // at every room build: show the controls
+        std::function<void(Level&)> checkCaptureAssets;  // at every room build: leave capture mode
+        std::function<void(Level&, const nlohmann::json&)> passData;  // a room's "passData"
+        std::function<void(Level&)> navigationChanged;  // arrows' enabled or visible state changed
+        std::function<void(Level&)> saveCapture;        // first step of destroy
+        std::function<void(Level&)> releaseControls;    // destroy: controls, capture objects, hint timer
+    };
+    static Parts& parts();
+
+    Level();
+    ~Level() override;
+
+    void init(double width, double height, const nlohmann::json& data = nullptr) override;
+    void destroy() override;
+    // Replaces the current room at once (the end of a fade; the root's debug digits).
+    void addRoom(int roomNumber) override;
+    // The Back key: the previously visited room, or home from room 1.
+    void gotoPrevVisitedRoom() override;
+    // A change behind the fade; ignored while one runs, for a number without a room, or once leaving.
+    void changeRoomTo(int roomNumber);
+    void restartRoom();
+    void gotoHome();
+    // An arrow of the controls was tapped: "requestRoom" on the current room, when that arrow is enabled.
+    void onArrowTapped(bool forward);
+
+    const std::string& levelName() const { return _levelName; }
+    Room* currentRoom() const { return _currentRoom.get(); }
+    int currentRoomNum() const { return _currentRoomNum; }
+    int previouslyVisitedRoomNum() const { return _previouslyVisitedRoomNum; }
+    int roomCount() const { return static_cast<int>(_rooms.size()); }
+    bool isChangingRoom() const { return _changing; }
+    bool isLeaving() const { return _leaving; }
+    eng::display::Quad* fadeQuad() const { return _fadeQuad.get(); }
+    bool forwardEnabled() const { return _forwardEnabled; }
+    bool backEnabled() const { return _backEnabled; }
+    bool arrowsVisible() const { return _arrowsVisible; }
+    void setArrowsVisible(bool visible);
+    // Changes ignored so far (a room that asks twice, a tap during the fade).
+    int ignoredRequests() const { return _ignoredRequests; }
+
+  protected:
+    void dispatchStartScene() override {}
+
+  private:
+    void makeFadeQuad();
+    void buildRoom(int roomNumber);
+    void wireRoom(int roomNumber);
+    void onRoomInitialized();
+    void checkNavigationButtons();
+    void releaseRoom();
+    void failBuild(std::exception_ptr error);
+    void onLevelComplete();
+    void askForMenu();
+
+    std::string _levelName;
+    std::vector<RoomClass> _rooms;
+    std::shared_ptr<Room> _currentRoom;
+    int _currentRoomNum = 1;
+    int _previouslyVisitedRoomNum = 1;
+    bool _addingMainRoom = false;
+    bool _opened = false;
+    bool _changing = false;
+    bool _leaving = false;
+    bool _forwardEnabled = false, _backEnabled = false, _arrowsVisible = false;
+    int _ignoredRequests = 0;
+    std::shared_ptr<eng::display::Quad> _fadeQuad;
+    std::vector<eng::core::ListenerId> _roomListeners;
+    eng::core::ListenerId _initializedListener = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace game
