@@ -235,3 +235,22 @@ TEST_F(LayoutTest, FailuresStopTheBuild) {
         EXPECT_EQ(logged("room json data file not found."), c.file.empty());
     }
 }
+
+// The game's own binding: real kit quads and sprites, the colour filter as tint, the hint fields.
+TEST_F(LayoutTest, GameKitBinding) {
+    game::RoomKit::install(nullptr);
+    json tinted = kitNode("tinted", "GameQuad", {{"width", 30}, {"height", 30}, {"dontHint", true}});
+    tinted["color"] = 0x2040FF;
+    writeLayout("kit_room1", {{"children", json::array({kitNode("box", "GameSprite"), tinted})}});
+    auto room = build("kit_room1");
+    auto& kitNow = game::RoomKit::current();
+    auto& quad = *room->getChildByName("tinted");
+    EXPECT_TRUE(kitNow.isGameQuad(quad));
+    EXPECT_FALSE(kitNow.isGameQuad(*room->getChildByName("box")));
+    EXPECT_EQ(kitNow.tintOf(quad), 0x2040FFu);
+    EXPECT_TRUE(kitNow.dontHint(quad));
+    EXPECT_EQ(kitNow.hintPosRatio(quad)->x, 0.5);
+    ASSERT_TRUE(kitNow.tintTarget(quad));
+    kitNow.tintTarget(quad)->setProperty("tintColor", 0x010203);
+    EXPECT_EQ(kitNow.tintOf(quad), 0x010203u);
+}

@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 std::shared_ptr<RoomKit>& slot() {
-    static std::shared_ptr<RoomKit> kit = std::make_shared<RoomKit>();
+    static std::shared_ptr<RoomKit> kit = makeGameKit();
     return kit;
 }
 }  // namespace
@@ -44,7 +44,7 @@ RoomKit& RoomKit::current() {
 }
 
 void RoomKit::install(std::shared_ptr<RoomKit> kit) {
-    slot() = kit ? std::move(kit) : std::make_shared<RoomKit>();
+    slot() = kit ? std::move(kit) : makeGameKit();
 }
 
 void TintFilter::setTint(std::uint32_t color) {

@@ -62,10 +62,14 @@ class RoomKit {
     // A texture of the primary asset set (the hint marker's); null when absent.
     virtual std::shared_ptr<eng::render::Texture> primaryTexture(const std::string& name) const;
 
-    // The binding in use (a bare default before any is installed).
+    // The binding in use: the game's own unless another was installed.
     static RoomKit& current();
+    // Null goes back to the game's binding.
     static void install(std::shared_ptr<RoomKit> kit);
 };
+
+// The binding to the classes of game/obj.
+std::shared_ptr<RoomKit> makeGameKit();
 
 // The default tint filter: a colour matrix that paints every pixel in one colour, keeping its alpha.
 struct TintFilter : eng::render::ColorMatrixFilter, eng::core::PropertyTarget {

@@ -1,0 +1,105 @@
+// The game's own binding of the room runtime to the kit classes of game/obj.
+#include "levels/room/RoomKit.hpp"
+#include "obj/GameDBAnimation.hpp"
+#include "obj/GameImage.hpp"
+#include "obj/GameMovieClip.hpp"
+#include "obj/GameScrollingBG.hpp"
+#include "obj/GameSimpleInteractive.hpp"
+#include "utils/ColorFilter.hpp"
+
+namespace game {
+
+namespace {
+
+template <class T>
+RoomKit::Factory make() {
+    return [](const nlohmann::json& params) { return std::make_shared<T>(params); };
+}
+
+// Runs f on the object as the first of Ts it is.
+template <class... Ts, class O, class F>
+bool as(O& object, F&& f) {
+    return (([&] {
+        using T = std::conditional_t<std::is_const_v<O>, const Ts, Ts>;
+        if (auto* t = dynamic_cast<T*>(&object)) return f(*t), true;
+        return false;
+    }() || ...));
+}
+
+class GameKit final : public RoomKit {
+  public:
+    const ClassTable& classes() const override {
+        static const ClassTable table = {
+            {"obj.GameImage", make<GameImage>()},
+            {"obj.GameDBAnimation", make<GameDBAnimation>()},
+            {"obj.GameSimpleInteractive", make<GameSimpleInteractive>()},
+            {"obj.GameMovieClip", make<GameMovieClip>()},
+            {"obj.GameReversibleMovieClip", make<GameReversibleMovieClip>()},
+            {"obj.GameMovieClipContainer", make<GameMovieClipContainer>()},
+            {"obj.GameQuad", make<GameQuad>()},
+            {"obj.GameButton", make<GameButton>()},
+            {"obj.GameLight", make<GameLight>()},
+            {"obj.GameSprite", make<GameSprite>()},
+            {"obj.GameScrollingBG", make<GameScrollingBG>()},
+            {"obj.GameCoveredFrame", make<GameCoveredFrame>()},
+        };
+        return table;
+    }
+    bool isGameQuad(const DisplayObject& o) const override { return dynamic_cast<const GameQuad*>(&o); }
+    bool isSimpleInteractive(const DisplayObject& o) const override {
+        return dynamic_cast<const GameSimpleInteractive*>(&o);
+    }
+    bool isDBAnimation(const DisplayObject& o) const override {
+        return dynamic_cast<const GameDBAnimation*>(&o);
+    }
+    std::uint32_t armatureColor(const DisplayObject& o) const override {
+        std::uint32_t c = 0;
+        as<GameDBAnimation, GameSimpleInteractive>(o, [&](const auto& t) { c = t.color(); });
+        return c;
+    }
+    void setArmatureColor(DisplayObject& o, std::uint32_t c) const override {
+        as<GameDBAnimation, GameSimpleInteractive>(o, [&](auto& t) { t.setColor(c); });
+    }
+    std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color) const override {
+        auto f = std::make_shared<ColorFilter>();
+        f->setTintColor(color);
+        return f;
+    }
+    std::optional<std::uint32_t> tintOf(const DisplayObject& o) const override {
+        if (const auto* f = dynamic_cast<const ColorFilter*>(o.filter().get())) return f->tintColor();
+        return std::nullopt;
+    }
+    std::shared_ptr<eng::core::PropertyTarget> tintTarget(DisplayObject& o) const override {
+        return std::dynamic_pointer_cast<ColorFilter>(
+            std::const_pointer_cast<eng::render::Filter>(o.filter()));
+    }
+    bool dontHint(const DisplayObject& o) const override {
+        bool d = false;
+        as<GameImage, GameDBAnimation, GameQuad, GameReversibleMovieClip, GameCoveredFrame>(
+            o, [&](const auto& t) { d = t.dontHint; });
+        return d;
+    }
+    void setDontHint(DisplayObject& o, bool d) const override {
+        as<GameImage, GameDBAnimation, GameQuad, GameReversibleMovieClip, GameCoveredFrame>(
+            o, [&](auto& t) { t.dontHint = d; });
+    }
+    std::optional<eng::core::Point> hintPosRatio(const DisplayObject& o) const override {
+        std::optional<eng::core::Point> r;
+        as<GameImage, GameDBAnimation, GameQuad>(o, [&](const auto& t) {
+            r = eng::core::Point{t.hintPosRatioX, t.hintPosRatioY};
+        });
+        return r;
+    }
+    void destroyObject(DisplayObject& o) const override {
+        as<GameSimpleInteractive, GameDBAnimation, GameImage, GameQuad, GameReversibleMovieClip,
+           GameMovieClip, GameMovieClipContainer, GameCoveredFrame>(o, [](auto& t) { t.destroy(); });
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<RoomKit> makeGameKit() {
+    return std::make_shared<GameKit>();
+}
+
+}  // namespace game
