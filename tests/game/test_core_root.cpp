@@ -176,6 +176,19 @@ TEST_F(BootTest, BackAndEscapeRouting) {
     }
 }
 
+TEST_F(BootTest, DebugDigitsInADebuggingRuntime) {
+    bootToMenu();
+    driver->key('0');  // not a debugging runtime: ignored
+    driver->advance(0.6);
+    EXPECT_EQ(sceneName(), "Menu");
+    Util::runtime().isDebugger = true;
+    driver->key('0');
+    driver->advance(0.45);
+    EXPECT_EQ(sceneName(), "Menu") << "the input waits 500 ms for more digits";
+    ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Gallery"; }, 0.2));
+    EXPECT_EQ(root().fadeQuad()->parent(), nullptr) << "at once, without the fade";
+}
+
 TEST_F(BootTest, AnInvalidSceneLeavesNoSceneAndBackOnDesktopGoesHome) {
     bootToMenu();
     request({{"scene", "Nowhere"}});
