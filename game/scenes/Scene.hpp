@@ -20,8 +20,6 @@ class Scene : public eng::display::Sprite {
     virtual void addExitConfirmation() {}    // the Menu
     virtual void gotoPrevVisitedRoom() {}    // the Level
     virtual void addRoom(int roomNumber) {}  // the Level (debug digits)
-    // The number of the room shown (the Level), 0 for scenes without rooms.
-    virtual int currentRoomNumber() const { return 0; }
 
     // The scene kind the root made this as: "Menu", "Level", "Options", "Credits" or "Gallery".
     const std::string& sceneName() const { return _sceneName; }

@@ -12,6 +12,7 @@
 #include "lang/LanguageLoader.hpp"
 #include "levels/room/ObjectiveManager.hpp"
 #include "playtest.hpp"
+#include "scenes/Level.hpp"
 #include "services/services.hpp"
 #include "testing/testing.hpp"
 #include "utils/Util.hpp"
@@ -84,7 +85,8 @@ nlohmann::json state() {
     for (const game::Objective& o : model.allObjectives())
         if (o.status == game::Objective::STATUS_DONE) done.push_back(o.levelName + "/" + o.name);
     const nlohmann::json& data = r.activeSceneData();
-    const int room = r.activeScene() ? r.activeScene()->currentRoomNumber() : 0;
+    const auto* level = dynamic_cast<const game::Level*>(r.activeScene());
+    const int room = level ? level->currentRoomNum() : 0;
     return {{"scene", sceneName()},
             {"level", data.is_object() && data.contains("levelName") ? data["levelName"] : nlohmann::json()},
             {"room", room > 0 ? nlohmann::json(room) : nlohmann::json()},
