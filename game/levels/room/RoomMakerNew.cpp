@@ -42,15 +42,15 @@ double alignShare(const std::string& align) {
     return 0;
 }
 
+}  // namespace
+
 // "!=" keys may be broken over lines in hand-written files: blanks inside a key mean nothing.
-std::string localeKey(std::string_view text) {
+std::string RoomMakerNew::localeKeyOf(std::string_view text) {
     std::string key;
-    for (const char c : text.substr(2))
+    for (const char c : text.substr(std::min<std::size_t>(2, text.size())))
         if (c != '\r' && c != '\n' && c != '\b' && c != ' ') key += c;
     return key;
 }
-
-}  // namespace
 
 RoomMakerNew::RoomMakerNew(std::string roomName, DisplayObjectContainer& container)
     : _roomName(std::move(roomName)), _container(container) {}
@@ -154,7 +154,7 @@ std::shared_ptr<TextBox> RoomMakerNew::makeTextBlock(const json& node, const jso
     }
 
     std::string text = value<std::string>(node, "text", "");
-    if (text.rfind("!=", 0) == 0) text = TextManager::getString(localeKey(text));
+    if (text.rfind("!=", 0) == 0) text = TextManager::getString(localeKeyOf(text));
 
     int extra = 0;
     if (LanguageLoader::current().isRightToLeft() && style &&

@@ -26,6 +26,8 @@ class RoomMakerNew : public eng::core::EventDispatcher {
     // Builds an already parsed root (the benchmark and tests use it; init() calls it too).
     void build(const nlohmann::json& root);
 
+    // The locale key of a "!=" text: what follows the mark, without line breaks, backspaces and blanks.
+    static std::string localeKeyOf(std::string_view text);
     // A text block as a node describes it; its offsetY is minus the extra height it was given.
     static std::shared_ptr<TextBox> makeTextBlock(const nlohmann::json& node, const nlohmann::json& params);
 

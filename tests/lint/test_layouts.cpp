@@ -1,0 +1,114 @@
+// Room layouts: every file parses, names only classes the builder knows, carries the four keys of every node,
+// and names textures, clip prefixes and armatures that its level's scene folders hold at both scales, and
+// locale keys that all seven languages hold.
+#include <map>
+#include <set>
+
+#include "core/Root.hpp"
+#include "lang/TextManager.hpp"
+#include "levels/room/RoomKit.hpp"
+#include "levels/room/RoomLayout.hpp"
+#include "levels/room/RoomMakerNew.hpp"
+#include "lint.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+const char* const kLanguages[] = {"en", "es", "ru", "fr", "it", "de", "fa"};
+// Params keys that name a texture, by any class that has them.
+const char* const kTextureKeys[] = {"textureName",      "textureName1", "textureName2", "pictureTextureName",
+                                    "coverTextureName", "bgName",       "maskName",     "movingTexture",
+                                    "directionTexture", "bodyTexture",  "shadowTexture"};
+
+struct Needs {
+    std::set<std::string> textures, prefixes, localeKeys;
+    std::set<std::pair<std::string, std::string>> armatures;  // skeleton name, armature ("" = the first)
+};
+
+void walk(const json& nodes, const std::string& where, Needs& needs, std::vector<std::string>& problems) {
+    if (!nodes.is_array()) {
+        problems.push_back(where + ": \"children\" is not a list");
+        return;
+    }
+    const auto& classes = game::RoomKit::current().classes();
+    for (const json& node : nodes) {
+        const std::string name = node.value("name", "?");
+        const std::string at = where + "/" + name;
+        for (const char* key : {"name", "alpha", "visible", "transformationMatrix"})
+            if (!node.contains(key)) problems.push_back(at + ": no \"" + key + "\"");
+        if (!node.contains("params")) {
+            if (node.contains("children")) walk(node["children"], at, needs, problems);
+            continue;
+        }
+        const json& p = node["params"];
+        const std::string cls = p.value("className", "");
+        if (cls == game::RoomMakerNew::TEXT_BLOCK) {
+            const std::string text = node.value("text", "");
+            if (text.rfind("!=", 0) == 0) needs.localeKeys.insert(game::RoomMakerNew::localeKeyOf(text));
+            continue;
+        }
+        if (!classes.count(cls)) problems.push_back(at + ": unknown class \"" + cls + "\"");
+        for (const char* key : kTextureKeys)
+            if (p.contains(key) && p[key].is_string()) needs.textures.insert(p[key].get<std::string>());
+        if (p.contains("prefix")) needs.prefixes.insert(p.value("prefix", ""));
+        if (cls == "obj.GameDBAnimation" || cls == "obj.GameSimpleInteractive")
+            needs.armatures.insert({p.value("name", ""), p.value("armature", "")});
+    }
+}
+
+bool hasArmature(const eng::assets::AssetManager& m, const std::string& skeleton,
+                 const std::string& armature) {
+    const auto data = m.getObject(skeleton + "_ske");
+    if (!data || !m.hasTexture(skeleton + "_tex")) return false;
+    if (armature.empty()) return true;
+    for (const json& a : data->value("armature", json::array()))
+        if (a.value("name", "") == armature) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Layouts, EveryLayoutBuildsFromWhatItsLevelShips) {
+    std::map<std::string, json> locales;
+    for (const char* code : kLanguages) {
+        const auto bytes =
+            eng::core::readFile(lint::installDir() / "assets/locale" / (std::string(code) + ".json"));
+        ASSERT_TRUE(bytes) << code;
+        locales[code] = game::TextManager::parseLocale(*bytes, code);
+    }
+    const auto layouts = lint::files(game::RoomLayout::FOLDER, ".json");
+    EXPECT_FALSE(layouts.empty());
+    for (const auto& file : layouts) {
+        const std::string roomName = file.stem().string();
+        SCOPED_TRACE(lint::rel(file));
+        json root;
+        try {
+            root = game::RoomLayout::parse(*eng::core::readFile(file), roomName);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        Needs needs;
+        std::vector<std::string> problems;
+        walk(root.value("children", json::array()), roomName, needs, problems);
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+        for (const std::string& key : needs.localeKeys)
+            for (const auto& [code, dict] : locales)
+                EXPECT_TRUE(dict.contains(key)) << "locale key " << key << " missing in " << code;
+        if (needs.textures.empty() && needs.prefixes.empty() && needs.armatures.empty()) continue;
+        const std::string level = roomName.substr(0, roomName.find('_'));
+        for (const double scale : {1.0, 2.0}) {
+            eng::assets::AssetManager m(lint::params(scale));
+            for (const std::string& e : lint::load(m, game::Root::foldersFor("Level", level).install))
+                ADD_FAILURE() << "scale " << scale << ": " << e;
+            for (const std::string& t : needs.textures)
+                EXPECT_TRUE(m.hasTexture(t)) << t << " at " << scale << "x";
+            for (const std::string& p : needs.prefixes)
+                EXPECT_FALSE(m.getTextures(p).empty()) << "prefix " << p << " at " << scale << "x";
+            for (const auto& [ske, arm] : needs.armatures)
+                EXPECT_TRUE(hasArmature(m, ske, arm))
+                    << "armature " << ske << "/" << arm << " at " << scale << "x";
+        }
+    }
+}
