@@ -72,7 +72,8 @@ class Level : public Scene {
     // An arrow of the controls was tapped: "requestRoom" on the current room, when that arrow is enabled.
     void onArrowTapped(bool forward);
 
-    int currentRoomNumber() const override { return _currentRoom ? _currentRoomNum : 0; }
+    // The number of the room on show, 0 before the first room is built.
+    int currentRoomNumber() const { return _currentRoom ? _currentRoomNum : 0; }
     const std::string& levelName() const { return _levelName; }
     Room* currentRoom() const { return _currentRoom.get(); }
     int currentRoomNum() const { return _currentRoomNum; }
