@@ -195,3 +195,8 @@ TEST(Device, LanguageAndOsName) {
 
 }  // namespace
 }  // namespace eng::platform
+
+// Mesa's software driver keeps a few allocations it never frees; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libglapi\n";
+}

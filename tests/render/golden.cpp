@@ -132,3 +132,8 @@ image::Bitmap checker(int w, int h, int cell, std::uint32_t a, std::uint32_t b) 
 }
 
 }  // namespace eng::render::test
+
+// Mesa's software driver keeps a few allocations it never frees; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libglapi\n";
+}
