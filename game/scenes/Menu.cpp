@@ -1,6 +1,8 @@
 #include "scenes/Menu.hpp"
 
 #include "core/NativeStage.hpp"
+#include "lang/TextManager.hpp"
+#include "levels/etc/popup/PopupAbstract.hpp"
 #include "tween/tween.hpp"
 #include "utils/MyEvent.hpp"
 
@@ -16,31 +18,30 @@ void Menu::init(double width, double height, const nlohmann::json& data) {
 
 void Menu::addExitConfirmation() {
     if (_exitQuestion) {
-        _exitQuestion->removeFromParent(true);
-        _exitQuestion.reset();
+        closeExitQuestion();
         return;
     }
-    // A bare question until the menu screen lands: a dark veil with a "yes" square that closes the game.
-    auto question = std::make_shared<eng::display::Sprite>();
+    auto question = std::make_shared<QuestionPopup>(TextManager::getString("exit_confirmation"),
+                                                    static_cast<int>(_width), static_cast<int>(_height));
     question->setName("exitQuestion");
-    auto veil = std::make_shared<eng::display::Quad>(_width, _height, 0x000000);
-    veil->setAlpha(0.6);
-    question->addChild(veil);
-    auto yes = std::make_shared<eng::display::Quad>(120, 60, 0xC0392B);
-    yes->setName("exitYes");
-    yes->setPosition((_width - 120) / 2, (_height - 60) / 2);
-    eng::display::DisplayObject* yesButton = yes.get();  // the listener lives no longer than the button
-    yes->addTouchListener([yesButton](eng::display::TouchEvent& e) {
-        if (e.getTouch(yesButton, eng::display::TouchPhase::Ended) && exitApplication()) exitApplication()();
+    question->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
+        _exitQuestion.reset();
+        if (exitApplication()) exitApplication()();
     });
-    question->addChild(yes);
+    question->addEventListener(MyEvent::CANCEL, [this](eng::core::Event&) { _exitQuestion.reset(); });
     _exitQuestion = question;
     addChild(_exitQuestion);
 }
 
+void Menu::closeExitQuestion() {
+    if (!_exitQuestion) return;
+    auto question = std::move(_exitQuestion);
+    question->removeFromParent();
+    question->destroy();
+}
+
 void Menu::destroy() {
-    if (_exitQuestion) _exitQuestion->removeFromParent(true);
-    _exitQuestion.reset();
+    closeExitQuestion();
 }
 
 }  // namespace game

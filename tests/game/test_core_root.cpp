@@ -156,7 +156,7 @@ TEST_F(BootTest, BackAndEscapeRouting) {
     bool musicMuted = false;
     audioHooks().muteAllMusics = [&](bool m) { musicMuted = m; };
     driver->key(Root::KEY_BACK);
-    driver->tap("exitYes");
+    driver->tap("exitQuestion/yes");
     EXPECT_TRUE(driver->app().quitRequested());
     EXPECT_TRUE(musicMuted);
     EXPECT_FALSE(driver->app().active());
