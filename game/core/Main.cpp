@@ -13,6 +13,7 @@
 #include "utils/ScreenSetup.hpp"
 #include "utils/Util.hpp"
 #if __has_include("scenes/Level.hpp")
+#include "obj/menu/LevelControls.hpp"
 #include "scenes/Level.hpp"
 #define KEST_HAS_LEVEL 1
 #endif
@@ -30,6 +31,7 @@ Main::Main(MainHost host) : _host(std::move(host)) {
     setupAnalytics();
 #ifdef KEST_HAS_LEVEL
     Level::initValues();
+    LevelControls::install();
 #endif
     startAttribution();
     kickOff();

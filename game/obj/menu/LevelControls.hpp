@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "core/core.hpp"
+#include "display/display.hpp"
+#include "obj/menu/HintButton.hpp"
+#include "obj/menu/VMenu.hpp"
+
+namespace game {
+
+class Level;
+
+// The row of controls a chapter shows over its room, against the top edge of the fill area: the menu on
+// the left (music, sound, restart, home), the hint button and the forward and back arrows on the right,
+// and the hint's 20 s cool-down on a runtime timer that room changes do not stop. One per Level scene,
+// plugged into the scene by install(); the photo capture adds its own button at captureBtnX/Y.
+class LevelControls {
+  public:
+    static constexpr double HINT_TICK_MS = 20;
+    static constexpr int HINT_TICKS = 1000;
+
+    // Hooks the controls into every Level scene (start-up, once; idempotent).
+    static void install();
+    // The controls of a scene, null before its controls are made and after its destroy.
+    static LevelControls* of(const Level& level);
+
+    explicit LevelControls(Level& level);
+    ~LevelControls();
+    LevelControls(const LevelControls&) = delete;
+    LevelControls& operator=(const LevelControls&) = delete;
+
+    // At every room build: show the menu and the hint button, and the arrows when either is enabled.
+    void checkHUD();
+    void onTapHint();
+    void updateHintButton();
+    void enableHintButton();
+    void onTapPrevRoom();
+    void onTapNextRoom();
+    void onTapRestart();
+    // The arrows follow the scene's enabled and visible flags.
+    void checkArrows();
+
+    VMenu& vMenu() const { return *_vMenu; }
+    HintButton& hintButton() const { return *_hintButton; }
+    eng::display::Button& forwardBtn() const { return *_forwardBtn; }
+    eng::display::Button& backwardBtn() const { return *_backwardBtn; }
+    eng::core::Timer& hintTimer() const { return *_hintTimer; }
+
+  private:
+    void addButtons();
+    void release();
+
+    Level& _level;
+    std::shared_ptr<VMenu> _vMenu;
+    std::shared_ptr<HintButton> _hintButton;
+    std::shared_ptr<eng::display::Button> _forwardBtn, _backwardBtn;
+    std::shared_ptr<eng::core::Timer> _hintTimer;
+    eng::core::ListenerId _tickListener = 0, _completeListener = 0;
+};
+
+}  // namespace game
