@@ -76,7 +76,7 @@ public:
 
     // Real seconds since the previous call (the first call: since the window opened). Paces the frame loop.
     double elapsedSeconds() override;
-    // Sleeps about this long.
+    // Sleeps about this long; not at all while vsync paces the swaps.
     void idle(double seconds) override;
 
     struct Impl;

@@ -124,6 +124,8 @@ double Window::elapsedSeconds() {
 }
 
 void Window::idle(double seconds) {
+    // With vsync the swap already waits for the display; sleeping on top would miss the next one.
+    if (SDL_GL_GetSwapInterval() != 0) return;
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
 }
 
