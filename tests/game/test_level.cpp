@@ -171,6 +171,10 @@ TEST_F(LevelTest, SwitchBehindTheFade) {
     EXPECT_EQ(room().roomName(), "level1_room2");
     EXPECT_EQ(TestRoom::destroyed, 1);
     EXPECT_TRUE(fadeShown());
+    // A second "roomInitialized" of the same room starts no second fade-out.
+    const auto jobs = eng::tween::juggler().size();
+    room().ready();
+    EXPECT_EQ(eng::tween::juggler().size(), jobs);
     advance(0.52);
     EXPECT_FALSE(fadeShown());
     EXPECT_FALSE(level->isChangingRoom());
