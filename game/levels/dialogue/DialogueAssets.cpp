@@ -1,0 +1,27 @@
+#include "levels/dialogue/DialogueAssets.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+DialogueAssets& dialogueAssets() {
+    static DialogueAssets assets;
+    return assets;
+}
+
+std::shared_ptr<eng::render::Texture> dialogueTexture(std::string_view name) {
+    auto& a = dialogueAssets();
+    auto t = a.texture ? a.texture(name) : nullptr;
+    if (!t) throw std::runtime_error("Texture [" + std::string(name) + "] not found.");
+    return t;
+}
+
+std::vector<std::shared_ptr<eng::render::Texture>> dialogueTextures(std::string_view prefix) {
+    auto& a = dialogueAssets();
+    auto list = a.textures ? a.textures(prefix) : std::vector<std::shared_ptr<eng::render::Texture>>{};
+    if (list.empty()) throw std::runtime_error("Texture [" + std::string(prefix) + "] not found.");
+    return list;
+}
+
+}  // namespace game
