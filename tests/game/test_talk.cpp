@@ -138,7 +138,9 @@ TEST_F(TalkTest, ASingleLineOfMineIsSaidAndTwoBecomeNumberedOptions) {
     std::weak_ptr<game::TalkBalloon> first = o[0];
     tap(*o[1]);
     EXPECT_TRUE(s->shownOptions().empty());
-    if (auto f = first.lock()) EXPECT_TRUE(f->destroyed());
+    if (auto f = first.lock()) {
+        EXPECT_TRUE(f->destroyed());
+    }
     EXPECT_EQ(rec.log.back().data, (nlohmann::json{{"teller", 1}, {"id", "o2"}}));
     auto* picked = s->shownBalloon();
     ASSERT_NE(picked, nullptr);
@@ -191,7 +193,9 @@ TEST_F(TalkTest, PauseAndResumeAtABreakPoint) {
         EXPECT_EQ(rec.count("chatAddToBottom"), c.popWait == 0 ? 1 : 0);
         seconds(0.25);
         EXPECT_EQ(rec.count("chatAddToBottom"), 1);
-        if (auto pb = paused.lock()) EXPECT_EQ(pb->parent(), nullptr);
+        if (auto pb = paused.lock()) {
+            EXPECT_EQ(pb->parent(), nullptr);
+        }
         s->destroy();
         keep.reset();
     }
