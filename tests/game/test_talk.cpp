@@ -75,8 +75,8 @@ TEST_F(TalkTest, ALinePopsInTypesAndGoesOnAtTheSecondTap) {
     s->chat("startConversation");
     EXPECT_EQ(rec.types(), (Types{"startTalk", "chatWaitForResponse", "talk", "chatAddToBottom"}));
     EXPECT_EQ(rec.log[2].data, (nlohmann::json{{"teller", 2}, {"id", "a1"}}));
-    auto* a1 = s->shownBalloon();
-    ASSERT_NE(a1, nullptr);
+    ASSERT_NE(s->shownBalloon(), nullptr);
+    auto a1 = std::static_pointer_cast<game::TalkBalloon>(s->shownBalloon()->sharedFromThis());
     const auto place = s->balloonPosition(SpeechBalloon::TELLER_AUDITOR, a1->balloonWidth(), a1->balloonHeight());
     EXPECT_DOUBLE_EQ(a1->scaleX(), 0.1);
     EXPECT_DOUBLE_EQ(a1->alpha(), 0);
@@ -94,6 +94,7 @@ TEST_F(TalkTest, ALinePopsInTypesAndGoesOnAtTheSecondTap) {
     EXPECT_EQ(rec.count("startTalk"), 1);
     seconds(0.25);
     EXPECT_EQ(a1->parent(), nullptr);
+    EXPECT_TRUE(a1->destroyed());
     EXPECT_EQ(rec.log.back().type, "chatAddToBottom");
     // A tap during the pop-in completes the line; typing never starts and the next tap goes on.
     tap(*s->shownBalloon());

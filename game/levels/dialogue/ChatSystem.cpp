@@ -107,6 +107,7 @@ void ChatSystem::addLive(const std::shared_ptr<ChatBalloon>& row) {
 void ChatSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
     auto self = shared_from_this();  // listeners may destroy the engine during the step
+    _current = std::static_pointer_cast<ChatSystem>(self);
     std::vector<std::shared_ptr<ChatBalloon>> tags;
     std::set<std::string> seen;
     std::string id = dialogID;
@@ -115,7 +116,8 @@ void ChatSystem::chat(const std::string& dialogID) {
         auto node = TextManager::getAnswersTo(_p.treeName, id);
         const std::string answerer = node.at(0);
         std::vector<std::string> options(node.begin() + 1, node.end());
-        if (options.empty() || options.front() == TextManager::TREE_END) {
+        _ended = options.empty() || options.front() == TextManager::TREE_END;
+        if (_ended) {
             dispatchEventWith(CHAT_END);
             break;
         }
@@ -243,6 +245,7 @@ void ChatSystem::addHistoryTree(const std::string& tree, const std::string& id) 
 void ChatSystem::destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    if (_current.lock().get() == this) _current.reset();
     removeAllEventListeners();
     for (auto& j : _jobs)
         if (auto job = j.lock()) eng::tween::juggler().remove(job.get());

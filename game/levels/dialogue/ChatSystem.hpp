@@ -67,6 +67,11 @@ public:
     const std::vector<std::shared_ptr<ChatBalloon>>& historyRows() const { return _history; }
     const std::vector<std::shared_ptr<ChatBalloon>>& shownOptions() const { return _options; }
     ChatBalloon* pendingTag() const { return _pendingTag.get(); }
+    // The id of the lowest list row ("" without rows); the walk reached "endOfConversation".
+    std::string lastId() const { return _rows.empty() ? std::string() : _rows.back()->textID(); }
+    bool ended() const { return _ended; }
+    // The engine that walked last and is not destroyed (playtest tools), or null.
+    static std::shared_ptr<ChatSystem> current() { return _current.lock(); }
 
 private:
     std::shared_ptr<ChatBalloon> makeRow(const std::string& id, int teller, int width);
@@ -94,6 +99,8 @@ private:
     std::vector<std::weak_ptr<eng::tween::Job>> _jobs;
     int _walkDepth = 0;
     bool _destroyed = false;
+    bool _ended = false;
+    static inline std::weak_ptr<ChatSystem> _current;
 };
 
 }  // namespace game

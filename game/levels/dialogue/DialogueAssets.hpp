@@ -10,7 +10,7 @@
 namespace game {
 
 // What the balloons take from outside: the primary assets' textures and the renderer that flattens a
-// talk balloon's shaft. The root fills these at start; tests fill them with their own.
+// talk balloon's shaft. Unset texture hooks read the root's primary assets; tests set their own.
 struct DialogueAssets {
     std::function<std::shared_ptr<eng::render::Texture>(std::string_view name)> texture;
     // A frame sequence: the textures whose names start with prefix, in name order.

@@ -65,10 +65,13 @@ void TalkSystem::updateBalloonPoses(std::optional<Point> pos1, std::optional<Poi
 void TalkSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
     auto self = shared_from_this();  // listeners may destroy the engine; keep it alive for the step
+    _current = weakSelf();
+    _paused = false;
     auto node = TextManager::getAnswersTo(_p.treeName, dialogID);
     const std::string answerer = node.at(0);
     std::vector<std::string> options(node.begin() + 1, node.end());
-    if (options.empty() || options.front() == TextManager::TREE_END) {
+    _ended = options.empty() || options.front() == TextManager::TREE_END;
+    if (_ended) {
         fade(_shown);
         dispatchEventWith(CHAT_END);
         return;
@@ -274,6 +277,7 @@ void TalkSystem::fade(std::shared_ptr<TalkBalloon> b) {
 
 void TalkSystem::pauseCurrentChat(double delay) {
     if (_destroyed || !_shown) return;
+    _paused = true;
     if (_shownTap) _shown->removeEventListener(_shownTap);
     _shownTap = 0;
     cancel(_pendingAuto);
@@ -313,6 +317,7 @@ void TalkSystem::setGuide(const std::shared_ptr<TalkSystem>& guide) {
 void TalkSystem::destroy() {
     if (_destroyed) return;
     _destroyed = true;
+    if (_current.lock().get() == this) _current.reset();
     removeAllEventListeners();
     if (auto g = _guide.lock()) {
         g->removeEventListener(_guideTalk);

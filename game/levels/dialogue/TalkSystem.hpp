@@ -72,6 +72,13 @@ public:
     const std::string& lastId() const { return _lastId; }
     const std::vector<std::shared_ptr<TalkBalloon>>& shownOptions() const { return _options; }
     bool isGuided() const { return !_guide.expired(); }
+    // The last walk step reached "endOfConversation"; a pause is on (until the next step).
+    bool ended() const { return _ended; }
+    bool paused() const { return _paused; }
+    // The shown line listens for a tap.
+    bool awaitingTap() const { return _shown && _shownTap != 0; }
+    // The engine that walked last and is not destroyed (playtest tools), or null.
+    static std::shared_ptr<TalkSystem> current() { return _current.lock(); }
     // Where a balloon of teller (ME or AUDITOR) with that background size stands when nothing is fixed.
     eng::core::Point balloonPosition(int teller, double w, double h) const;
 
@@ -106,6 +113,8 @@ private:
     std::vector<std::string> _breakPoints;
     std::vector<std::weak_ptr<eng::tween::Job>> _jobs;
     bool _destroyed = false;
+    bool _ended = false, _paused = false;
+    static inline std::weak_ptr<TalkSystem> _current;
 };
 
 }  // namespace game

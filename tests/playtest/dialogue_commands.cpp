@@ -1,0 +1,174 @@
+// Conversation commands: play the current talk or chat, choose options, wait for a line; and a fixture
+// that starts a conversation of a trees file on its own, without a room.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "assets/assets.hpp"
+#include "lang/TextManager.hpp"
+#include "levels/dialogue/ChatSystem.hpp"
+#include "levels/dialogue/DialogueAssets.hpp"
+#include "levels/dialogue/TalkSystem.hpp"
+#include "levels/etc/ScrollingList.hpp"
+#include "testing/testing.hpp"
+
+namespace {
+
+using namespace eng;
+using game::ChatSystem;
+using game::TalkSystem;
+using testing::DriverError;
+
+constexpr double kMaxSeconds = 120;
+
+struct Fixture {
+    std::shared_ptr<assets::AssetManager> assets;
+    nlohmann::json dictionary, trees;
+    std::shared_ptr<TalkSystem> talk;
+    std::shared_ptr<ChatSystem> chat;
+};
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// The option balloon N (from 1) of the current conversation, or null.
+display::DisplayObject* option(int n) {
+    if (auto t = TalkSystem::current(); t && n >= 1 && n <= static_cast<int>(t->shownOptions().size()))
+        return t->shownOptions()[n - 1].get();
+    if (auto c = ChatSystem::current(); c && n >= 1 && n <= static_cast<int>(c->shownOptions().size()))
+        return &c->shownOptions()[n - 1]->background();
+    return nullptr;
+}
+bool hasOptions() {
+    auto t = TalkSystem::current();
+    auto c = ChatSystem::current();
+    return (t && !t->shownOptions().empty()) || (c && !c->shownOptions().empty());
+}
+
+void tapCentre(testing::Driver& d, const display::DisplayObject& o) {
+    const auto p = d.centreOf(o);
+    d.tap(p.x, p.y);
+}
+
+std::string choose(testing::Driver& d, int n) {
+    auto* o = option(n);
+    if (!o) throw DriverError("no option " + std::to_string(n) + " is shown");
+    tapCentre(d, *o);
+    // A messenger option is tapped on its background; report the row.
+    return o->name() == "background" && o->parent() && o->parent()->parent() ? o->parent()->parent()->name()
+                                                                             : o->name();
+}
+
+// Plays on until the end or a pause; option numbers are used in turn, then 1.
+std::string play(testing::CommandContext& c) {
+    auto& d = c.driver;
+    std::size_t next = 0;
+    std::string picked;
+    double t = 0;
+    for (;;) {
+        auto talk = TalkSystem::current();
+        auto chat = ChatSystem::current();
+        if (!talk && !chat) throw DriverError("no conversation is running");
+        if (talk && (talk->ended() || talk->paused())) return talk->ended() ? "ended" : "paused at " + talk->lastId();
+        if (!talk && chat->ended() && chat->shownOptions().empty()) return "ended";
+        if (hasOptions()) {
+            const int n = next < c.args.size() ? static_cast<int>(c.number(next)) : 1;
+            ++next;
+            picked += (picked.empty() ? "" : " ") + choose(d, n);
+        } else if (talk && talk->awaitingTap() && talk->shownBalloon()->isComplete()) {
+            tapCentre(d, *talk->shownBalloon());
+        }
+        d.step();
+        t += core::Clock::kFrameSeconds;
+        if (t > kMaxSeconds) throw DriverError("the conversation did not end within 120 s");
+        if (auto errors = d.takeErrors(); !errors.empty()) throw DriverError("error: " + errors.front());
+    }
+}
+
+testing::RegisterCommand talkCmd{"talk", "[N ...]", [](testing::CommandContext& c) { return play(c); }};
+
+testing::RegisterCommand chooseCmd{"choose", "N", [](testing::CommandContext& c) {
+                                       c.expectArgs(1, 1);
+                                       return choose(c.driver, static_cast<int>(c.number(0)));
+                                   }};
+
+testing::RegisterCommand untilLine{
+    "until line", "ID [S]", [](testing::CommandContext& c) {
+        c.expectArgs(1, 2);
+        const std::string id = c.args[0];
+        const double max = c.args.size() > 1 ? c.number(1) : 10;
+        auto reached = [&] {
+            auto t = TalkSystem::current();
+            auto ch = ChatSystem::current();
+            return (t && t->lastId() == id) || (ch && ch->lastId() == id);
+        };
+        if (!c.driver.stepUntil(reached, max)) throw DriverError("line " + id + " not reached");
+        return std::string();
+    }};
+
+// "conversation talk|chat FILE TREE SPEAKER": FILE (beside the script) holds {"en": {...}, "trees": {...}}.
+testing::RegisterCommand conversation{
+    "conversation", "talk|chat FILE TREE SPEAKER", [](testing::CommandContext& c) {
+        c.expectArgs(4, 4);
+        auto& f = fixture();
+        const auto path = std::filesystem::path(c.file).parent_path() / c.args[1];
+        std::ifstream in(path);
+        if (!in) throw DriverError("cannot read " + path.string());
+        const auto data = nlohmann::json::parse(in);
+        f.dictionary = data.at("en");
+        f.trees = data.at("trees");
+        game::TextManager::setJSON(&f.dictionary);
+        game::TextManager::setTreesJSON(&f.trees);
+        if (!f.assets) {
+            assets::AssetManagerParams p;
+            p.installDir = KEST_INSTALL_DIR;
+            f.assets = std::make_shared<assets::AssetManager>(p);
+            f.assets->enqueue("assets/scenePrimary/1x");
+            f.assets->loadQueue();
+            while (f.assets->isLoading()) f.assets->step();
+        }
+        auto& da = game::dialogueAssets();
+        da.texture = [](std::string_view n) { return fixture().assets->getTexture(n); };
+        da.textures = [](std::string_view n) { return fixture().assets->getTextures(n); };
+        da.renderer = &c.driver.renderer();
+
+        auto root = std::make_shared<display::Sprite>();
+        root->setName("conversation");
+        root->addChild(std::make_shared<display::Quad>(480, 768, 0x7080A0));
+        f.talk.reset();
+        f.chat.reset();
+        if (c.args[0] == "talk") {
+            auto box = std::make_shared<display::Sprite>();
+            box->setName("talkContainer");
+            root->addChild(box);
+            f.talk = std::make_shared<TalkSystem>(game::TalkSystemParams{
+                .container = box, .speakerName = c.args[3], .treeName = c.args[2],
+                .chatPoint1 = {150, 600}, .chatPoint2 = {330, 600}});
+            c.driver.setRoot(root);
+            f.talk->chat(game::TextManager::TREE_START);
+        } else if (c.args[0] == "chat") {
+            auto list = std::make_shared<game::ScrollingList>(60, 560);
+            list->setName("chatList");
+            list->setX(60);
+            auto panel = std::make_shared<display::Sprite>();
+            panel->setName("chatOptions");
+            panel->setPosition(60, 580);
+            root->addChild(list);
+            root->addChild(panel);
+            c.driver.setRoot(root);
+            f.chat = std::make_shared<ChatSystem>(game::ChatSystemParams{
+                .container = list->container(), .optionsContainer = panel, .speakerName = c.args[3],
+                .treeName = c.args[2]});
+            std::weak_ptr<game::ScrollingList> weak = list;
+            f.chat->addEventListener(ChatSystem::ADD_TO_BOTTOM, [weak](core::Event&) {
+                if (auto l = weak.lock()) l->fitToBottom(false);
+            });
+            f.chat->chat(game::TextManager::TREE_START);
+        } else {
+            throw DriverError("talk or chat, not " + c.args[0]);
+        }
+        return std::string();
+    }};
+
+}  // namespace
