@@ -10,6 +10,7 @@
 #include "levels/dialogue/DialogueAssets.hpp"
 #include "levels/dialogue/TalkSystem.hpp"
 #include "levels/etc/ScrollingList.hpp"
+#include "sound/SoundModerator.hpp"
 #include "testing/testing.hpp"
 
 namespace {
@@ -128,6 +129,10 @@ testing::RegisterCommand conversation{
             f.assets->loadQueue();
             while (f.assets->isLoading()) f.assets->step();
         }
+        // The engines' tap and option sounds, silent, so that nothing waits for a load.
+        if (auto* audio = game::SoundModerator::getInstance())
+            for (const char* id : {"TalkTap1", "TalkOption", "MessageTap1", "MessageTap2", "MessageOption"})
+                audio->addSound(id, std::make_shared<audio::Sound>(44100, 1, std::vector<std::int16_t>(441)));
         auto& da = game::dialogueAssets();
         da.texture = [](std::string_view n) { return fixture().assets->getTexture(n); };
         da.textures = [](std::string_view n) { return fixture().assets->getTextures(n); };
