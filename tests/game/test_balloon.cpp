@@ -25,7 +25,9 @@ TEST(BalloonTheme, PresetsReadTheirPairByTeller) {
     } cases[] = {
         {BalloonTheme::talkDefault(), {0x003388, 0, 0, 0}, {0xD4DCEC, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
         {BalloonTheme::messengerDefault(), {0x1A2456, 0, 0, 0}, {0xD4DCEC, 0xF6F9F9, 0xEED9AC, 0x8E98A8}},
-        {std::make_shared<game::DefaultBalloonTheme>(), {0x0000FF, 0, 0, 0}, {0xAAAAFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
+        {std::make_shared<game::DefaultBalloonTheme>(),
+         {0x0000FF, 0, 0, 0},
+         {0xAAAAFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
     };
     for (const auto& c : cases)
         for (int t = 0; t < 4; ++t) {
@@ -255,8 +257,8 @@ TEST_F(BalloonTest, PlayButtonPlaysStopsAndComesBackWhenTheSoundEnds) {
     tap(button);
     seconds(1.6);
     EXPECT_EQ(row->playButton()->state(), ChatPlayButton::STATE_STOP);
-    EXPECT_EQ(rec.types(), (std::vector<std::string>{"chatPlaySound", "chatStopSound", "chatPlaySound",
-                                                     "chatStopSound"}));
+    EXPECT_EQ(rec.types(),
+              (std::vector<std::string>{"chatPlaySound", "chatStopSound", "chatPlaySound", "chatStopSound"}));
     // A play that gets no channel changes nothing and sends nothing.
     eng::audio::mixer().setBackend(std::make_unique<eng::audio::FakeBackend>(0));
     tap(button);

@@ -10,7 +10,7 @@ using game::SpeechBalloon;
 namespace {
 
 class ChatTest : public talktest::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
         rows = std::make_shared<eng::display::Sprite>();

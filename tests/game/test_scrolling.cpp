@@ -9,7 +9,7 @@ using P = eng::display::TouchPhase;
 namespace {
 
 class ScrollingTest : public talktest::DialogueTest {
-protected:
+  protected:
     // A list with top limit 50, bottom limit 550 and content 2000 high (or only its 100 high touch square).
     std::shared_ptr<ScrollingList> make(int defaultY, bool tall = true) {
         auto l = std::make_shared<ScrollingList>(50, 550, defaultY);
@@ -55,9 +55,9 @@ TEST_F(ScrollingTest, AReleaseFliesOnWithTheSpeedOfTheLastMoves) {
         double seconds;
     } cases[] = {
         {0, {-12, -15, -18}, 10, -45 - 70.3125, 0.375},  // dt counts as 20: v = -0.75
-        {-1000, {40, 40, 40}, 5, -880 + 500, 1},          // v = 2
-        {-400, {40, 40, 40}, 5, 50, 0.5},                 // the top edge would pass the top limit
-        {-1380, {-20, -20, -20}, 5, 550 - 2000, 0.5},     // the bottom edge would pass the bottom limit
+        {-1000, {40, 40, 40}, 5, -880 + 500, 1},         // v = 2
+        {-400, {40, 40, 40}, 5, 50, 0.5},                // the top edge would pass the top limit
+        {-1380, {-20, -20, -20}, 5, 550 - 2000, 0.5},    // the bottom edge would pass the bottom limit
         {0, {-12, -15, -18}, 2000, -45 - 125 * 0.0075 * 0.0075, 0},  // long after: almost nothing
     };
     for (const auto& c : cases) {

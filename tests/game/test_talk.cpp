@@ -3,14 +3,14 @@
 #include "levels/dialogue/TalkSystem.hpp"
 #include "test_talk_fixture.hpp"
 
+using eng::core::Point;
 using game::SpeechBalloon;
 using game::TalkSystem;
-using eng::core::Point;
 
 namespace {
 
 class TalkTest : public talktest::DialogueTest {
-protected:
+  protected:
     std::shared_ptr<TalkSystem> make(const std::string& tree) {
         game::TalkSystemParams p;
         p.container = root;
@@ -50,8 +50,10 @@ TEST_F(TalkTest, BalloonPositionsFollowThePointsTheGapAndBottom) {
         int teller;
         Point expected;
     } cases[] = {
-        {0, false, SpeechBalloon::TELLER_ME, {135, 410}},       {0, false, SpeechBalloon::TELLER_AUDITOR, {92, 410}},
-        {140, false, SpeechBalloon::TELLER_ME, {135, 320}},     {140, true, SpeechBalloon::TELLER_ME, {135, 640}},
+        {0, false, SpeechBalloon::TELLER_ME, {135, 410}},
+        {0, false, SpeechBalloon::TELLER_AUDITOR, {92, 410}},
+        {140, false, SpeechBalloon::TELLER_ME, {135, 320}},
+        {140, true, SpeechBalloon::TELLER_ME, {135, 640}},
         {30, true, SpeechBalloon::TELLER_AUDITOR, {92, 550}},
     };
     for (const auto& c : cases) {
@@ -77,7 +79,8 @@ TEST_F(TalkTest, ALinePopsInTypesAndGoesOnAtTheSecondTap) {
     EXPECT_EQ(rec.log[2].data, (nlohmann::json{{"teller", 2}, {"id", "a1"}}));
     ASSERT_NE(s->shownBalloon(), nullptr);
     auto a1 = std::static_pointer_cast<game::TalkBalloon>(s->shownBalloon()->sharedFromThis());
-    const auto place = s->balloonPosition(SpeechBalloon::TELLER_AUDITOR, a1->balloonWidth(), a1->balloonHeight());
+    const auto place =
+        s->balloonPosition(SpeechBalloon::TELLER_AUDITOR, a1->balloonWidth(), a1->balloonHeight());
     EXPECT_DOUBLE_EQ(a1->scaleX(), 0.1);
     EXPECT_DOUBLE_EQ(a1->alpha(), 0);
     EXPECT_EQ(a1->textBox().text(), "");
@@ -178,7 +181,8 @@ TEST_F(TalkTest, PauseAndResumeAtABreakPoint) {
         s->addBreakPoint("a1");
         s->addBreakPoint("a1");
         std::shared_ptr<TalkSystem> keep = s;
-        s->addEventListener(TalkSystem::BREAK_POINT, [keep](eng::core::Event&) { keep->pauseCurrentChat(2); });
+        s->addEventListener(TalkSystem::BREAK_POINT,
+                            [keep](eng::core::Event&) { keep->pauseCurrentChat(2); });
         s->chat("startConversation");
         EXPECT_EQ(rec.count("talkBreakPoint"), 1);
         ASSERT_NE(s->shownBalloon(), nullptr);
@@ -229,7 +233,7 @@ TEST_F(TalkTest, AGuidedEngineFollowsItsGuideAndStartsAgainAfterItsEnd) {
     goOn(*guide);  // a2
     EXPECT_EQ(lines->lastId(), "m1");
     seconds(0.6);
-    goOn(*guide);  // the guide's end ends the followers too
+    goOn(*guide);                         // the guide's end ends the followers too
     EXPECT_EQ(frec.count("chatEnd"), 4);  // one at each guide line (its tree ends at once), one at the end
     EXPECT_EQ(lines->shownBalloon(), nullptr);
 }

@@ -65,7 +65,8 @@ inline nlohmann::json dictionary(bool farsi) {
     auto d = nlohmann::json::object();
     const char* ids[] = {"a1", "a2", "m1", "o1", "o2", "h1", "h2", "c1", "c2", "x9"};
     for (const char* id : ids) d[id] = farsi ? std::string("سلام ") + id : std::string("Line ") + id;
-    for (const char* id : {"g1", "g2", "g3"}) d[id] = farsi ? std::string("امروز ") + id : std::string("Today ") + id;
+    for (const char* id : {"g1", "g2", "g3"})
+        d[id] = farsi ? std::string("امروز ") + id : std::string("Today ") + id;
     d["snd1"] = "!sound_transfer:VoiceNote:Voice: note:extra";
     d["ten"] = "one two three four five six seven eight nine ten";
     d["one"] = "word";
@@ -79,10 +80,10 @@ inline std::shared_ptr<eng::render::Texture> blank(int w, int h) {
 
 inline void installBlankTextures() {
     static const std::map<std::string, std::pair<int, int>> sizes = {
-        {"bg_talk_balloon0000", {200, 120}},        {"balloon_shaft0000", {24, 20}},
-        {"chat_balloon_bg_option0000", {40, 40}},   {"chat_balloon_01_bg0000", {40, 40}},
-        {"chat_balloon_02_bg0000", {48, 40}},       {"history_tag_for_chat0000", {40, 40}},
-        {"number_circle0000", {24, 24}},            {"chat_button_play_music0000", {32, 32}},
+        {"bg_talk_balloon0000", {200, 120}},      {"balloon_shaft0000", {24, 20}},
+        {"chat_balloon_bg_option0000", {40, 40}}, {"chat_balloon_01_bg0000", {40, 40}},
+        {"chat_balloon_02_bg0000", {48, 40}},     {"history_tag_for_chat0000", {40, 40}},
+        {"number_circle0000", {24, 24}},          {"chat_button_play_music0000", {32, 32}},
         {"chat_button_stop_music0000", {32, 32}},
     };
     auto& a = game::dialogueAssets();
@@ -100,7 +101,7 @@ inline void installBlankTextures() {
 }
 
 class DialogueTest : public soundtest::SoundTest {
-protected:
+  protected:
     void SetUp() override {
         SoundTest::SetUp();
         assets_["en"] = dictionary(false);

@@ -55,10 +55,12 @@ void tapCentre(testing::Driver& d, const display::DisplayObject& o) {
 std::string choose(testing::Driver& d, int n) {
     auto* o = option(n);
     if (!o) throw DriverError("no option " + std::to_string(n) + " is shown");
+    // A messenger option is tapped on its background; report the row. The pick releases the option.
+    const auto* row =
+        o->name() == "background" && o->parent() && o->parent()->parent() ? o->parent()->parent() : o;
+    const std::string name = row->name();
     tapCentre(d, *o);
-    // A messenger option is tapped on its background; report the row.
-    return o->name() == "background" && o->parent() && o->parent()->parent() ? o->parent()->parent()->name()
-                                                                             : o->name();
+    return name;
 }
 
 // Plays on until the end or a pause; option numbers are used in turn, then 1.
@@ -71,7 +73,8 @@ std::string play(testing::CommandContext& c) {
         auto talk = TalkSystem::current();
         auto chat = ChatSystem::current();
         if (!talk && !chat) throw DriverError("no conversation is running");
-        if (talk && (talk->ended() || talk->paused())) return talk->ended() ? "ended" : "paused at " + talk->lastId();
+        if (talk && (talk->ended() || talk->paused()))
+            return talk->ended() ? "ended" : "paused at " + talk->lastId();
         if (!talk && chat->ended() && chat->shownOptions().empty()) return "ended";
         if (hasOptions()) {
             const int n = next < c.args.size() ? static_cast<int>(c.number(next)) : 1;
@@ -94,19 +97,19 @@ testing::RegisterCommand chooseCmd{"choose", "N", [](testing::CommandContext& c)
                                        return choose(c.driver, static_cast<int>(c.number(0)));
                                    }};
 
-testing::RegisterCommand untilLine{
-    "until line", "ID [S]", [](testing::CommandContext& c) {
-        c.expectArgs(1, 2);
-        const std::string id = c.args[0];
-        const double max = c.args.size() > 1 ? c.number(1) : 10;
-        auto reached = [&] {
-            auto t = TalkSystem::current();
-            auto ch = ChatSystem::current();
-            return (t && t->lastId() == id) || (ch && ch->lastId() == id);
-        };
-        if (!c.driver.stepUntil(reached, max)) throw DriverError("line " + id + " not reached");
-        return std::string();
-    }};
+testing::RegisterCommand untilLine{"until line", "ID [S]", [](testing::CommandContext& c) {
+                                       c.expectArgs(1, 2);
+                                       const std::string id = c.args[0];
+                                       const double max = c.args.size() > 1 ? c.number(1) : 10;
+                                       auto reached = [&] {
+                                           auto t = TalkSystem::current();
+                                           auto ch = ChatSystem::current();
+                                           return (t && t->lastId() == id) || (ch && ch->lastId() == id);
+                                       };
+                                       if (!c.driver.stepUntil(reached, max))
+                                           throw DriverError("line " + id + " not reached");
+                                       return std::string();
+                                   }};
 
 // "conversation talk|chat FILE TREE SPEAKER": FILE (beside the script) holds {"en": {...}, "trees": {...}}.
 testing::RegisterCommand conversation{
@@ -147,9 +150,11 @@ testing::RegisterCommand conversation{
             auto box = std::make_shared<display::Sprite>();
             box->setName("talkContainer");
             root->addChild(box);
-            f.talk = std::make_shared<TalkSystem>(game::TalkSystemParams{
-                .container = box, .speakerName = c.args[3], .treeName = c.args[2],
-                .chatPoint1 = {150, 600}, .chatPoint2 = {330, 600}});
+            f.talk = std::make_shared<TalkSystem>(game::TalkSystemParams{.container = box,
+                                                                         .speakerName = c.args[3],
+                                                                         .treeName = c.args[2],
+                                                                         .chatPoint1 = {150, 600},
+                                                                         .chatPoint2 = {330, 600}});
             c.driver.setRoot(root);
             f.talk->chat(game::TextManager::TREE_START);
         } else if (c.args[0] == "chat") {
@@ -162,9 +167,10 @@ testing::RegisterCommand conversation{
             root->addChild(list);
             root->addChild(panel);
             c.driver.setRoot(root);
-            f.chat = std::make_shared<ChatSystem>(game::ChatSystemParams{
-                .container = list->container(), .optionsContainer = panel, .speakerName = c.args[3],
-                .treeName = c.args[2]});
+            f.chat = std::make_shared<ChatSystem>(game::ChatSystemParams{.container = list->container(),
+                                                                         .optionsContainer = panel,
+                                                                         .speakerName = c.args[3],
+                                                                         .treeName = c.args[2]});
             std::weak_ptr<game::ScrollingList> weak = list;
             f.chat->addEventListener(ChatSystem::ADD_TO_BOTTOM, [weak](core::Event&) {
                 if (auto l = weak.lock()) l->fitToBottom(false);

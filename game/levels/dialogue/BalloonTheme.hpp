@@ -7,7 +7,7 @@ namespace game {
 
 // The colours of one balloon set: a text and a background colour for each teller kind (0xRRGGBB).
 class BalloonTheme {
-public:
+  public:
     BalloonTheme(std::uint32_t textColorOption, std::uint32_t textColorMe, std::uint32_t textColorAuditor,
                  std::uint32_t textColorTag, std::uint32_t bgColorOption, std::uint32_t bgColorMe,
                  std::uint32_t bgColorAuditor, std::uint32_t bgColorTag);
@@ -38,14 +38,14 @@ public:
     static std::shared_ptr<BalloonTheme> talkDefault();
     static std::shared_ptr<BalloonTheme> messengerDefault();
 
-private:
+  private:
     std::uint32_t _text[4];
     std::uint32_t _bg[4];
 };
 
 // The preset rooms give their standalone balloons.
 class DefaultBalloonTheme : public BalloonTheme {
-public:
+  public:
     DefaultBalloonTheme();
 };
 

@@ -14,16 +14,19 @@ std::shared_ptr<ChatBalloon> ChatBalloon::create(int width, std::string id, int 
 
 ChatBalloon::ChatBalloon(int width, std::string id, int teller, std::shared_ptr<BalloonTheme> theme,
                          int screenWidth)
-    : SpeechBalloon(width, std::move(id), teller, theme ? std::move(theme) : BalloonTheme::messengerDefault()),
+    : SpeechBalloon(width, std::move(id), teller,
+                    theme ? std::move(theme) : BalloonTheme::messengerDefault()),
       _screenWidth(screenWidth < 0 ? width : screenWidth) {}
 
-ChatBalloon::~ChatBalloon() { forgetChannel(); }
+ChatBalloon::~ChatBalloon() {
+    forgetChannel();
+}
 
 void ChatBalloon::setupBalloon() {
     _textures = {"chat_balloon_bg_option0000", "chat_balloon_01_bg0000", "chat_balloon_02_bg0000",
                  "history_tag_for_chat0000"};
-    _rects = {eng::core::Rect{10, 10, 20, 20}, eng::core::Rect{10, 10, 20, 20}, eng::core::Rect{18, 10, 20, 20},
-              eng::core::Rect{10, 10, 20, 20}};
+    _rects = {eng::core::Rect{10, 10, 20, 20}, eng::core::Rect{10, 10, 20, 20},
+              eng::core::Rect{18, 10, 20, 20}, eng::core::Rect{10, 10, 20, 20}};
     _minBgHeight = MIN_BG_HEIGHT;
 }
 
@@ -98,12 +101,13 @@ void ChatBalloon::onPlayTapped() {
     // No channel: nothing plays, so the button stays stopped and the room keeps its music.
     if (!channel) return;
     _channel = channel;
-    _channelListener = channel->addEventListener(eng::audio::Channel::SOUND_COMPLETE, [this](eng::core::Event&) {
-        forgetChannel();
-        if (destroyed() || !_play) return;
-        _play->setState(ChatPlayButton::STATE_STOP);
-        dispatchEventWith(CHAT_STOP_SOUND, true);
-    });
+    _channelListener =
+        channel->addEventListener(eng::audio::Channel::SOUND_COMPLETE, [this](eng::core::Event&) {
+            forgetChannel();
+            if (destroyed() || !_play) return;
+            _play->setState(ChatPlayButton::STATE_STOP);
+            dispatchEventWith(CHAT_STOP_SOUND, true);
+        });
     _play->setState(ChatPlayButton::STATE_PLAY);
     dispatchEventWith(CHAT_PLAY_SOUND, true);
 }

@@ -13,7 +13,7 @@ namespace game {
 // invisible touch row one background plus 5 high. A "!sound_transfer:<id>:<caption>" text becomes a
 // sound message with a play button.
 class ChatBalloon : public SpeechBalloon {
-public:
+  public:
     static constexpr const char* SOUND_PREFIX = "!sound_transfer:";
     static constexpr const char* CHAT_PLAY_SOUND = "chatPlaySound";
     static constexpr const char* CHAT_STOP_SOUND = "chatStopSound";
@@ -37,13 +37,13 @@ public:
     eng::display::Quad& touchRow() const { return *_row; }
     void destroy() override;
 
-protected:
+  protected:
     void build() override;
     void setupBalloon() override;
     void setTextBox(int width, int exWt) override;
     void onBgHeight() override;
 
-private:
+  private:
     void onPlayTapped();
     void forgetChannel();
 

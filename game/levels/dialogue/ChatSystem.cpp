@@ -22,7 +22,9 @@ ChatSystem::ChatSystem(ChatSystemParams params) : _p(std::move(params)) {
     if (!_p.balloonTheme) _p.balloonTheme = BalloonTheme::messengerDefault();
 }
 
-ChatSystem::~ChatSystem() { destroy(); }
+ChatSystem::~ChatSystem() {
+    destroy();
+}
 
 void ChatSystem::later(double seconds, std::function<void()> fn) {
     std::weak_ptr<EventDispatcher> self = weak_from_this();
@@ -37,7 +39,9 @@ void ChatSystem::playTap() {
     if (auto* audio = SoundModerator::getInstance()) audio->playRandomAudio({"MessageTap1", "MessageTap2"});
 }
 
-void ChatSystem::addBreakPoint(const std::string& talkID) { _breakPoints.push_back(talkID); }
+void ChatSystem::addBreakPoint(const std::string& talkID) {
+    _breakPoints.push_back(talkID);
+}
 
 int ChatSystem::tellerFor(const std::string& answerer) const {
     if (answerer == _p.speakerName) return SpeechBalloon::TELLER_ME;
@@ -66,7 +70,8 @@ void ChatSystem::alignByTeller(ChatBalloon& row) {
     }
 }
 
-// --- list ---------------------------------------------------------------------------------------------------
+// --- list
+// ---------------------------------------------------------------------------------------------------
 
 void ChatSystem::addAtBottom(const std::shared_ptr<ChatBalloon>& row) {
     const double y = _rows.empty() ? _headerGap : _rows.back()->y() + _rows.back()->rowHeight();
@@ -102,7 +107,8 @@ void ChatSystem::addLive(const std::shared_ptr<ChatBalloon>& row) {
     if (row->teller() != SpeechBalloon::TELLER_TAG) chat(id);
 }
 
-// --- walk ---------------------------------------------------------------------------------------------------
+// --- walk
+// ---------------------------------------------------------------------------------------------------
 
 void ChatSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
@@ -206,7 +212,8 @@ void ChatSystem::pick(const std::string& id) {
     addLive(row);
 }
 
-// --- whole trees --------------------------------------------------------------------------------------------
+// --- whole trees
+// --------------------------------------------------------------------------------------------
 
 void ChatSystem::addTree(const std::string& tree, const std::string& id) {
     std::set<std::string> seen{id};
@@ -217,7 +224,8 @@ void ChatSystem::addTree(const std::string& tree, const std::string& id) {
         const std::string next = node[1];
         if (!seen.insert(next).second) loopError(tree, next);
         const int teller = tellerFor(node[0]);
-        auto row = makeRow(next, teller, teller == SpeechBalloon::TELLER_TAG ? TREE_TAG_WIDTH : BALLOON_WIDTH);
+        auto row =
+            makeRow(next, teller, teller == SpeechBalloon::TELLER_TAG ? TREE_TAG_WIDTH : BALLOON_WIDTH);
         alignByTeller(*row);
         addAtBottom(row);
         if (_destroyed) return;
@@ -235,7 +243,8 @@ void ChatSystem::addHistoryTree(const std::string& tree, const std::string& id) 
         if (q->id == TextManager::TREE_START) return;
         if (!seen.insert(q->id).second) loopError(tree, q->id);
         const int teller = tellerFor(q->speaker.value_or(""));
-        auto row = makeRow(q->id, teller, teller == SpeechBalloon::TELLER_TAG ? TREE_TAG_WIDTH : BALLOON_WIDTH);
+        auto row =
+            makeRow(q->id, teller, teller == SpeechBalloon::TELLER_TAG ? TREE_TAG_WIDTH : BALLOON_WIDTH);
         alignByTeller(*row);
         addAtTop(row);
         cur = q->id;

@@ -27,7 +27,7 @@ struct ChatSystemParams {
 // "chatWaitForInput", "chatAddToBottom" {bottomY}, "talkBreakPoint" {id}, "chatShownOptions" {height},
 // "chatEnd".
 class ChatSystem : public eng::core::EventDispatcher {
-public:
+  public:
     static constexpr const char* WAIT_FOR_RESPONSE = "chatWaitForResponse";
     static constexpr const char* IS_TYPING = "chatIsTyping";
     static constexpr const char* WAIT_FOR_INPUT = "chatWaitForInput";
@@ -73,7 +73,7 @@ public:
     // The engine that walked last and is not destroyed (playtest tools), or null.
     static std::shared_ptr<ChatSystem> current() { return _current.lock(); }
 
-private:
+  private:
     std::shared_ptr<ChatBalloon> makeRow(const std::string& id, int teller, int width);
     void alignByTeller(ChatBalloon& row);
     int tellerFor(const std::string& answerer) const;

@@ -57,7 +57,9 @@ std::shared_ptr<TextBoxFormat> SpeechBalloon::makeFormat() const {
     return f;
 }
 
-double SpeechBalloon::rtlRaise() const { return LanguageLoader::current().isRightToLeft() ? RTL_RAISE : 0; }
+double SpeechBalloon::rtlRaise() const {
+    return LanguageLoader::current().isRightToLeft() ? RTL_RAISE : 0;
+}
 
 void SpeechBalloon::setTextBox(int width, int exWt) {
     _textBox = std::make_shared<TextBox>(width - exWt, 100, _finalText, makeFormat());
@@ -72,8 +74,12 @@ void SpeechBalloon::setBgHeight() {
     onBgHeight();
 }
 
-double SpeechBalloon::balloonWidth() const { return _bg ? _bg->quadWidth() : 0; }
-double SpeechBalloon::balloonHeight() const { return _bg ? _bg->quadHeight() : 0; }
+double SpeechBalloon::balloonWidth() const {
+    return _bg ? _bg->quadWidth() : 0;
+}
+double SpeechBalloon::balloonHeight() const {
+    return _bg ? _bg->quadHeight() : 0;
+}
 
 void SpeechBalloon::startTyping() {
     if (_destroyed) return;

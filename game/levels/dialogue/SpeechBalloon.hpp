@@ -16,7 +16,7 @@ namespace game {
 // Subclasses set their textures in setupBalloon. Build through a subclass's create(); the hooks are
 // virtual, so building happens after construction. Create with std::make_shared (create() does).
 class SpeechBalloon : public eng::display::Sprite {
-public:
+  public:
     static constexpr int TELLER_OPTION = 0;
     static constexpr int TELLER_ME = 1;
     static constexpr int TELLER_AUDITOR = 2;
@@ -61,7 +61,7 @@ public:
     std::uint32_t bgColor() const { return _bgColor; }
     std::uint32_t textColor() const { return _textColor; }
 
-protected:
+  protected:
     // Runs the hooks; create() calls it once.
     virtual void build();
     virtual void setupBalloon() = 0;
@@ -90,7 +90,7 @@ protected:
     bool _complete = false;
     bool _destroyed = false;
 
-private:
+  private:
     void onTouch(eng::display::TouchEvent& e);
     eng::core::ListenerId _typingListener = 0;
 };

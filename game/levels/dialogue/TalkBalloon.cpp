@@ -114,12 +114,10 @@ void TalkBalloon::pulse() {
         p.onComplete = [self] {
             if (auto again = self.lock(); again && again->_pulsing && !again->destroyed()) again->pulse();
         };
-        eng::tween::juggler().tween(b, PULSE_TIME,
-                                    {{"scaleX", s},
-                                     {"scaleY", s},
-                                     {"x", b->x() + w * (1 - s) / 2},
-                                     {"y", b->y() + h * (1 - s) / 2}},
-                                    std::move(p));
+        eng::tween::juggler().tween(
+            b, PULSE_TIME,
+            {{"scaleX", s}, {"scaleY", s}, {"x", b->x() + w * (1 - s) / 2}, {"y", b->y() + h * (1 - s) / 2}},
+            std::move(p));
     };
     eng::tween::juggler().tween(sharedFromThis(), PULSE_DELAY, {}, std::move(wait));
 }

@@ -9,7 +9,7 @@ namespace game {
 // The comic balloon of the talk engine: a shaft towards the speaker (flattened with the background into
 // one render texture), a number circle for a choice, and a pulse while it waits for a tap.
 class TalkBalloon : public SpeechBalloon {
-public:
+  public:
     static constexpr double PULSE_DELAY = 5;
     static constexpr double PULSE_TIME = 0.25;
     static constexpr double PULSE_SHRINK = 0.15;
@@ -35,11 +35,11 @@ public:
     TextBox* numberText() const { return _number.get(); }
     bool isPulsing() const { return _pulsing; }
 
-protected:
+  protected:
     void build() override;
     void setupBalloon() override;
 
-private:
+  private:
     void pulse();
 
     std::shared_ptr<eng::display::Image> _shaft;

@@ -15,7 +15,9 @@ TalkSystem::TalkSystem(TalkSystemParams params) : _p(std::move(params)) {
     if (!_p.balloonTheme) _p.balloonTheme = BalloonTheme::talkDefault();
 }
 
-TalkSystem::~TalkSystem() { destroy(); }
+TalkSystem::~TalkSystem() {
+    destroy();
+}
 
 std::weak_ptr<TalkSystem> TalkSystem::weakSelf() {
     return std::static_pointer_cast<TalkSystem>(shared_from_this());
@@ -48,7 +50,9 @@ bool TalkSystem::isBreakPoint(const std::string& id) const {
     return std::find(_breakPoints.begin(), _breakPoints.end(), id) != _breakPoints.end();
 }
 
-void TalkSystem::addBreakPoint(const std::string& talkID) { _breakPoints.push_back(talkID); }
+void TalkSystem::addBreakPoint(const std::string& talkID) {
+    _breakPoints.push_back(talkID);
+}
 
 void TalkSystem::updateChatPoints(Point chatPoint1, Point chatPoint2) {
     _p.chatPoint1 = chatPoint1;
@@ -60,7 +64,8 @@ void TalkSystem::updateBalloonPoses(std::optional<Point> pos1, std::optional<Poi
     _p.balloonPos2 = pos2;
 }
 
-// --- walk ---------------------------------------------------------------------------------------------------
+// --- walk
+// ---------------------------------------------------------------------------------------------------
 
 void TalkSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
@@ -175,8 +180,8 @@ void TalkSystem::popIn(const std::shared_ptr<TalkBalloon>& b) {
         if (!s || _destroyed || !w || w->destroyed()) return;
         if (!w->isComplete()) w->startTyping();
     };
-    track(eng::tween::juggler().tween(b, POP_TIME, {{"x", px}, {"y", py}, {"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}},
-                                      std::move(p)));
+    track(eng::tween::juggler().tween(
+        b, POP_TIME, {{"x", px}, {"y", py}, {"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}}, std::move(p)));
     if (_p.container) _p.container->addChild(b);
     dispatchEventWith(ADD_TO_BOTTOM);
 }
@@ -195,7 +200,8 @@ void TalkSystem::onLineTapped(const std::shared_ptr<TalkBalloon>& b) {
     }
 }
 
-// --- options ------------------------------------------------------------------------------------------------
+// --- options
+// ------------------------------------------------------------------------------------------------
 
 void TalkSystem::showOptions(const std::vector<std::string>& ids) {
     if (_destroyed) return;
@@ -247,7 +253,8 @@ void TalkSystem::pick(const std::string& id) {
     showLine(id, SpeechBalloon::TELLER_ME, true);
 }
 
-// --- fades, pause, guide --------------------------------------------------------------------------------------
+// --- fades, pause, guide
+// --------------------------------------------------------------------------------------
 
 void TalkSystem::fade(std::shared_ptr<TalkBalloon> b) {
     if (!b || b->destroyed()) return;

@@ -17,8 +17,8 @@ struct TalkSystemParams {
     std::shared_ptr<eng::display::DisplayObjectContainer> container;  // the room's; balloons go here
     std::string speakerName;                                          // the point-of-view speaker
     std::string treeName;
-    eng::core::Point chatPoint1;  // me
-    eng::core::Point chatPoint2;  // the other speaker
+    eng::core::Point chatPoint1;                  // me
+    eng::core::Point chatPoint2;                  // the other speaker
     std::optional<eng::core::Point> balloonPos1;  // fixed top-left of my balloons; none: computed
     std::optional<eng::core::Point> balloonPos2;
     std::shared_ptr<BalloonTheme> balloonTheme;  // none: the talk default
@@ -29,7 +29,7 @@ struct TalkSystemParams {
 // Create with std::make_shared. Events (not bubbling): "startTalk", "chatWaitForResponse", "talk"
 // {teller, id}, "talkBreakPoint" {id}, "chatAddToBottom", "chatShownOptions", "chatEnd".
 class TalkSystem : public eng::core::EventDispatcher {
-public:
+  public:
     static constexpr const char* START_TALK = "startTalk";
     static constexpr const char* WAIT_FOR_RESPONSE = "chatWaitForResponse";
     static constexpr const char* TALK = "talk";
@@ -82,7 +82,7 @@ public:
     // Where a balloon of teller (ME or AUDITOR) with that background size stands when nothing is fixed.
     eng::core::Point balloonPosition(int teller, double w, double h) const;
 
-private:
+  private:
     std::weak_ptr<TalkSystem> weakSelf();
     std::shared_ptr<eng::tween::DelayedCall> later(double seconds, std::function<void()> fn);
     void track(const std::shared_ptr<eng::tween::Job>& job);

@@ -17,7 +17,9 @@ std::shared_ptr<ChatPlayButton> ChatPlayButton::create() {
     return b;
 }
 
-ChatPlayButton::~ChatPlayButton() { destroy(); }
+ChatPlayButton::~ChatPlayButton() {
+    destroy();
+}
 
 void ChatPlayButton::build() {
     eng::display::ButtonParams p;

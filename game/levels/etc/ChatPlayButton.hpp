@@ -9,7 +9,7 @@ namespace game {
 // The play and stop button of a sound message, with its running bars while it plays. Its button's tap
 // is sent on as a bubbling "triggered".
 class ChatPlayButton : public eng::display::Sprite {
-public:
+  public:
     static constexpr int STATE_STOP = 0;
     static constexpr int STATE_PLAY = 1;
 
@@ -25,7 +25,7 @@ public:
     void destroy();
     void dispose() override;
 
-private:
+  private:
     void build();
     std::shared_ptr<eng::display::Button> _button;
     std::shared_ptr<eng::display::MovieClip> _bars;

@@ -12,7 +12,9 @@ using eng::display::TouchEvent;
 using eng::display::TouchPhase;
 
 namespace {
-std::int64_t nowMs() { return eng::core::runtime().clock().millis(); }
+std::int64_t nowMs() {
+    return eng::core::runtime().clock().millis();
+}
 }  // namespace
 
 ScrollingList::ScrollingList(int topLimit, int bottomLimit, int defaultY)
@@ -44,10 +46,16 @@ double ScrollingList::contentTop() const {
     return std::trunc(top);
 }
 
-double ScrollingList::contentHeight() const { return _content->height(); }
+double ScrollingList::contentHeight() const {
+    return _content->height();
+}
 
-int ScrollingList::containerY() const { return static_cast<int>(_content->y()); }
-void ScrollingList::setContainerY(double y) { scrollTo(y, SCROLL_TIME); }
+int ScrollingList::containerY() const {
+    return static_cast<int>(_content->y());
+}
+void ScrollingList::setContainerY(double y) {
+    scrollTo(y, SCROLL_TIME);
+}
 
 void ScrollingList::addChildToContainer(std::shared_ptr<eng::display::DisplayObject> child) {
     _content->addChild(std::move(child));
@@ -55,7 +63,9 @@ void ScrollingList::addChildToContainer(std::shared_ptr<eng::display::DisplayObj
 void ScrollingList::addChildToContainerAt(std::shared_ptr<eng::display::DisplayObject> child, int index) {
     _content->addChildAt(std::move(child), index);
 }
-int ScrollingList::numChildrenOfContainer() const { return _content->numChildren(); }
+int ScrollingList::numChildrenOfContainer() const {
+    return _content->numChildren();
+}
 
 void ScrollingList::onTouch(TouchEvent& e) {
     if (_destroyed) return;

@@ -12,7 +12,7 @@ namespace game {
 // release, comes back at its ends, hides rows far outside the band and reports pulls past its ends.
 // Create with std::make_shared. Events (not bubbling, no data): "listLimitTop", "listLimitBottom".
 class ScrollingList : public eng::display::Sprite {
-public:
+  public:
     static constexpr const char* LIST_LIMIT_TOP = "listLimitTop";
     static constexpr const char* LIST_LIMIT_BOTTOM = "listLimitBottom";
     static constexpr double SCROLL_TIME = 0.5;
@@ -46,7 +46,7 @@ public:
     void destroy();
     void dispose() override;
 
-private:
+  private:
     void onTouch(eng::display::TouchEvent& e);
     void began(eng::core::Point p);
     void moved(eng::core::Point p);
