@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "audio/audio.hpp"
 #include "core/Main.hpp"
+#include "managers/ReviewManager.hpp"
 #include "platform/platform.hpp"
 #include "utils/Util.hpp"
 
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
         runtime.storageFolder = storage.empty() ? defaultStorage(d.id) : fs::path(storage);
         runtime.os = eng::platform::osName();
         runtime.language = eng::platform::systemLanguage();
+        game::ReviewManager::host().openUrl = [](const std::string& url) {
+            return eng::platform::openUrl(url);
+        };
 
         eng::platform::Window host(window);
         // The sound output lives longer than the game, so every channel is stopped before the device closes.

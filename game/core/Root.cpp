@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/CloudSync.hpp"
 #include "core/RootText.hpp"
 #include "levels/room/GameServicesManager.hpp"
 #include "levels/room/ObjectiveManager.hpp"
@@ -64,14 +65,13 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
     params.scale = ScreenSetup::assetScale;
     params.verbose = false;
     assetsScene = std::make_shared<eng::assets::AssetManager>(params);
-    GameServicesManager& services = GameServicesManager::instance();
-    services.initialize();
-    // Handlers of the cloud sync come with the game services; the listeners are the root's to remove.
-    for (const char* type :
-         {NativeEvent::CLOUD_SAVE_CHANGE, NativeEvent::SIGN_IN_SUCCESS, NativeEvent::SIGN_IN_ATTEMPT})
-        _serviceListeners.push_back(services.addEventListener(type, [](eng::core::Event&) {}));
+    GameServicesManager::instance().initialize();
+    _cloudSync = std::make_unique<CloudSync>(*this);
+    _cloudSync->start();
     defineSupportedLanguages();
+    onSignInStart = [this](const nlohmann::json& saved) { _cloudSync->signInStart(saved); };
     readSaveDataAtStart();
+    onSignInStart = nullptr;
     startLanguage(supportedLanguages, defaultLanguage);
     _fadeQuad = std::make_shared<eng::display::Quad>(fillWidth + 10, fillHeight + 10, 0x000000);
     _fadeQuad->setName("fadeQuad");
@@ -79,6 +79,12 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
     _fadeQuad->setPivotY((fillHeight + 10) / 2);
     _fadeQuad->setPosition(ORIGINAL_WIDTH / 2, ORIGINAL_HEIGHT / 2);
     _loadingText = makeLoadingText();
+    std::weak_ptr<eng::assets::AssetManager> primary = assetsPrimary;
+    auto texture = [primary](const std::string& name) -> std::shared_ptr<eng::render::Texture> {
+        auto set = primary.lock();
+        return set ? set->getTexture(name) : nullptr;
+    };
+    _cloudSync->createIndicator(texture("cloud_save_progress0000"), texture);
     addEventListener(MyEvent::REQUEST_SCENE, [this](eng::core::Event& e) { onRequestScene(e.data()); });
     _inputTimer = eng::core::Timer::create(kInputDelayMs, 1);
     std::weak_ptr<bool> alive = _alive;
@@ -94,9 +100,7 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
 }
 
 void Root::destroy() {
-    GameServicesManager& services = GameServicesManager::instance();
-    for (eng::core::ListenerId id : _serviceListeners) services.removeEventListener(id);
-    _serviceListeners.clear();
+    if (_cloudSync) _cloudSync->destroy();
     if (_inputTimer) _inputTimer->stop();
 }
 

@@ -12,6 +12,7 @@
 namespace game {
 
 class LanguageLoader;
+class CloudSync;
 
 // The game root: owns the shared asset sets, the fade quad, the loading text and the active scene,
 // and switches scenes behind the black fade when "requestScene" reaches it.
@@ -44,6 +45,8 @@ class Root : public eng::display::Sprite, public RootShared {
     eng::display::DisplayObject* loadingText() const { return _loadingText.get(); }
     // Requests dropped because a switch was running (tests and the log).
     int droppedRequests() const { return _droppedRequests; }
+    // The cloud copy's sync, from start on.
+    CloudSync* cloudSync() const { return _cloudSync.get(); }
 
     // Registers the blend mode "overlay" and the easing "depthMove" (idempotent).
     static void registerBlendAndEasing();
@@ -73,7 +76,7 @@ class Root : public eng::display::Sprite, public RootShared {
     std::shared_ptr<eng::display::DisplayObject> _loadingText;
     std::shared_ptr<eng::core::Timer> _inputTimer;
     std::string _inputStr;
-    std::vector<eng::core::ListenerId> _serviceListeners;
+    std::unique_ptr<CloudSync> _cloudSync;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -95,7 +95,7 @@ void RootShared::readSaveDataAtStart() {
     nlohmann::json& saved = read.value;
     eng::core::log("localJson.playerName:" +
                    (saved.contains("playerName") ? textOf(saved["playerName"]) : "null"));
-    // The platform's sign-in start would run here; there is no game service on this platform.
+    if (onSignInStart) onSignInStart(saved);
     if (!saved.contains("firstVersion")) {
         saved["firstVersion"] = MIGRATION_VERSION;
         _firstVersion = MIGRATION_VERSION;

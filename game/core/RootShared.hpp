@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ class RootShared {
     static inline std::string defaultLanguage = "en";
     static inline std::optional<std::string> _firstVersion;
     static inline std::vector<LanguageEntry> supportedLanguages;
+    // The platform's sign-in start, given the save data read at start (the root's cloud sync sets it).
+    static inline std::function<void(const nlohmann::json&)> onSignInStart;
 
     // Writes a fresh saveData.json (compact, six keys) and returns what it wrote.
     static nlohmann::json initSaveData(bool reset = false);

@@ -1,25 +1,27 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/core.hpp"
+#include "extensions/GameServicesExtension.hpp"
+#include "utils/NativeEvent.hpp"
 
 namespace game {
 
-// One cloud saved game of the platform's game service: a unique name, its data and a description.
-struct SavedGame {
-    std::string uniqueName;
-    std::string data;
-    std::string description;
+// "cloudSaveChange": data {type, stat, savedGames: [uniqueName...]}; the handles themselves ride here.
+class CloudSaveEvent : public NativeEvent {
+  public:
+    CloudSaveEvent(std::string type, std::string stat, SavedGameList games = {});
+    SavedGameList savedGames;
 };
-using SavedGameHandle = std::shared_ptr<SavedGame>;
 
-// The game's access to the platform game service. On Linux there is no service: nothing is
-// supported, every call returns without effect and no event is ever sent. Events (NativeEvent
-// names) are sent on the instance itself and never bubble.
+// The game's access to the platform game service, through an extension: none on desktops (nothing
+// is supported, every call returns without effect, no event is ever sent), the local stand-in on
+// "AND" and "IOS". Events (NativeEvent names) are sent on the instance itself and never bubble.
 class GameServicesManager : public eng::core::EventDispatcher {
   public:
     static constexpr const char* TYPE_LOAD_SAVE = "loadSave";
@@ -30,23 +32,58 @@ class GameServicesManager : public eng::core::EventDispatcher {
     static constexpr const char* STAT_START = "start";
     static constexpr const char* STAT_SUCCESS = "success";
     static constexpr const char* STAT_FAILURE = "failure";
+    // Where the stand-in keeps its players and saved games, under the storage folder.
+    static constexpr const char* LOCAL_SERVICE_FOLDER = "gameServices";
 
     static GameServicesManager& instance();
 
+    // The extension for this run; by default chosen at initialize() from the platform code.
+    void setExtension(std::shared_ptr<GameServicesExtension> extension) { _extension = std::move(extension); }
+    GameServicesExtension& extension();
+    // The stand-in, when that is the extension in use.
+    LocalGameServices* localServices();
+
     void initialize();
-    bool isSupported() const { return false; }
-    void authenticate() {}
-    void signOut() {}
-    bool isUserAuthenticated() const { return false; }
-    void achievementSetSteps(std::string_view key, int steps = 1) {}
-    void unlockAchievement(std::string_view key) {}
-    void loadSavedGames(bool forceReload = false) {}
+    bool isInitialized() const { return _initialized; }
+    // A service was started this run.
+    bool isSupported() const { return _serviceStarted; }
+    void authenticate();
+    void signOut();
+    bool isUserAuthenticated();
+    void achievementSetSteps(std::string_view key, int steps = 1);
+    void unlockAchievement(std::string_view key);
+    void loadSavedGames(bool forceReload = false);
     void openSavedGame(const SavedGameHandle& handle);
-    void createSavedGames(std::string_view uniqueName, std::string_view data) {}
-    void updateSavedGame(const SavedGameHandle& handle, std::string_view data) {}
+    void createSavedGames(std::string_view uniqueName, std::string_view data);
+    void updateSavedGame(const SavedGameHandle& handle, std::string_view data);
+    void deleteSavedGame(const SavedGameHandle& handle);
+
+    // The service's achievement id of a chapter ("level1" to "level11"), empty for another key.
+    std::string achievementId(std::string_view key) const;
+    const std::string& playerName() const { return _playerName; }
+
+    // Back to a fresh process: no extension, not initialised, no listeners (tests).
+    void reset();
 
   private:
+    // Held by each answer: drops answers to requests made before reset(), keeps the manager alive.
+    struct Guard {
+        std::weak_ptr<int> generation;
+        std::shared_ptr<eng::core::EventDispatcher> self;
+        bool gone() const { return generation.expired(); }
+    };
+    Guard guard();
+    void startService();
+    void send(const std::string& type, const std::string& stat, SavedGameList games = {});
+    void finishCreate(const SavedGameHandle& game, const std::string& text);
+
+    std::shared_ptr<GameServicesExtension> _extension;
+    std::map<std::string, std::string, std::less<>> _achievements;
     bool _initialized = false;
+    bool _serviceStarted = false;
+    std::string _playerName;
+    // Answers to a request made before reset() are dropped.
+    std::shared_ptr<int> _generation = std::make_shared<int>(0);
 };
 
 }  // namespace game

@@ -1,0 +1,219 @@
+#include "core/CloudSync.hpp"
+
+#include "core/RootShared.hpp"
+#include "lang/TextManager.hpp"
+#include "utils/MyEvent.hpp"
+#include "utils/NativeEvent.hpp"
+#include "utils/Save.hpp"
+#include "utils/Util.hpp"
+
+namespace game {
+namespace {
+
+const SavedGameHandle* findSave(const SavedGameList& games) {
+    for (const SavedGameHandle& g : games)
+        if (g && g->uniqueName == CloudSync::CLOUD_SAVE_NAME) return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+CloudSync::QuestionFactory& CloudSync::questionFactory() {
+    static QuestionFactory factory;
+    return factory;
+}
+
+CloudSync::CloudSync(eng::display::Sprite& root) : _root(root) {}
+
+CloudSync::~CloudSync() {
+    *_alive = false;
+    destroy();
+}
+
+void CloudSync::resetSession() {
+    _signedInAtCurrentSession = _createdSaveAtCurrentSession = _retrievedAtCurrentSession = _autoSignIn =
+        false;
+}
+
+void CloudSync::start() {
+    GameServicesManager& services = GameServicesManager::instance();
+    _listeners.push_back(
+        services.addEventListener(NativeEvent::CLOUD_SAVE_CHANGE, [this](eng::core::Event& e) {
+            if (auto* cloud = dynamic_cast<CloudSaveEvent*>(&e)) onCloudSaveChange(*cloud);
+        }));
+    _listeners.push_back(services.addEventListener(NativeEvent::SIGN_IN_ATTEMPT,
+                                                   [this](eng::core::Event&) { onSignInAttempt(); }));
+    // Only the first success after a start is handled.
+    _signInListener = services.addEventListener(NativeEvent::SIGN_IN_SUCCESS, [this](eng::core::Event& e) {
+        GameServicesManager::instance().removeEventListener(_signInListener);
+        _signInListener = 0;
+        onSignInSuccess(e.data());
+    });
+}
+
+void CloudSync::destroy() {
+    GameServicesManager& services = GameServicesManager::instance();
+    for (eng::core::ListenerId id : _listeners) services.removeEventListener(id);
+    _listeners.clear();
+    if (_signInListener) services.removeEventListener(_signInListener);
+    _signInListener = 0;
+    stopPoll();
+    if (_cloudIndicatorTimer) _cloudIndicatorTimer->stop();
+    _cloudIndicatorTimer.reset();
+}
+
+void CloudSync::signInStart(const nlohmann::json& saved) {
+    GameServicesManager& services = GameServicesManager::instance();
+    const std::string& platform = Util::platform();
+    if (platform == Util::PLATFORM_IOS) {
+        const auto name = saved.find("playerName");
+        if (name != saved.end() && !name->is_null() &&
+            !(name->is_string() && name->get<std::string>().empty())) {
+            _autoSignIn = true;
+            services.authenticate();
+        }
+    } else if (platform == Util::PLATFORM_ANDROID) {
+        _silentSignInCheckTimer = eng::core::Timer::create(POLL_DELAY_MS, POLL_REPEATS);
+        std::weak_ptr<bool> alive = _alive;
+        _silentSignInCheckTimer->onTick([this, alive] {
+            if (alive.expired() || !GameServicesManager::instance().isUserAuthenticated()) return;
+            stopPoll();
+            GameServicesManager::instance().loadSavedGames();
+        });
+        if (!_signedInAtCurrentSession) _silentSignInCheckTimer->start();
+    }
+}
+
+void CloudSync::stopPoll() {
+    if (!_silentSignInCheckTimer) return;
+    _silentSignInCheckTimer->stop();
+    _silentSignInCheckTimer->removeAllEventListeners();
+}
+
+void CloudSync::onSignInAttempt() {
+    stopPoll();
+}
+
+void CloudSync::onSignInSuccess(const nlohmann::json& data) {
+    eng::core::log("sign in success");
+    _signedInAtCurrentSession = true;
+    _retrievedAtCurrentSession = false;
+    const auto name = data.find("playerName");
+    Save::saveValue("playerName", name != data.end() ? *name : nlohmann::json(), RootShared::SAVE_FILE);
+    GameServicesManager::instance().loadSavedGames();
+}
+
+void CloudSync::onCloudSaveChange(const CloudSaveEvent& event) {
+    const std::string type = event.data().value("type", "");
+    std::string stat = event.data().value("stat", "");
+    eng::core::log("cloudSaveChange: " + type + " " + stat);
+    if (stat == GameServicesManager::STAT_SUCCESS) {
+        if (type == GameServicesManager::TYPE_LOAD_SAVE) {
+            onCloudSaveLoaded(event.savedGames);
+        } else if (type == GameServicesManager::TYPE_OPEN_SAVE) {
+            // A copy that cannot be used is a failed open.
+            if (!onCloudSaveOpened(event.savedGames)) stat = GameServicesManager::STAT_FAILURE;
+        } else if (type == GameServicesManager::TYPE_CREATE_SAVE) {
+            _createdSaveAtCurrentSession = true;
+            GameServicesManager::instance().loadSavedGames();  // for the new copy's handle
+        }
+    }
+    showIndicator(type, stat);
+}
+
+void CloudSync::onCloudSaveLoaded(const SavedGameList& games) {
+    if (const SavedGameHandle* found = findSave(games)) {
+        RootShared::cloudSavedGame = *found;
+        if (_signedInAtCurrentSession && !_createdSaveAtCurrentSession && !_retrievedAtCurrentSession &&
+            !_autoSignIn)
+            GameServicesManager::instance().openSavedGame(*found);
+        return;
+    }
+    eng::core::log("create first cloud save data");
+    GameServicesManager::instance().createSavedGames(CLOUD_SAVE_NAME,
+                                                     Save::readString(RootShared::SAVE_FILE).value_or(""));
+}
+
+bool CloudSync::onCloudSaveOpened(const SavedGameList& games) {
+    _cloudSaveGameRetrieveData.clear();
+    const SavedGameHandle* found = findSave(games);
+    if (!found) return true;
+    // The copy comes from outside: only a save-data object the start could read may replace ours.
+    const nlohmann::json parsed = nlohmann::json::parse((*found)->data, nullptr, false);
+    if (!RootShared::isValidSaveData(parsed)) {
+        eng::core::log("CLOUD ::: the cloud copy is not usable save data; the local file stays");
+        return false;
+    }
+    _cloudSaveGameRetrieveData = (*found)->data;
+    if (_question) _question->removeFromParent();
+    if (questionFactory()) {
+        std::weak_ptr<bool> alive = _alive;
+        _question = questionFactory()(TextManager::getString("recover_save"), [this, alive] {
+            if (!alive.expired()) onConfirmRetrieve();
+        });
+    }
+    if (_question) _root.addChild(_question);
+    return true;
+}
+
+void CloudSync::onConfirmRetrieve() {
+    _question.reset();
+    const std::string text = std::move(_cloudSaveGameRetrieveData);
+    _cloudSaveGameRetrieveData.clear();
+    nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
+    if (!RootShared::isValidSaveData(saved) || !Save::saveString(text, RootShared::SAVE_FILE)) {
+        showIndicator(GameServicesManager::TYPE_OPEN_SAVE, GameServicesManager::STAT_FAILURE);
+        return;
+    }
+    _retrievedAtCurrentSession = true;
+    RootShared::initValuesBasedOnSaveData(saved);
+    _root.dispatchEventWith(MyEvent::REQUEST_SCENE, false, {{"scene", "Menu"}});
+}
+
+void CloudSync::createIndicator(
+    std::shared_ptr<eng::render::Texture> progress,
+    std::function<std::shared_ptr<eng::render::Texture>(const std::string&)> textures) {
+    _textures = std::move(textures);
+    _cloudSaveIndicator = std::make_shared<eng::display::Image>(std::move(progress));
+    _cloudSaveIndicator->setName("cloudSaveIndicator");
+    _cloudSaveIndicator->setAlpha(0.75);
+    _indicatorTexture = "cloud_save_progress0000";
+    _cloudSaveIndicator->setX(8 + (RootShared::ORIGINAL_WIDTH - RootShared::fillWidth) / 2);
+    _cloudSaveIndicator->setY(RootShared::ORIGINAL_HEIGHT +
+                              (RootShared::fillHeight - RootShared::ORIGINAL_HEIGHT) / 2 -
+                              _cloudSaveIndicator->height() - 17);
+}
+
+void CloudSync::showIndicator(const std::string& type, const std::string& stat) {
+    if (_cloudIndicatorTimer) {
+        _cloudIndicatorTimer->stop();
+        _cloudIndicatorTimer->removeAllEventListeners();
+        _cloudIndicatorTimer.reset();
+    }
+    std::string texture;
+    double ms = INDICATOR_RESULT_MS;
+    if (stat == GameServicesManager::STAT_START) {
+        texture = type == GameServicesManager::TYPE_LOAD_SAVE ? "cloud_load_progress0000"
+                                                              : "cloud_save_progress0000";
+        ms = INDICATOR_PROGRESS_MS;
+    } else if (stat == GameServicesManager::STAT_SUCCESS) {
+        texture = "cloud_save_success0000";
+    } else if (stat == GameServicesManager::STAT_FAILURE) {
+        texture = "cloud_save_fail0000";
+    } else {
+        return;
+    }
+    if (!_cloudSaveIndicator) return;
+    _indicatorTexture = texture;
+    if (_textures)
+        if (auto t = _textures(texture)) _cloudSaveIndicator->setTexture(t);
+    _root.addChild(_cloudSaveIndicator);  // on top, or moved there
+    _cloudIndicatorTimer = eng::core::Timer::create(ms, 1);
+    std::weak_ptr<eng::display::Image> indicator = _cloudSaveIndicator;
+    _cloudIndicatorTimer->onComplete([indicator] {
+        if (auto i = indicator.lock()) i->removeFromParent();
+    });
+    _cloudIndicatorTimer->start();
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "extensions/NativeAbilities.hpp"
+
+#include <stdexcept>
+
+#include "utils/Util.hpp"
+
+namespace game {
+namespace {
+
+std::shared_ptr<NativeAbilities>& held() {
+    // Never destroyed: listeners may be removed from it during static destruction.
+    static auto* instance = new std::shared_ptr<NativeAbilities>();
+    return *instance;
+}
+
+}  // namespace
+
+NativeAbilities::Binder& NativeAbilities::binder() {
+    static Binder bind;
+    return bind;
+}
+
+NativeAbilities& NativeAbilities::instance() {
+    std::shared_ptr<NativeAbilities>& instance = held();
+    if (!instance) {
+        std::shared_ptr<NativeAbilitiesExtension> ext =
+            binder() ? binder()(EXTENSION_ID) : std::make_shared<RecordingNativeAbilities>();
+        if (!ext) throw std::runtime_error("Android native extension is not supported on this platform.");
+        instance = std::make_shared<NativeAbilities>(std::move(ext));
+    }
+    return *instance;
+}
+
+void NativeAbilities::reset() {
+    held().reset();
+    binder() = nullptr;
+}
+
+NativeAbilities::NativeAbilities(std::shared_ptr<NativeAbilitiesExtension> extension)
+    : _extension(std::move(extension)) {}
+
+bool NativeAbilities::isAndroid() {
+    // The platform code, not the OS text: a Linux desktop's OS text reads "Linux" too.
+    if (Util::platform() == Util::PLATFORM_ANDROID) return true;
+    dispatchEventWith(ANDROID_ERROR, false, ERROR);
+    return false;
+}
+
+void NativeAbilities::runIntent(const std::string& action, const std::string& url) {
+    if (!isAndroid()) return;
+    _extension->runIntent(MODE_INTENT, action, url);
+}
+
+}  // namespace game

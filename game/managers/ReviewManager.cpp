@@ -1,0 +1,112 @@
+#include "managers/ReviewManager.hpp"
+
+#include <memory>
+
+#include "extensions/NativeAbilities.hpp"
+#include "utils/Util.hpp"
+
+#ifndef KEST_REVIEW_GOOGLE
+#define KEST_REVIEW_GOOGLE "https://play.google.com/store/apps/details?id={id}"
+#endif
+#ifndef KEST_REVIEW_MYKET
+#define KEST_REVIEW_MYKET "https://myket.ir/app/{id}"
+#endif
+#ifndef KEST_REVIEW_CANDO
+#define KEST_REVIEW_CANDO "cando://leave-review?id={id}"
+#endif
+#ifndef KEST_REVIEW_CAFEBAZAAR
+#define KEST_REVIEW_CAFEBAZAAR "bazaar://details?id={id}"
+#endif
+
+namespace game {
+namespace {
+
+std::unique_ptr<ReviewManager>& held() {
+    static std::unique_ptr<ReviewManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+const char* ReviewManager::endpoint(const std::string& market) {
+    if (market == "google") return KEST_REVIEW_GOOGLE;
+    if (market == "myket") return KEST_REVIEW_MYKET;
+    if (market == "cando") return KEST_REVIEW_CANDO;
+    if (market == "cafebazaar") return KEST_REVIEW_CAFEBAZAAR;
+    return nullptr;
+}
+
+std::string ReviewManager::link(const std::string& market, const std::string& appId) {
+    std::string url = endpoint(market);
+    for (size_t at; (at = url.find("{id}")) != std::string::npos;) url.replace(at, 4, appId);
+    return url;
+}
+
+ReviewManager::ReviewManager() : _market(Util::descriptor().market), _appId(Util::descriptor().id) {}
+
+ReviewManager& ReviewManager::instance() {
+    if (!held()) held().reset(new ReviewManager());
+    return *held();
+}
+
+ReviewHost& ReviewManager::host() {
+    static ReviewHost h;
+    return h;
+}
+
+void ReviewManager::reset() {
+    if (_activateListener) eng::core::runtime().removeEventListener(_activateListener);
+    _activateListener = 0;
+    held().reset();
+}
+
+void ReviewManager::setOrientation(const std::string& orientation) {
+    if (host().setOrientation) host().setOrientation(orientation);
+}
+
+void ReviewManager::requestRedraw() {
+    if (host().requestRedraw) host().requestRedraw();
+}
+
+void ReviewManager::rate() {
+    if (_market == "google" || _market == "myket" || _market == "cando") {
+        if (_market == "google") eng::core::log("rate in google");
+        const std::string url = link(_market, _appId);
+        if (host().openUrl)
+            host().openUrl(url);
+        else
+            eng::core::log("REVIEW ::: no URL handler for " + url);
+        return;
+    }
+    if (_market != "cafebazaar") return;
+    setOrientation("rotatedRight");
+    if (!_activateListener)
+        _activateListener = eng::core::runtime().addEventListener(eng::core::Runtime::ACTIVATE,
+                                                                  [](eng::core::Event&) { onActivate(); });
+    try {
+        NativeAbilities::instance().runIntent("android.intent.action.EDIT", link(_market, _appId));
+    } catch (const std::exception& e) {
+        // Without the extension there is no store to return from: turn back and wait for nothing.
+        eng::core::log(std::string("REVIEW ::: ") + e.what());
+        eng::core::runtime().removeEventListener(_activateListener);
+        _activateListener = 0;
+    }
+    setOrientation("default");
+    requestRedraw();
+}
+
+void ReviewManager::onActivate() {
+    eng::core::runtime().removeEventListener(_activateListener);
+    _activateListener = 0;
+    setOrientation("rotatedRight");
+    eng::core::runtime().setTimeout(10, [] { turnBack(); });
+    eng::core::log("activate after rate");
+    requestRedraw();
+}
+
+void ReviewManager::turnBack() {
+    setOrientation("default");
+    eng::core::log("turn back rate");
+}
+
+}  // namespace game

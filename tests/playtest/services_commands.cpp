@@ -1,0 +1,84 @@
+// Game-service commands of the playtest tool: sign in through the local stand-in, put a cloud copy
+// there, and check the storage folder.
+#include <filesystem>
+
+#include "core/CloudSync.hpp"
+#include "core/Main.hpp"
+#include "levels/room/GameServicesManager.hpp"
+#include "testing/testing.hpp"
+#include "utils/Save.hpp"
+#include "utils/Util.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::testing::CommandContext;
+using eng::testing::DriverError;
+
+game::Root& bootedRoot(CommandContext& c) {
+    // Main puts the root on the stage under the name "root".
+    auto root = std::dynamic_pointer_cast<game::Root>(c.driver.stage().getChildByName("root"));
+    if (!root || !root->cloudSync()) throw DriverError("the game is not booted (use boot)");
+    return *root;
+}
+
+// The booted game runs as on Android with the local game service, from the first use on.
+game::LocalGameServices& standIn(CommandContext& c) {
+    game::Root& root = bootedRoot(c);
+    game::GameServicesManager& services = game::GameServicesManager::instance();
+    if (game::LocalGameServices* local = services.localServices(); local && services.isSupported())
+        return *local;
+    const game::RuntimeInfo info = game::Util::runtime();
+    game::Util::reset();
+    game::Util::runtime() = info;
+    game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
+    services.reset();
+    services.initialize();
+    root.cloudSync()->destroy();
+    root.cloudSync()->start();
+    if (!services.localServices()) throw DriverError("no local game service");
+    return *services.localServices();
+}
+
+eng::testing::RegisterCommand signIn{
+    "signin", "ok|fail", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const std::string how = c.arg(0, "ok or fail");
+        if (how != "ok" && how != "fail") throw DriverError("signin takes ok or fail");
+        game::LocalGameServices& local = standIn(c);
+        local.script().signInSucceeds = how == "ok";
+        game::GameServicesManager& services = game::GameServicesManager::instance();
+        bool answered = false;
+        const auto ok =
+            services.addEventListener("signInSuccess", [&](eng::core::Event&) { answered = true; });
+        const auto failed =
+            services.addEventListener("signInFailure", [&](eng::core::Event&) { answered = true; });
+        services.authenticate();
+        const bool done = c.driver.stepUntil([&] { return answered; }, 5);
+        services.removeEventListener(ok);
+        services.removeEventListener(failed);
+        if (!done) throw DriverError("no sign-in answer within 5 s");
+        return std::string();
+    }};
+
+eng::testing::RegisterCommand cloudPut{
+    "cloud put", "FILE", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        fs::path file = c.arg(0, "file");
+        if (file.is_relative() && !fs::exists(file)) file = fs::path(c.file).parent_path() / file;
+        const auto text = eng::core::readFile(file);
+        if (!text) throw DriverError("cannot read " + file.string());
+        if (!standIn(c).putSavedGame(game::CloudSync::CLOUD_SAVE_NAME, *text))
+            throw DriverError("the stand-in refused the saved game");
+        return std::string();
+    }};
+
+eng::testing::RegisterCommand expectFile{
+    "expect file", "NAME", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        if (!fs::exists(game::Save::pathOf(c.args[0])))
+            throw DriverError("no file " + c.args[0] + " in the storage folder");
+        return std::string();
+    }};
+
+}  // namespace
