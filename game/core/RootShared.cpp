@@ -17,10 +17,6 @@ bool isStringArray(const nlohmann::json& v) {
     return true;
 }
 
-std::string textOf(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : v.dump();
-}
-
 // Replaces the first `from` in s by `to`; false when s holds none.
 bool replaceFirst(std::string& s, const std::string& from, const std::string& to) {
     const size_t at = s.find(from);
@@ -93,8 +89,9 @@ void RootShared::readSaveDataAtStart() {
         return;
     }
     nlohmann::json& saved = read.value;
-    eng::core::log("localJson.playerName:" +
-                   (saved.contains("playerName") ? textOf(saved["playerName"]) : "null"));
+    // Whether a player is saved, never who: the name stays out of the log.
+    eng::core::log(std::string("localJson.playerName:") +
+                   (saved.contains("playerName") && !saved["playerName"].is_null() ? "(saved)" : "null"));
     if (onSignInStart) onSignInStart(saved);
     if (!saved.contains("firstVersion")) {
         saved["firstVersion"] = MIGRATION_VERSION;

@@ -63,6 +63,9 @@ TEST_F(CloudTest, FirstSignInCreatesTheCopyAndDoesNotOfferItBack) {
     EXPECT_EQ(game::RootShared::cloudSavedGame->uniqueName, "saveData");
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(CloudSync::_createdSaveAtCurrentSession);
+    startSaveData();  // the next start reads the saved name
+    EXPECT_TRUE(logged("localJson.playerName:(saved)"));
+    for (const std::string& l : logs) EXPECT_EQ(l.find("Local Player"), std::string::npos) << l;
 }
 
 TEST_F(CloudTest, SignInByHandAsksAndRestoresOnYes) {

@@ -202,7 +202,8 @@ void GameServicesManager::createSavedGames(std::string_view uniqueName, std::str
 void GameServicesManager::finishCreate(const SavedGameHandle& game, const std::string& text) {
     game->data = text;
     game->description = "Game Save " + extension().localDateTime();
-    eng::core::log("create save success: " + text);
+    // The text carries the player's name: only its size is logged.
+    eng::core::log("create save success: " + std::to_string(text.size()) + " bytes");
     const Guard g = guard();
     // The follow-up save reports the create's outcome: a failed save is a failed create.
     extension().saveSavedGame(game, [this, g](bool ok, const std::string& detail) {
