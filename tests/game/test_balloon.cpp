@@ -280,6 +280,10 @@ TEST_F(BalloonTest, ABalloonDestroyedInItsOwnTapHandlerIsSafe) {
     });
     b->startTyping();
     b.reset();
+    using P = eng::display::TouchPhase;
+    stage->processTouches({{.id = 1, .x = 150, .y = 30, .phase = P::Began}});
+    stage->touchProcessor().cancelAll();  // the app lost focus: no tap
+    EXPECT_EQ(taps, 0);
     tapAt(150, 30);
     EXPECT_EQ(taps, 1);
     EXPECT_TRUE(weak.expired());

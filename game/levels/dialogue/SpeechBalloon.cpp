@@ -125,7 +125,9 @@ eng::core::Rect SpeechBalloon::getBalloonBounds(const eng::display::DisplayObjec
 
 void SpeechBalloon::onTouch(TouchEvent& e) {
     if (_destroyed) return;
-    if (e.getTouch(this, TouchPhase::Ended)) dispatchEventWith(eng::display::events::TRIGGERED);
+    // A touch the system cancelled (the app lost focus) is no tap.
+    const auto* t = e.getTouch(this, TouchPhase::Ended);
+    if (t && !t->cancelled) dispatchEventWith(eng::display::events::TRIGGERED);
 }
 
 void SpeechBalloon::destroy() {
