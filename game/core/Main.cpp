@@ -8,6 +8,7 @@
 #include "image/image.hpp"
 #include "levels/room/ObjectiveManager.hpp"
 #include "services/services.hpp"
+#include "text/text.hpp"
 #include "utils/NativeEvent.hpp"
 #include "utils/Save.hpp"
 #include "utils/ScreenSetup.hpp"
@@ -120,6 +121,9 @@ void Main::createGame(const std::vector<int>& scales, bool withSplash) {
     const ScreenSetup setup(_host.screenWidth(), _host.screenHeight(), RootShared::ORIGINAL_WIDTH,
                             RootShared::ORIGINAL_HEIGHT, scales);
     _host.setViewPort(setup.viewPort());
+    // Shipped fonts first; text is rasterized at the screen's pixels per design unit so it stays sharp.
+    eng::text::setFontFolders({Util::runtime().installFolder / "assets" / "fonts"});
+    eng::text::setDefaultScale(std::clamp(setup.scale(), 1.0, 4.0));
     _host.stage->setStageSize(setup.stageWidth(), setup.stageHeight());
     _root = std::make_shared<Root>();
     _host.stage->addChildAt(_root, 0);  // below the logo overlay

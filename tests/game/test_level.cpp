@@ -66,7 +66,9 @@ class LevelTest : public RoomTest {
         stage->addChild(host);
         for (const char* type : {"requestScene", "startScene"})
             host->addEventListener(type, [this](eng::core::Event& e) {
-                heard.push_back(e.type() + (e.data().is_null() ? "" : " " + e.data().dump()));
+                std::string line = e.type();
+                if (!e.data().is_null()) line.append(" ").append(e.data().dump());
+                heard.push_back(std::move(line));
             });
     }
     void TearDown() override {
@@ -122,8 +124,9 @@ TEST_F(LevelTest, RegistryRows) {
         const auto& table = Level::chapterRoomCounts();
         const auto it =
             std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.first == name; });
-        if (it != table.end() && name != "level1")
+        if (it != table.end() && name != "level1") {
             EXPECT_EQ(static_cast<int>(rooms.size()), it->second) << name;
+        }
     }
 }
 

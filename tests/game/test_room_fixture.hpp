@@ -184,9 +184,9 @@ class RoomTest : public testcore::CoreTest {
     }
 
     // Writes assets/levelJsons/<room>.json in the install folder as the game ships it.
-    void writeLayout(const std::string& roomName, const json& root) {
+    void writeLayout(const std::string& roomName, const json& layout) {
         std::string error;
-        ASSERT_TRUE(eng::core::writeUtf16File(game::RoomLayout::pathOf(roomName), root.dump(2), &error))
+        ASSERT_TRUE(eng::core::writeUtf16File(game::RoomLayout::pathOf(roomName), layout.dump(2), &error))
             << error;
     }
     void writeRaw(const std::string& roomName, std::string_view bytes) {
