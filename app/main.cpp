@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "audio/audio.hpp"
 #include "core/Main.hpp"
+#include "levels/dialogue/DialogueAssets.hpp"
 #include "managers/ReviewManager.hpp"
 #include "platform/platform.hpp"
 #include "utils/Util.hpp"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         params.screenHeight = host.drawableHeight();
         eng::app::Application app(params);
         app.setRenderer(host.renderer());
+        game::dialogueAssets().renderer = host.renderer();  // talk balloons flatten their shafts with it
         game::Main main(game::hostOf(app));
         return app.run(host);
     } catch (const std::exception& e) {
