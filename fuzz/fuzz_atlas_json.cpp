@@ -1,0 +1,18 @@
+// Skeleton atlas JSON ("<name>_tex"): parse the frame list and slice a small page with it.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "assets/assets.hpp"
+#include "image/image.hpp"
+#include "render/render.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (json.is_discarded()) return 0;
+    std::string error;
+    const auto list = eng::assets::parseAtlasJson(json, &error);
+    if (!list) return 0;
+    static const auto page = eng::render::Texture::fromBitmap(eng::image::Bitmap(64, 32, 0xFF336699));
+    eng::assets::sliceAtlas(page, list->frames, &error);
+    return 0;
+}

@@ -1,0 +1,80 @@
+// Save data: the bytes as saveData.json and systemData.json of a fresh storage folder, read at start
+// as a launch does; then the same bytes as the last good copies behind unreadable files.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/RootShared.hpp"
+#include "core/SystemData.hpp"
+#include "core/core.hpp"
+#include "levels/room/ObjectiveManager.hpp"
+#include "utils/SafeRead.hpp"
+#include "utils/Util.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& root() {
+    static const fs::path path = fs::temp_directory_path() / ("kest_fuzz_save_" + std::to_string(::getpid()));
+    return path;
+}
+
+void write(const fs::path& file, std::string_view bytes) {
+    std::string error;
+    if (!eng::core::writeFileAtomic(file, bytes, &error)) throw std::runtime_error(error);
+}
+
+void setUp() {
+    eng::core::runtime().reset();
+    eng::core::setLogSink([](std::string_view) {});
+    game::Util::reset();
+    game::RuntimeInfo& r = game::Util::runtime();
+    r.installFolder = root() / "install";
+    r.storageFolder = root() / "storage";
+    fs::remove_all(r.storageFolder);
+    fs::create_directories(r.storageFolder);
+    if (!fs::exists(r.installFolder / game::Util::DESCRIPTOR_FILE))
+        write(r.installFolder / game::Util::DESCRIPTOR_FILE,
+              "<application xmlns=\"urn:kestlow:application:1\"><id>com.kestlow.fuzz</id>"
+              "<versionNumber>1.4.0</versionNumber><description>{\"market\": \"\", \"platform\": "
+              "\"linux\"}</description></application>");
+    game::ObjectiveManager::setObjectiveSource([] {
+        return nlohmann::json{{"level1", {"break_window1", "get_trophy"}}, {"level2", {"kiss_mom"}}};
+    });
+}
+
+void readAtStart() {
+    game::ObjectiveManager::resetInstance();
+    game::RootShared::resetShared();
+    game::RootShared::defineSupportedLanguages();
+    game::RootShared::readSaveDataAtStart();
+    game::readGraphicQuality();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    setUp();
+    const fs::path storage = game::Util::runtime().storageFolder;
+    write(storage / game::RootShared::SAVE_FILE, bytes);
+    write(storage / game::SYSTEM_DATA_FILE, bytes);
+    readAtStart();
+
+    setUp();
+    write(storage / game::RootShared::SAVE_FILE, "{");
+    write(storage / game::lastGoodName(game::RootShared::SAVE_FILE), bytes);
+    write(storage / game::SYSTEM_DATA_FILE, "[");
+    write(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), bytes);
+    readAtStart();
+
+    game::ObjectiveManager::resetInstance();
+    game::ObjectiveManager::setObjectiveSource({});
+    game::RootShared::resetShared();
+    eng::core::setLogSink({});
+    return 0;
+}
