@@ -14,6 +14,7 @@ void walkTrees(const nlohmann::json& trees) {
     for (const auto& [treeName, tree] : trees.items()) {
         if (!tree.is_object()) continue;
         for (const auto& [id, node] : tree.items()) {
+            if (!node.is_object()) continue;  // no answers: a documented error
             for (const std::string& text : TextManager::getAnswersTo(treeName, id))
                 TextManager::getQuestionFor(treeName, text);
         }

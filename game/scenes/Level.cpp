@@ -62,7 +62,7 @@ void Level::initValues() {
     Registry rows;
     for (const auto& [name, rooms] : chapterRooms()) {
         const auto it = std::find_if(chapterRoomCounts().begin(), chapterRoomCounts().end(),
-                                     [&](const auto& c) { return c.first == name; });
+                                     [&chapter = name](const auto& c) { return c.first == chapter; });
         if (it == chapterRoomCounts().end()) throw std::logic_error("Level ::: not a chapter: " + name);
         if (static_cast<int>(rooms.size()) != it->second)
             throw std::logic_error("Level ::: " + name + " has " + std::to_string(rooms.size()) +
