@@ -2,6 +2,7 @@
 
 #include "core/RootShared.hpp"
 #include "lang/TextManager.hpp"
+#include "levels/etc/popup/PopupAbstract.hpp"
 #include "utils/MyEvent.hpp"
 #include "utils/NativeEvent.hpp"
 #include "utils/Save.hpp"
@@ -14,6 +15,16 @@ const SavedGameHandle* findSave(const SavedGameList& games) {
     for (const SavedGameHandle& g : games)
         if (g && g->uniqueName == CloudSync::CLOUD_SAVE_NAME) return &g;
     return nullptr;
+}
+
+// The game's yes-or-no popup for the whole design box; its "cancel" only closes it.
+std::shared_ptr<eng::display::DisplayObject> questionPopup(const std::string& message,
+                                                           std::function<void()> onConfirm) {
+    auto popup = std::make_shared<QuestionPopup>(message, static_cast<int>(RootShared::ORIGINAL_WIDTH),
+                                                 static_cast<int>(RootShared::ORIGINAL_HEIGHT));
+    popup->addEventListener(MyEvent::CONFIRM,
+                            [onConfirm = std::move(onConfirm)](eng::core::Event&) { onConfirm(); });
+    return popup;
 }
 
 }  // namespace
@@ -146,12 +157,11 @@ bool CloudSync::onCloudSaveOpened(const SavedGameList& games) {
     }
     _cloudSaveGameRetrieveData = (*found)->data;
     if (_question) _question->removeFromParent();
-    if (questionFactory()) {
-        std::weak_ptr<bool> alive = _alive;
-        _question = questionFactory()(TextManager::getString("recover_save"), [this, alive] {
-            if (!alive.expired()) onConfirmRetrieve();
-        });
-    }
+    std::weak_ptr<bool> alive = _alive;
+    const QuestionFactory& make = questionFactory() ? questionFactory() : QuestionFactory(questionPopup);
+    _question = make(TextManager::getString("recover_save"), [this, alive] {
+        if (!alive.expired()) onConfirmRetrieve();
+    });
     if (_question) _root.addChild(_question);
     return true;
 }

@@ -28,7 +28,7 @@ class CloudSync {
     static inline bool _retrievedAtCurrentSession = false;
     static inline bool _autoSignIn = false;
 
-    // Builds the question popup for a message and calls onConfirm on its "confirm".
+    // Builds the question for a message and calls onConfirm on its "confirm"; a QuestionPopup when unset.
     using QuestionFactory = std::function<std::shared_ptr<eng::display::DisplayObject>(
         const std::string& message, std::function<void()> onConfirm)>;
     static QuestionFactory& questionFactory();

@@ -74,10 +74,18 @@ eng::testing::RegisterCommand cloudPut{
     }};
 
 eng::testing::RegisterCommand expectFile{
-    "expect file", "NAME", [](CommandContext& c) {
-        c.expectArgs(1, 1);
-        if (!fs::exists(game::Save::pathOf(c.args[0])))
-            throw DriverError("no file " + c.args[0] + " in the storage folder");
+    "expect file", "NAME [TEXT]", [](CommandContext& c) {
+        c.expectArgs(1, 2);
+        const std::string& name = c.args[0];
+        if (!fs::exists(game::Save::pathOf(name)))
+            throw DriverError("no file " + name + " in the storage folder");
+        if (c.args.size() < 2) return std::string();
+        // Storage text files are UTF-16; anything else is read as it is.
+        std::string text = name.ends_with(".json")
+                               ? game::Save::readString(name).value_or("")
+                               : eng::core::readFile(game::Save::pathOf(name)).value_or("");
+        if (text.find(c.args[1]) == std::string::npos)
+            throw DriverError(name + " holds no \"" + c.args[1] + "\"");
         return std::string();
     }};
 
