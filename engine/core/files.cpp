@@ -138,6 +138,23 @@ std::string sanitizeUtf8(std::string_view bytes, bool* hadErrors) {
     return out;
 }
 
+std::u32string utf8ToUtf32(std::string_view utf8, bool* hadErrors) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    bool bad = false;
+    for (size_t i = 0; i < utf8.size();) out.push_back(nextUtf8(utf8, i, bad));
+    if (hadErrors) *hadErrors = bad;
+    return out;
+}
+
+std::string utf32ToUtf8(std::u32string_view codePoints) {
+    std::string out;
+    out.reserve(codePoints.size());
+    for (char32_t cp : codePoints)
+        appendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
+    return out;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8, bool* hadErrors) {
     std::u16string out;
     out.reserve(utf8.size());

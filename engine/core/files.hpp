@@ -19,6 +19,9 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 // UTF-8 <-> UTF-16. Invalid sequences and unpaired surrogates become U+FFFD; *hadErrors tells.
 std::u16string utf8ToUtf16(std::string_view utf8, bool* hadErrors = nullptr);
 std::string utf16ToUtf8(std::u16string_view utf16, bool* hadErrors = nullptr);
+// UTF-8 <-> code points, for text that is edited a character at a time.
+std::u32string utf8ToUtf32(std::string_view utf8, bool* hadErrors = nullptr);
+std::string utf32ToUtf8(std::u32string_view codePoints);
 // Replaces invalid sequences in UTF-8 text with U+FFFD.
 std::string sanitizeUtf8(std::string_view bytes, bool* hadErrors = nullptr);
 

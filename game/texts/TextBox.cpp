@@ -12,41 +12,8 @@ constexpr double kCharacterDelayMs = 30;
 constexpr int kScrambleTicks = 6;
 constexpr char32_t kFiller = 0xE001;
 
-std::u32string toU32(std::string_view s) {
-    std::u32string out;
-    const std::string clean = eng::core::sanitizeUtf8(s);
-    for (std::size_t i = 0; i < clean.size();) {
-        const auto c = static_cast<unsigned char>(clean[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-std::string toU8(std::u32string_view s) {
-    std::string out;
-    for (char32_t cp : s) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
-}
+std::u32string toU32(std::string_view s) { return eng::core::utf8ToUtf32(s); }
+std::string toU8(std::u32string_view s) { return eng::core::utf32ToUtf8(s); }
 
 // Split at every single blank: two blanks in a row give an empty word, an empty text one empty word.
 std::vector<std::u32string> splitWords(std::u32string_view s) {
