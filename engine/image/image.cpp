@@ -39,7 +39,8 @@ std::optional<Bitmap> decodePng(std::string_view bytes, std::string* error) {
         return std::nullopt;
     }
     img.format = PNG_FORMAT_RGBA;
-    if (img.width > 16384 || img.height > 16384) {
+    // A few header bytes must not make us allocate gigabytes: 16384 a side, 64 Mpixels in all.
+    if (img.width > 16384 || img.height > 16384 || std::uint64_t{img.width} * img.height > (64u << 20)) {
         png_image_free(&img);
         if (error) *error = "PNG too large";
         return std::nullopt;

@@ -69,7 +69,7 @@ void addEffects(const Context& ctx, std::vector<Job>& jobs) {
     const Json effects = ctx.readJson(file);
     for (const auto& [id, spec] : effects.items()) {
         if (!spec.is_object()) throw Error(ctx.contentName(file) + ": " + id + " is not an object");
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id, spec] { return synth::effect(id, spec); }});
+        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, spec = spec] { return synth::effect(id, spec); }});
     }
 }
 
@@ -77,7 +77,7 @@ void addMusic(const Context& ctx, std::vector<Job>& jobs) {
     if (!hasSpec(ctx, "music.json")) return;
     const Json tunes = ctx.readJson(ctx.contentDir() / "sounds" / "music.json");
     for (const auto& [id, spec] : tunes.items()) {
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id, spec] { return synth::music(id, spec); }});
+        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, spec = spec] { return synth::music(id, spec); }});
     }
 }
 
