@@ -1,0 +1,132 @@
+// The menu's door items: opening and closing the clips, tint and shadow, the lean, and the credits door.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "core/Root.hpp"
+#include "obj/GameDBAnimation.hpp"
+#include "obj/GameMovieClip.hpp"
+#include "obj/menu/CreditsItem.hpp"
+#include "particles/particles.hpp"
+#include "scenes/Menu.hpp"
+#include "test_core_boot.hpp"
+#include "tween/tween.hpp"
+#include "utils/ColorFilter.hpp"
+
+using namespace game;
+using testcore::BootTest;
+
+namespace {
+
+class MenuItemTest : public BootTest {
+  protected:
+    void SetUp() override {
+        BootTest::SetUp();
+        bootToMenu();
+        driver->advance(2);
+    }
+    std::shared_ptr<MenuItem> make(double x = 240) {
+        auto item = MenuItem::create("ravud_front", "menu_shadow_ravud0000");
+        item->bgTint = 0x264C67;
+        item->setX(x);
+        item->setY(620);
+        root().activeScene()->addChild(item);
+        return item;
+    }
+    void frames(int n) { driver->step(n); }
+};
+
+}  // namespace
+
+TEST_F(MenuItemTest, ClosedAtStart) {
+    auto item = make();
+    EXPECT_EQ(item->atlasName(), "db_menu");
+    EXPECT_FALSE(item->isActive());
+    EXPECT_EQ(item->wall()->currentFrame(), 0);
+    EXPECT_FALSE(eng::tween::juggler().contains(item->wall()));
+    EXPECT_EQ(item->figureFilter()->tintColor(), MenuItem::DEFAULT_COLOR);
+    EXPECT_EQ(item->figure()->lastAnimationName(), "idle");
+    EXPECT_FALSE(item->shadow()->visible());
+    EXPECT_FALSE(item->dust()->isEmitting());
+    EXPECT_EQ(item->completeIcon(), nullptr);
+}
+
+TEST_F(MenuItemTest, OpenOnceThenCloseFromWhereTheClipsStand) {
+    auto item = make();
+    const int last = item->wall()->numFrames() - 1;
+    ASSERT_GT(last, 3);
+    item->setActive(true);
+    frames(3);
+    const int reached = item->wall()->currentFrame();
+    EXPECT_GT(reached, 0);
+    item->setActive(true);  // a second open changes nothing
+    EXPECT_EQ(item->wall()->currentFrame(), reached);
+    frames(30);
+    EXPECT_EQ(item->wall()->currentFrame(), last);
+    EXPECT_EQ(item->figureFilter()->tintColor(), 0x264C67u);
+    EXPECT_EQ(item->figure()->lastAnimationName(), "menu");
+    EXPECT_TRUE(item->shadow()->visible());
+    EXPECT_DOUBLE_EQ(item->shadow()->alpha(), 1);
+    EXPECT_TRUE(item->dust()->isEmitting());
+
+    item->setActive(false);
+    frames(2);
+    EXPECT_TRUE(item->wall()->isReversed());
+    item->setActive(true);  // reopening during the close plays forward from there
+    EXPECT_FALSE(item->wall()->isReversed());
+    frames(30);
+    item->setActive(false);
+    frames(40);
+    EXPECT_EQ(item->floorClip()->texture(),
+              Root::assetsScene->getTextures("menu_item_floor_third_center").front());
+    EXPECT_EQ(item->wall()->texture(), Root::assetsScene->getTextures("menu_item_wall").front());
+    EXPECT_EQ(item->figureFilter()->tintColor(), MenuItem::DEFAULT_COLOR);
+    EXPECT_FALSE(item->shadow()->visible());
+    EXPECT_FALSE(item->dust()->isEmitting());
+    EXPECT_EQ(item->dust()->numParticles(), 0);
+}
+
+TEST_F(MenuItemTest, LeanOfFloorAndShadowByX) {
+    struct Case {
+        double x, degrees;
+    };
+    for (const Case c : {Case{100, -49}, Case{240, 0}, Case{356, 40.6}}) {
+        SCOPED_TRACE(c.x);
+        auto item = make(c.x);
+        const auto& m = item->floorClip()->transformationMatrix();
+        EXPECT_NEAR(m.c, std::tan(c.degrees * std::numbers::pi / 180), 1e-9);
+        EXPECT_DOUBLE_EQ(m.a, 1);
+        EXPECT_DOUBLE_EQ(m.d, 1);
+        EXPECT_DOUBLE_EQ(m.ty, 5);
+        EXPECT_NEAR(item->shadow()->transformationMatrix().c, m.c, 1e-9);
+    }
+}
+
+TEST_F(MenuItemTest, CreditsDoorTakesItsAtlasAndMirrorsItsShadow) {
+    // The credits atlas is the credits scene's; bring it in beside the menu's for this test.
+    Root::assetsScene->enqueue("assets/sceneCredits/skeletonData");
+    bool loaded = false;
+    Root::assetsScene->loadQueue({.onComplete = [&](int) { loaded = true; }});
+    ASSERT_TRUE(driver->stepUntil([&] { return loaded; }, 5));
+    const std::string figure = "rerav_turn_walk", shadow = "rerav_turn_walk_shadow";
+    auto item = CreditsItem::create(figure, shadow, 0x101010);
+    item->setX(140);
+    root().activeScene()->addChild(item);
+    EXPECT_EQ(item->atlasName(), "db_credits");
+    EXPECT_EQ(item->figure()->skeletonName, "db_credits");
+    EXPECT_EQ(item->shadow()->parent(), nullptr);
+    const auto& m = item->animatedShadow()->transformationMatrix();
+    EXPECT_NEAR(m.c, 0.5736, 1e-4);
+    EXPECT_NEAR(m.d, -0.8192, 1e-4);
+    EXPECT_DOUBLE_EQ(m.ty, 7);
+
+    item->setActive(true);
+    int done = 0;
+    const std::string anim = "turn";
+    item->playAnimationState(anim, 1, [&] { ++done; });
+    EXPECT_EQ(item->figure()->lastAnimationName(), anim);
+    EXPECT_EQ(item->animatedShadow()->lastAnimationName(), anim);
+    driver->advance(5);
+    EXPECT_EQ(done, 1);
+}
