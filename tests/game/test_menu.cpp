@@ -278,9 +278,18 @@ TEST_F(MenuTest, BackTogglesTheExitQuestionAndTheSwipe) {
     EXPECT_EQ(menu().currentSectionNum(), 2);
 
     driver->key(Root::KEY_ESCAPE);
+    std::weak_ptr<eng::display::DisplayObject> first = menu().exitQuestion()->sharedFromThis();
     driver->tap("exitQuestion/no");
     EXPECT_FALSE(menu().exitConfirmationShown());
     EXPECT_TRUE(menu().swipeEnabled());
+    EXPECT_TRUE(first.expired());
+
+    int exits = 0;
+    game::exitApplication() = [&] { ++exits; };
+    driver->key(Root::KEY_BACK);
+    driver->tap("exitQuestion/yes");
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(menu().exitConfirmationShown());
 }
 
 TEST_F(MenuTest, SignInFailureKeepsTheButtonSuccessRemovesIt) {

@@ -276,32 +276,3 @@ TEST_F(PopupTest, MissingTextureIsLoggedNotFatal) {
     EXPECT_TRUE(logged("missing primary texture button_bg0000"));
     EXPECT_NE(popup->yesButton(), nullptr);
 }
-
-TEST_F(PopupTest, MenuExitQuestion) {
-    auto menu = std::make_shared<game::Menu>();
-    stage->addChild(menu);
-    menu->init(480, 768);
-    int exits = 0;
-    game::exitApplication() = [&] { ++exits; };
-
-    menu->addExitConfirmation();
-    ASSERT_NE(menu->exitQuestion(), nullptr);
-    EXPECT_EQ(menu->exitQuestion()->message(), "Exit?");
-    tap(*menu->exitQuestion()->noButton());
-    EXPECT_FALSE(menu->exitConfirmationShown());
-    EXPECT_EQ(menu->numChildren(), 0);
-
-    // Back twice: open, then closed without an answer.
-    menu->addExitConfirmation();
-    std::weak_ptr<eng::display::DisplayObject> first = menu->exitQuestion()->sharedFromThis();
-    menu->addExitConfirmation();
-    EXPECT_FALSE(menu->exitConfirmationShown());
-    EXPECT_TRUE(first.expired());
-
-    menu->addExitConfirmation();
-    tap(*menu->exitQuestion()->yesButton());
-    EXPECT_EQ(exits, 1);
-    EXPECT_FALSE(menu->exitConfirmationShown());
-    game::exitApplication() = nullptr;
-    menu->destroy();
-}
