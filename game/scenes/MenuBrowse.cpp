@@ -87,14 +87,8 @@ void Menu::onTouchMenu(eng::display::TouchEvent& e) {
             changeSection(_currentSectionNum - 1);
         else
             moveToCurrentSectionPosition();
-        // The item's own tap listener hears this end after the menu (it bubbles up from there), so taps
-        // come back on only once the end has gone by.
-        if (tapsWereOff) {
-            std::weak_ptr<bool> alive = _alive;
-            tw::juggler().delayedCall(0, [this, alive] {
-                if (!alive.expired()) enableItems(true);
-            });
-        }
+        // The door's own tap has been heard already: the touch reaches its target before it bubbles here.
+        if (tapsWereOff) enableItems(true);
     }
 }
 
