@@ -9,6 +9,7 @@
 #include "levels/etc/popup/TextButton.hpp"
 #include "levels/room/GameServicesManager.hpp"
 #include "levels/room/ObjectiveManager.hpp"
+#include "managers/ReviewManager.hpp"
 #include "obj/GameImage.hpp"
 #include "obj/Kit.hpp"
 #include "obj/menu/MenuItem.hpp"
@@ -350,7 +351,10 @@ void Menu::showRatePopup() {
     _ratePopup->setName("rateQuestion");
     _ratePopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         enableSwipe(true);
-        if (rateRequest()) rateRequest()();
+        if (rateRequest())
+            rateRequest()();
+        else
+            ReviewManager::instance().rate();
         Root::hasVoted = true;
         try {
             Save::saveValue("hasVoted", true, ObjectiveManager::SAVE_FILE);
