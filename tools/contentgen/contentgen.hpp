@@ -118,7 +118,7 @@ struct Registrar {
     static const ::contentgen::Registrar KEST_CONTENTGEN_CAT(kestContentgen_, __LINE__)(name, fn)
 
 // ---------------------------------------------------------------------------------------------------------
-// Drawing. Canvases take design units and draw at a scale (pixels per unit), so one spec gives the 1x and
+// Drawing. Canvases take design units and draw at a scale (pixels per unit), so one description gives the 1x and
 // 2x bitmaps. Colours are 0xAARRGGBB; drawing blends source-over. No anti-aliasing: pixel centres decide.
 
 // "#RRGGBB", "#AARRGGBB", or a number 0xRRGGBB (opaque). Error on anything else.
@@ -164,7 +164,7 @@ class Canvas {
 };
 
 // ---------------------------------------------------------------------------------------------------------
-// Placeholder textures from a JSON spec (all sizes in design units):
+// Placeholder textures from a JSON description (all sizes in design units):
 //   {"name": "button_bg", "size": [w, h], "color": "#RRGGBB", "shape": "rect" | "roundRect" | "ellipse" |
 //    "none", "radius": 8, "border": "#RRGGBB", "borderWidth": 2, "label": "text", "labelColor": "#FFFFFF",
 //    "labelSize": 12, "shapes": [{"type": "rect"|"ellipse"|"line"|"triangle"|"text", ...}]}
@@ -172,7 +172,7 @@ class Canvas {
 // "triangle" {points: [x0, y0, x1, y1, x2, y2], color}, "text" {x, y, text, size, color, align}.
 // frame >= 0 draws frame `frame` of `frames` of a sequence: the label gets the frame number and a bar
 // along the bottom edge shows the position, so a played sequence visibly moves.
-Bitmap drawPlaceholder(const Json& spec, int scale, int frame = -1, int frames = 0);
+Bitmap drawPlaceholder(const Json& desc, int scale, int frame = -1, int frames = 0);
 
 // ---------------------------------------------------------------------------------------------------------
 // Atlases: bitmaps packed into PNG pages (stb_rect_pack) with a frame list.

@@ -177,21 +177,21 @@ struct Built {
     std::vector<Sprite> sprites;
 };
 
-Built buildArmature(const Json& spec, const std::string& where) {
-    const std::string name = spec.at("name").get<std::string>();
-    const std::string kind = spec.value("figure", "person");
+Built buildArmature(const Json& desc, const std::string& where) {
+    const std::string name = desc.at("name").get<std::string>();
+    const std::string kind = desc.value("figure", "person");
     Figure f;
     if (kind == "person") {
         f = person();
     } else if (kind == "prop") {
-        auto size = spec.value("size", std::vector<double>{40, 40});
+        auto size = desc.value("size", std::vector<double>{40, 40});
         if (size.size() != 2 || size[0] <= 0 || size[1] <= 0) throw Error(where + ": \"size\" is [w, h]");
         f = prop(size[0], size[1], name);
     } else {
         throw Error(where + ": armature \"" + name + "\": \"figure\" is person or prop");
     }
-    const std::uint32_t color = parseColor(spec.value("color", Json("#808080")));
-    const auto animations = spec.value("animations", std::vector<std::string>{"default"});
+    const std::uint32_t color = parseColor(desc.value("color", Json("#808080")));
+    const auto animations = desc.value("animations", std::vector<std::string>{"default"});
 
     Built out;
     Json bones = Json::array(), slots = Json::array(), skinSlots = Json::array();
@@ -293,11 +293,11 @@ void writePage(Context& ctx, const std::string& folder, const std::string& name,
                                                   {"SubTexture", std::move(frames)}});
 }
 
-void writeSkeleton(Context& ctx, const std::string& folder, const Json& spec, const std::string& where) {
-    const std::string name = spec.at("name").get<std::string>();
+void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, const std::string& where) {
+    const std::string name = desc.at("name").get<std::string>();
     Json armatures = Json::array();
     std::vector<Sprite> sprites;
-    for (const Json& a : spec.at("armatures")) {
+    for (const Json& a : desc.at("armatures")) {
         Built b = buildArmature(a, where + ": " + name);
         armatures.push_back(std::move(b.armature));
         for (auto& s : b.sprites) sprites.push_back(std::move(s));

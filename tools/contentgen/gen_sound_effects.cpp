@@ -16,16 +16,16 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 struct Params {
-    const Json& spec;
+    const Json& desc;
     Rng& rng;
     double shift;  // per-id pitch factor, about 0.9..1.1
 
     double num(const char* key, double fallback) const {
-        return spec.contains(key) ? spec.at(key).get<double>() : fallback;
+        return desc.contains(key) ? desc.at(key).get<double>() : fallback;
     }
-    bool flag(const char* key) const { return spec.value(key, false); }
+    bool flag(const char* key) const { return desc.value(key, false); }
     std::string text(const char* key, const char* fallback) const {
-        return spec.value(key, std::string(fallback));
+        return desc.value(key, std::string(fallback));
     }
 };
 
@@ -98,7 +98,7 @@ Buffer beeps(const Params& p) {
     const double ms = p.num("ms", 150) / 1000, gap = p.num("gap", 60) / 1000;
     const bool square = p.text("wave", "sine") == "square";
     std::size_t at = 0;
-    for (const auto& note : p.spec.at("notes")) {
+    for (const auto& note : p.desc.at("notes")) {
         std::vector<double> freqs;
         if (note.is_array()) {
             for (const auto& f : note) freqs.push_back(f.get<double>());
@@ -443,7 +443,7 @@ Buffer hoot(const Params& p) {
 Buffer pad(const Params& p) {
     const double seconds = p.num("seconds", 3), root = p.num("root", 57), pulse = p.num("pulse", 0);
     std::vector<double> chord = {0, 3, 7};
-    if (p.spec.contains("chord")) chord = p.spec.at("chord").get<std::vector<double>>();
+    if (p.desc.contains("chord")) chord = p.desc.at("chord").get<std::vector<double>>();
     Buffer out(samplesOf(seconds));
     const double attack = p.num("attack", seconds * 0.35), release = p.num("release", seconds * 0.4);
     for (double interval : chord) {
@@ -477,10 +477,10 @@ const std::map<std::string, Builder> kBuilders = {
 
 }  // namespace
 
-Buffer effect(const std::string& id, const Json& spec) {
+Buffer effect(const std::string& id, const Json& desc) {
     Rng rng(Rng::seedOf(id));
-    const Params p{spec, rng, rng.range(0.92, 1.08)};
-    const std::string kind = spec.value("kind", std::string());
+    const Params p{desc, rng, rng.range(0.92, 1.08)};
+    const std::string kind = desc.value("kind", std::string());
     Buffer b;
     if (kind == "organ") {
         b = organId(id, p);
@@ -489,9 +489,9 @@ Buffer effect(const std::string& id, const Json& spec) {
         if (it == kBuilders.end()) throw Error(id + ": unknown sound kind \"" + kind + "\"");
         b = it->second(p);
     }
-    if (spec.value("loop", false)) loopCrossFade(b, 0.3);
-    normalize(b, spec.value("peak", 0.7));
-    if (!spec.value("loop", false)) edgeFades(b);
+    if (desc.value("loop", false)) loopCrossFade(b, 0.3);
+    normalize(b, desc.value("peak", 0.7));
+    if (!desc.value("loop", false)) edgeFades(b);
     return b;
 }
 

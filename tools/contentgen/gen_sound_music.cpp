@@ -50,17 +50,17 @@ class NoteCache {
 
 }  // namespace
 
-Buffer music(const std::string& id, const Json& spec) {
+Buffer music(const std::string& id, const Json& desc) {
     Rng rng(Rng::seedOf(id));
-    const double bpm = spec.value("bpm", 72.0);
-    const int root = spec.value("root", 57);
-    const int* scale = spec.value("mode", std::string("major")) == "minor" ? kMinor : kMajor;
-    const auto progression = spec.value("progression", std::vector<int>{0, 5, 3, 4});
+    const double bpm = desc.value("bpm", 72.0);
+    const int root = desc.value("root", 57);
+    const int* scale = desc.value("mode", std::string("major")) == "minor" ? kMinor : kMajor;
+    const auto progression = desc.value("progression", std::vector<int>{0, 5, 3, 4});
     const double beat = 60.0 / bpm, bar = 4 * beat;
     const int n = static_cast<int>(progression.size());
-    const int bars = std::max(n, static_cast<int>(std::lround(spec.value("seconds", 30.0) / bar / n)) * n);
+    const int bars = std::max(n, static_cast<int>(std::lround(desc.value("seconds", 30.0) / bar / n)) * n);
     const std::size_t length = samplesOf(bars * bar);
-    const bool lead = spec.value("lead", false);
+    const bool lead = desc.value("lead", false);
 
     NoteCache notes;
     Buffer out(length);
@@ -90,7 +90,7 @@ Buffer music(const std::string& id, const Json& spec) {
     // Fold the ringing tail onto the start.
     for (std::size_t i = length; i < out.size(); ++i) out[i - length] += out[i];
     out.resize(length);
-    normalize(out, spec.value("peak", 0.6));
+    normalize(out, desc.value("peak", 0.6));
     return out;
 }
 

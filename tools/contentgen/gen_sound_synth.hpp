@@ -58,14 +58,14 @@ double midiHz(double midi);
 // "A0", "Db4", "c5" (lower-case natural names too) to MIDI; Error on anything else.
 int parseNote(std::string_view name);
 
-// An effect from its spec {"kind": ..., params}. Throws Error for an unknown kind.
-Buffer effect(const std::string& id, const Json& spec);
+// An effect from its description {"kind": ..., params}. Throws Error for an unknown kind.
+Buffer effect(const std::string& id, const Json& desc);
 
 // Sampled instrument notes at their true pitch: "piano" (decaying harmonics), "violin" (sustained, bowed)
 // and "organ" (steady pipe-like). level 0..1 (dynamics).
 Buffer instrumentNote(const std::string& timbre, int midi, double seconds, double level, Rng& rng);
 
 // A calm looping tune from {"seconds", "bpm", "root", "mode", "progression", "lead"}.
-Buffer music(const std::string& id, const Json& spec);
+Buffer music(const std::string& id, const Json& desc);
 
 }  // namespace contentgen::synth

@@ -67,17 +67,17 @@ void addEffects(const Context& ctx, std::vector<Job>& jobs) {
     const fs::path file = ctx.contentDir() / "sounds" / "effects.json";
     if (!hasSpec(ctx, "effects.json")) return;
     const Json effects = ctx.readJson(file);
-    for (const auto& [id, spec] : effects.items()) {
-        if (!spec.is_object()) throw Error(ctx.contentName(file) + ": " + id + " is not an object");
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, spec = spec] { return synth::effect(id, spec); }});
+    for (const auto& [id, desc] : effects.items()) {
+        if (!desc.is_object()) throw Error(ctx.contentName(file) + ": " + id + " is not an object");
+        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::effect(id, desc); }});
     }
 }
 
 void addMusic(const Context& ctx, std::vector<Job>& jobs) {
     if (!hasSpec(ctx, "music.json")) return;
     const Json tunes = ctx.readJson(ctx.contentDir() / "sounds" / "music.json");
-    for (const auto& [id, spec] : tunes.items()) {
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, spec = spec] { return synth::music(id, spec); }});
+    for (const auto& [id, desc] : tunes.items()) {
+        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::music(id, desc); }});
     }
 }
 

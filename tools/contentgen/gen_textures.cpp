@@ -39,14 +39,14 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
     if (set.contains("scales")) scales = set.at("scales").get<std::vector<int>>();
 
     for (int scale : scales) {
-        for (const Json& spec : set.at("textures")) {
-            const std::string name = spec.value("name", "");
+        for (const Json& desc : set.at("textures")) {
+            const std::string name = desc.value("name", "");
             try {
-                if (spec.value("single", false)) {
-                    const std::string out = spec.contains("file")
-                                                ? scaled(spec.at("file").get<std::string>(), scale)
+                if (desc.value("single", false)) {
+                    const std::string out = desc.contains("file")
+                                                ? scaled(desc.at("file").get<std::string>(), scale)
                                                 : scaled(folder, scale) + "/" + name + ".png";
-                    ctx.writePng(out, drawPlaceholder(spec, scale));
+                    ctx.writePng(out, drawPlaceholder(desc, scale));
                     continue;
                 }
                 if (atlas.empty() || folder.empty())
@@ -57,10 +57,10 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                     if (!fresh) throw Error("frame \"" + frame + "\" is also drawn by " + it->second);
                     pending.sprites.push_back({std::move(frame), std::move(bitmap)});
                 };
-                const int frames = spec.value("frames", 0);
-                if (frames <= 0) add(name, drawPlaceholder(spec, scale));
+                const int frames = desc.value("frames", 0);
+                if (frames <= 0) add(name, drawPlaceholder(desc, scale));
                 for (int i = 0; i < frames; ++i)
-                    add(frameName(name, i), drawPlaceholder(spec, scale, i, frames));
+                    add(frameName(name, i), drawPlaceholder(desc, scale, i, frames));
             } catch (const Json::exception& e) {
                 throw Error(where + ": texture \"" + name + "\": " + e.what());
             } catch (const Error& e) {

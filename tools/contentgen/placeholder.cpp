@@ -7,21 +7,21 @@ namespace contentgen {
 
 namespace {
 
-double num(const Json& spec, const char* key, double fallback) {
-    auto it = spec.find(key);
-    if (it == spec.end()) return fallback;
+double num(const Json& desc, const char* key, double fallback) {
+    auto it = desc.find(key);
+    if (it == desc.end()) return fallback;
     if (!it->is_number()) throw Error(std::string("\"") + key + "\" is not a number");
     return it->get<double>();
 }
 
-std::uint32_t color(const Json& spec, const char* key, std::uint32_t fallback) {
-    auto it = spec.find(key);
-    return it == spec.end() ? fallback : parseColor(*it);
+std::uint32_t color(const Json& desc, const char* key, std::uint32_t fallback) {
+    auto it = desc.find(key);
+    return it == desc.end() ? fallback : parseColor(*it);
 }
 
-std::string str(const Json& spec, const char* key, const std::string& fallback = "") {
-    auto it = spec.find(key);
-    if (it == spec.end()) return fallback;
+std::string str(const Json& desc, const char* key, const std::string& fallback = "") {
+    auto it = desc.find(key);
+    if (it == desc.end()) return fallback;
     if (!it->is_string()) throw Error(std::string("\"") + key + "\" is not a string");
     return it->get<std::string>();
 }
@@ -62,24 +62,24 @@ void drawShape(Canvas& c, const Json& s) {
 
 }  // namespace
 
-Bitmap drawPlaceholder(const Json& spec, int scale, int frame, int frames) {
-    const Json& size = spec.at("size");
+Bitmap drawPlaceholder(const Json& desc, int scale, int frame, int frames) {
+    const Json& size = desc.at("size");
     if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number())
         throw Error("\"size\" wants [width, height]");
     const double w = size[0].get<double>(), h = size[1].get<double>();
     if (!(w > 0 && h > 0 && w <= 4096 && h <= 4096)) throw Error("\"size\" out of range");
 
     Canvas c(w, h, scale);
-    const std::uint32_t fill = color(spec, "color", 0xFF808080u);
-    const std::string shape = str(spec, "shape", "rect");
-    const double border = num(spec, "borderWidth", 2);
-    const bool hasBorder = spec.contains("border");
-    const std::uint32_t borderColor = color(spec, "border", 0xFF000000u);
+    const std::uint32_t fill = color(desc, "color", 0xFF808080u);
+    const std::string shape = str(desc, "shape", "rect");
+    const double border = num(desc, "borderWidth", 2);
+    const bool hasBorder = desc.contains("border");
+    const std::uint32_t borderColor = color(desc, "border", 0xFF000000u);
     if (shape == "rect") {
         c.fillRect(0, 0, w, h, fill);
         if (hasBorder) c.strokeRect(0, 0, w, h, border, borderColor);
     } else if (shape == "roundRect") {
-        const double r = num(spec, "radius", std::min(w, h) / 4);
+        const double r = num(desc, "radius", std::min(w, h) / 4);
         if (hasBorder) {
             c.fillRoundRect(0, 0, w, h, r, borderColor);
             c.fillRoundRect(border, border, w - 2 * border, h - 2 * border, std::max(0.0, r - border), fill);
@@ -93,10 +93,10 @@ Bitmap drawPlaceholder(const Json& spec, int scale, int frame, int frames) {
         throw Error("unknown shape \"" + shape + "\"");
     }
 
-    if (auto it = spec.find("shapes"); it != spec.end())
+    if (auto it = desc.find("shapes"); it != desc.end())
         for (const Json& s : *it) drawShape(c, s);
 
-    std::string label = str(spec, "label");
+    std::string label = str(desc, "label");
     if (frame >= 0 && frames > 1) {
         char n[16];
         std::snprintf(n, sizeof n, "%d", frame);
@@ -106,8 +106,8 @@ Bitmap drawPlaceholder(const Json& spec, int scale, int frame, int frames) {
     }
     if (!label.empty()) {
         const double pad = std::min(w, h) / 10;
-        c.textInBox(label, pad, pad, w - 2 * pad, h - 2 * pad, num(spec, "labelSize", 12),
-                    color(spec, "labelColor", contrast(fill)));
+        c.textInBox(label, pad, pad, w - 2 * pad, h - 2 * pad, num(desc, "labelSize", 12),
+                    color(desc, "labelColor", contrast(fill)));
     }
     return c.take();
 }
