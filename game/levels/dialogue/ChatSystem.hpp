@@ -9,6 +9,7 @@
 #include "levels/dialogue/BalloonTheme.hpp"
 #include "levels/dialogue/ChatBalloon.hpp"
 #include "tween/tween.hpp"
+#include "utils/MyEvent.hpp"
 
 namespace game {
 
@@ -28,13 +29,13 @@ struct ChatSystemParams {
 // "chatEnd".
 class ChatSystem : public eng::core::EventDispatcher {
   public:
-    static constexpr const char* WAIT_FOR_RESPONSE = "chatWaitForResponse";
-    static constexpr const char* IS_TYPING = "chatIsTyping";
-    static constexpr const char* WAIT_FOR_INPUT = "chatWaitForInput";
-    static constexpr const char* ADD_TO_BOTTOM = "chatAddToBottom";
-    static constexpr const char* BREAK_POINT = "talkBreakPoint";
-    static constexpr const char* SHOWN_OPTIONS = "chatShownOptions";
-    static constexpr const char* CHAT_END = "chatEnd";
+    static constexpr const char* WAIT_FOR_RESPONSE = MyEvent::CHAT_WAIT_FOR_RESPONSE;
+    static constexpr const char* IS_TYPING = MyEvent::CHAT_IS_TYPING;
+    static constexpr const char* WAIT_FOR_INPUT = MyEvent::CHAT_WAIT_FOR_INPUT;
+    static constexpr const char* ADD_TO_BOTTOM = MyEvent::CHAT_ADD_NEW_BALLOON;
+    static constexpr const char* BREAK_POINT = MyEvent::CHAT_BREAKPOINT;
+    static constexpr const char* SHOWN_OPTIONS = MyEvent::CHAT_SHOWN_OPTIONS;
+    static constexpr const char* CHAT_END = MyEvent::CHAT_END;
     static constexpr const char* TAG = "tag";
     static constexpr int BALLOON_WIDTH = 300;
     static constexpr int TREE_TAG_WIDTH = 120;

@@ -10,6 +10,7 @@
 #include "levels/dialogue/BalloonTheme.hpp"
 #include "levels/dialogue/TalkBalloon.hpp"
 #include "tween/tween.hpp"
+#include "utils/MyEvent.hpp"
 
 namespace game {
 
@@ -30,13 +31,13 @@ struct TalkSystemParams {
 // {teller, id}, "talkBreakPoint" {id}, "chatAddToBottom", "chatShownOptions", "chatEnd".
 class TalkSystem : public eng::core::EventDispatcher {
   public:
-    static constexpr const char* START_TALK = "startTalk";
-    static constexpr const char* WAIT_FOR_RESPONSE = "chatWaitForResponse";
-    static constexpr const char* TALK = "talk";
-    static constexpr const char* BREAK_POINT = "talkBreakPoint";
-    static constexpr const char* ADD_TO_BOTTOM = "chatAddToBottom";
-    static constexpr const char* SHOWN_OPTIONS = "chatShownOptions";
-    static constexpr const char* CHAT_END = "chatEnd";
+    static constexpr const char* START_TALK = MyEvent::CHAT_START;
+    static constexpr const char* WAIT_FOR_RESPONSE = MyEvent::CHAT_WAIT_FOR_RESPONSE;
+    static constexpr const char* TALK = MyEvent::CHAT;
+    static constexpr const char* BREAK_POINT = MyEvent::CHAT_BREAKPOINT;
+    static constexpr const char* ADD_TO_BOTTOM = MyEvent::CHAT_ADD_NEW_BALLOON;
+    static constexpr const char* SHOWN_OPTIONS = MyEvent::CHAT_SHOWN_OPTIONS;
+    static constexpr const char* CHAT_END = MyEvent::CHAT_END;
     static constexpr double FADE_TIME = 0.25;
     static constexpr double POP_TIME = 0.25;
     static constexpr double AUTO_CONTINUE = 0.5;
