@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
-#include "audio/audio.hpp"
-#include "core/Main.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "managers/ReviewManager.hpp"
-#include "platform/platform.hpp"
-#include "utils/Util.hpp"
+#include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/core/Main.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
+#include "game/managers/ReviewManager.hpp"
+#include "game/utils/Util.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "assets/assets.hpp"
-#include "image/image.hpp"
-#include "render/render.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/image/image.hpp"
+#include "engine/render/render.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "lang/TextManager.hpp"
+#include "game/lang/TextManager.hpp"
 
 using game::TextManager;
 
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextManager::reset();
     nlohmann::json locale;
     try {
-        locale = TextManager::parseLocale(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+        locale =
+            TextManager::parseLocale(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
     } catch (const std::runtime_error&) {
         return 0;
     }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "audio/audio.hpp"
+#include "engine/audio/audio.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

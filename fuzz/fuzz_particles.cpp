@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/core.hpp"
-#include "image/image.hpp"
-#include "particles/particles.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/image/image.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/render/render.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     eng::core::runtime().reset();

@@ -4,11 +4,11 @@
 #include <exception>
 #include <string_view>
 
-#include "core/Root.hpp"
-#include "image/image.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/room/RoomLayout.hpp"
-#include "levels/room/RoomMakerNew.hpp"
+#include "engine/image/image.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/room/RoomLayout.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
 
 namespace {
 

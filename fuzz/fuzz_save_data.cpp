@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/RootShared.hpp"
-#include "core/SystemData.hpp"
-#include "core/core.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "utils/SafeRead.hpp"
-#include "utils/Util.hpp"
+#include "engine/core/core.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/core/SystemData.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/SafeRead.hpp"
+#include "game/utils/Util.hpp"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "image/image.hpp"
-#include "render/render.hpp"
-#include "skeleton/skeleton.hpp"
+#include "engine/image/image.hpp"
+#include "engine/render/render.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace {
 
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* end = data + size;
     const auto* split = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
     const nlohmann::json ske = nlohmann::json::parse(data, split ? split : end, nullptr, false);
-    const nlohmann::json tex = split ? nlohmann::json::parse(split + 1, end, nullptr, false)
-                                     : nlohmann::json::parse(kDefaultAtlas);
+    const nlohmann::json tex =
+        split ? nlohmann::json::parse(split + 1, end, nullptr, false) : nlohmann::json::parse(kDefaultAtlas);
     if (ske.is_discarded() || tex.is_discarded()) return 0;
     static const auto page = eng::render::Texture::fromBitmap(eng::image::Bitmap(32, 32, 0xFFFFFFFF));
     try {
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto atlas = eng::skeleton::parseAtlas(tex, page);
         for (const auto& armatureData : skeleton->armatures) {
             std::string error;
-            if (auto armature = eng::skeleton::buildArmature(skeleton, atlas, armatureData.name, &error)) play(*armature);
+            if (auto armature = eng::skeleton::buildArmature(skeleton, atlas, armatureData.name, &error))
+                play(*armature);
         }
     } catch (const eng::skeleton::SkeletonError&) {
     }

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the game and its tests need, only those missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format ccache
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libmpg123-dev libmp3lame-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "assets/assets.hpp"
+#include "engine/assets/assets.hpp"
 
 int main(int argc, char** argv) {
     const std::filesystem::path install = argc > 1 ? argv[1] : KEST_INSTALL_DIR;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "audio/audio.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Root.hpp"
-#include "image/image.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "levels/room/RoomLayout.hpp"
-#include "levels/room/RoomMakerNew.hpp"
+#include "engine/image/image.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/levels/room/RoomLayout.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
 
 namespace {
 

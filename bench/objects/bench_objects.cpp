@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "particles/particles.hpp"
-#include "skeleton/skeleton.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 using namespace eng;
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "display/display.hpp"
-#include "platform/platform.hpp"
+#include "engine/display/display.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace {
 
@@ -59,7 +59,8 @@ double median(std::vector<double> v) {
 }
 
 double now() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // One side of the comparison: set up once, then one frame per call, timed by the caller.
@@ -105,7 +106,8 @@ struct Theirs {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    std::vector<std::uint8_t> pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4);
 
     explicit Theirs(int n) : sprites(scatter(n)) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
@@ -133,7 +135,8 @@ struct Theirs {
             s.angle += s.spin;
             SDL_SetTextureColorMod(texture, (s.tint >> 16) & 255, (s.tint >> 8) & 255, s.tint & 255);
             const SDL_FRect dst{static_cast<float>(s.x - 16), static_cast<float>(s.y - 16), 32, 32};
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle * 57.29577951308232, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, s.angle * 57.29577951308232, nullptr,
+                              SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), kWidth * 4);
@@ -151,7 +154,8 @@ double timed(F&& f) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    platform::Window window({.title = "bench", .width = kWidth, .height = kHeight, .resizable = false, .vsync = false});
+    platform::Window window(
+        {.title = "bench", .width = kWidth, .height = kHeight, .resizable = false, .vsync = false});
     double ratio = 0;
     for (int n : {1000, 10000}) {
         Ours ours(window, n);
@@ -165,8 +169,8 @@ int main(int argc, char** argv) {
         }
         const double ms = median(a), sdl = median(b);
         ratio = ms / sdl;
-        std::printf("sprites %d: ours %.2f ms, sdl_renderer %.2f ms, ratio %.3f, draw_calls %d\n", n, ms, sdl, ratio,
-                    ours.drawCalls());
+        std::printf("sprites %d: ours %.2f ms, sdl_renderer %.2f ms, ratio %.3f, draw_calls %d\n", n, ms, sdl,
+                    ratio, ours.drawCalls());
     }
     std::printf("sprites 10000: ratio_vs_sdl=%.3f\n", ratio);
     return 0;

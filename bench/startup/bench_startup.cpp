@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/Main.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "services/services.hpp"
-#include "testing/testing.hpp"
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "engine/services/services.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/core/Main.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/text.hpp"
+#include "engine/text/text.hpp"
 
 using namespace eng;
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::app {
 
@@ -24,7 +24,7 @@ class Application;
 // What a platform window gives the loop: its events, its drawable and its renderer, and real time to pace
 // the frames. engine/platform implements it; nothing here knows the platform.
 class AppHost {
-public:
+  public:
     virtual ~AppHost() = default;
     // Hands pending window events to the app (touches, keys, focus, resizes); false once the window closed.
     virtual bool poll(Application& app) = 0;
@@ -50,7 +50,7 @@ struct AppParams {
 // the shared tween scheduler and the stage's per-frame event. Drawing follows while active and a renderer
 // is set.
 class Application {
-public:
+  public:
     static constexpr double STEP_SECONDS = core::Clock::kFrameSeconds;
 
     explicit Application(AppParams params = {});
@@ -109,7 +109,7 @@ public:
     void deactivate() { setActive(false); }
     bool active() const { return core::runtime().active(); }
 
-private:
+  private:
     void update();
 
     std::shared_ptr<display::Stage> _stage;

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app.hpp"
-#include "audio/audio.hpp"
-#include "tween/tween.hpp"
+#include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace eng::app {
 

@@ -1,11 +1,11 @@
-#include "assets.hpp"
+#include "engine/assets/assets.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "core/files.hpp"
-#include "image/image.hpp"
+#include "engine/core/files.hpp"
+#include "engine/image/image.hpp"
 
 namespace eng::assets {
 

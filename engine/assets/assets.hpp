@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/core.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::assets {
 

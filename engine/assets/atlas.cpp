@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "assets.hpp"
+#include "engine/assets/assets.hpp"
 
 namespace eng::assets {
 

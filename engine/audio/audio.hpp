@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace eng::audio {
 

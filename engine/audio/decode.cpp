@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "audio.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace eng::audio {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "audio.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace eng::audio {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <numbers>
 
-#include "audio.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace eng::audio {
 

@@ -5,8 +5,8 @@
 //   files    - whole-file reads, atomic writes, UTF-8/UTF-16 text
 #pragma once
 
-#include "events.hpp"
-#include "files.hpp"
-#include "geom.hpp"
-#include "log.hpp"
-#include "runtime.hpp"
+#include "engine/core/events.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/geom.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"

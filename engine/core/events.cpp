@@ -1,4 +1,4 @@
-#include "events.hpp"
+#include "engine/core/events.hpp"
 
 #include <algorithm>
 
@@ -29,10 +29,13 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
     std::erase_if(_listeners, [type](const Entry& e) { return e.type == type; });
 }
 
-void EventDispatcher::removeAllEventListeners() { _listeners.clear(); }
+void EventDispatcher::removeAllEventListeners() {
+    _listeners.clear();
+}
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
-    return std::any_of(_listeners.begin(), _listeners.end(), [type](const Entry& e) { return e.type == type; });
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [type](const Entry& e) { return e.type == type; });
 }
 
 bool EventDispatcher::isRegistered(ListenerId id) const {

@@ -15,7 +15,7 @@ class EventDispatcher;
 // An event with a type, a bubbling flag and a JSON payload that every listener sees exactly as sent.
 // Subclasses (touch, per-frame) add their own fields.
 class Event {
-public:
+  public:
     explicit Event(std::string type, bool bubbles = false, nlohmann::json data = nullptr)
         : _type(std::move(type)), _bubbles(bubbles), _data(std::move(data)) {}
     virtual ~Event() = default;
@@ -27,7 +27,8 @@ public:
     const nlohmann::json& data() const { return _data; }
     nlohmann::json& data() { return _data; }
 
-    // The object the event was dispatched on, and the one whose listeners run now. Valid during dispatch only.
+    // The object the event was dispatched on, and the one whose listeners run now. Valid during dispatch
+    // only.
     EventDispatcher* target() const { return _target; }
     EventDispatcher* currentTarget() const { return _currentTarget; }
 
@@ -37,7 +38,7 @@ public:
     void stopImmediatePropagation() { _stopped = _stoppedNow = true; }
     bool propagationStopped() const { return _stopped; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::string _type;
     bool _bubbles;
@@ -57,7 +58,7 @@ using Listener = std::function<void(Event&)>;
 // being released: the bubbling chain is held by shared ownership until the dispatch ends, so objects
 // created through std::make_shared can be destroyed from their own handlers.
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
-public:
+  public:
     EventDispatcher() = default;
     virtual ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -75,11 +76,11 @@ public:
     void dispatchEvent(Event& event);
     void dispatchEventWith(std::string type, bool bubbles = false, nlohmann::json data = nullptr);
 
-protected:
+  protected:
     // The next object up the bubbling chain (a display object's parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::string type;

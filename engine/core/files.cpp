@@ -1,4 +1,4 @@
-#include "files.hpp"
+#include "engine/core/files.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

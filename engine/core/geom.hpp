@@ -17,7 +17,9 @@ struct Rect {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     // The smallest rectangle holding both; an empty rectangle adds nothing.
     Rect united(const Rect& o) const {
         if (empty()) return o;
@@ -36,8 +38,8 @@ struct Matrix {
     Point transform(Point p) const { return transform(p.x, p.y); }
     // this then m (m applied after this).
     Matrix then(const Matrix& m) const {
-        return {a * m.a + b * m.c,       a * m.b + b * m.d,       c * m.a + d * m.c,
-                c * m.b + d * m.d,       tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
+        return {a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+                c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
     }
     double determinant() const { return a * d - b * c; }
     Matrix inverted() const {

@@ -1,4 +1,4 @@
-#include "log.hpp"
+#include "engine/core/log.hpp"
 
 #include <cstdio>
 
@@ -25,9 +25,13 @@ void log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
-void setErrorHook(ErrorHook h) { hook() = std::move(h); }
+void setErrorHook(ErrorHook h) {
+    hook() = std::move(h);
+}
 
 std::string describeError(std::exception_ptr error) {
     try {

@@ -1,10 +1,10 @@
-#include "runtime.hpp"
+#include "engine/core/runtime.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "log.hpp"
+#include "engine/core/log.hpp"
 
 namespace eng::core {
 
@@ -15,7 +15,9 @@ std::uint64_t Random::nextU64() {
     return z ^ (z >> 31);
 }
 
-double Random::next() { return static_cast<double>(nextU64() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::next() {
+    return static_cast<double>(nextU64() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Random::nextInt(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
@@ -74,7 +76,9 @@ TimeoutId Runtime::setTimeout(double delayMs, std::function<void()> fn) {
     return id;
 }
 
-void Runtime::clearTimeout(TimeoutId id) { _timeouts.erase(id); }
+void Runtime::clearTimeout(TimeoutId id) {
+    _timeouts.erase(id);
+}
 
 void Runtime::setActive(bool active) {
     if (_active == active) return;

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "events.hpp"
+#include "engine/core/events.hpp"
 
 namespace eng::core {
 
 // Anything advanced by a clock: tweens, delayed calls, frame clips, armatures.
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     // seconds: the time passed since the last call.
     virtual void advanceTime(double seconds) = 0;
@@ -26,7 +26,7 @@ enum class PropertyKind { Number, Color, Angle };
 
 // Named numeric properties, so a tween can drive any object by property name.
 class PropertyTarget {
-public:
+  public:
     virtual ~PropertyTarget() = default;
     virtual PropertyKind propertyKind(std::string_view name) const { return PropertyKind::Number; }
     // Both return false for a name the object does not know.
@@ -36,7 +36,7 @@ public:
 
 // The one virtual clock. Only the app loop (or a test) advances it; nothing reads the wall clock.
 class Clock {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     double seconds() const { return _seconds; }
@@ -49,14 +49,14 @@ public:
         ++_frames;
     }
 
-private:
+  private:
     double _seconds = 0;
     std::uint64_t _frames = 0;
 };
 
 // A seedable source, the same sequence on every machine (splitmix64).
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5eed) : _state(seed) {}
     void seed(std::uint64_t seed) { _state = seed; }
     std::uint64_t nextU64();
@@ -65,7 +65,7 @@ public:
     // Both ends included; lo > hi swaps them.
     int nextInt(int lo, int hi);
 
-private:
+  private:
     std::uint64_t _state;
 };
 
@@ -73,7 +73,7 @@ private:
 // Runtime timers go on while the app is inactive and no purge of the tween scheduler stops them.
 // The runtime holds a running timer alive; stop() lets it go.
 class Timer : public EventDispatcher {
-public:
+  public:
     static constexpr const char* TIMER = "timer";
     static constexpr const char* TIMER_COMPLETE = "timerComplete";
 
@@ -96,7 +96,7 @@ public:
 
     Timer(double delayMs, int repeatCount) : _delayMs(delayMs), _repeatCount(repeatCount) {}
 
-private:
+  private:
     friend class Runtime;
     double _delayMs;
     int _repeatCount;
@@ -112,7 +112,7 @@ using TimeoutId = std::uint64_t;
 // active flag of the app lifecycle ("activate" / "deactivate" events), and the random source.
 // One instance for the process; tests call reset() between cases.
 class Runtime : public EventDispatcher {
-public:
+  public:
     static constexpr const char* ACTIVATE = "activate";
     static constexpr const char* DEACTIVATE = "deactivate";
 
@@ -137,7 +137,7 @@ public:
     // A fresh clock, no timers, the given seed, active.
     void reset(std::uint64_t seed = 0x5eed);
 
-private:
+  private:
     friend class Timer;
     void schedule(const std::shared_ptr<Timer>& timer);
     void unschedule(Timer* timer);
@@ -157,6 +157,8 @@ private:
     TimeoutId _nextTimeout = 0;
 };
 
-inline Runtime& runtime() { return Runtime::instance(); }
+inline Runtime& runtime() {
+    return Runtime::instance();
+}
 
 }  // namespace eng::core

@@ -1,4 +1,4 @@
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
@@ -53,13 +53,19 @@ void Button::onTouch(TouchEvent& e) {
     if (!t) return;
     auto over = [&] {
         Rect b = getBounds(nullptr);
-        b = {b.x - MAX_DRAG_DIST, b.y - MAX_DRAG_DIST, b.width + 2 * MAX_DRAG_DIST, b.height + 2 * MAX_DRAG_DIST};
+        b = {b.x - MAX_DRAG_DIST, b.y - MAX_DRAG_DIST, b.width + 2 * MAX_DRAG_DIST,
+             b.height + 2 * MAX_DRAG_DIST};
         return b.contains(t->globalX, t->globalY);
     };
     switch (t->phase) {
-        case TouchPhase::Began: setDown(true); break;
-        case TouchPhase::Moved: setDown(over()); break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Began:
+            setDown(true);
+            break;
+        case TouchPhase::Moved:
+            setDown(over());
+            break;
+        case TouchPhase::Stationary:
+            break;
         case TouchPhase::Ended: {
             const bool press = _down && over() && !t->cancelled;
             setDown(false);

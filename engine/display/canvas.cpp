@@ -2,16 +2,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
 namespace {
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool inTriangle(Point p, Point a, Point b, Point c) {
     const double d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 }  // namespace
@@ -68,7 +70,9 @@ void Canvas::beginFill(std::uint32_t rgb, double alpha) {
     _fillAlpha = std::clamp(alpha, 0.0, 1.0);
 }
 
-void Canvas::endFill() { beginFill(); }
+void Canvas::endFill() {
+    beginFill();
+}
 
 void Canvas::addShape(std::vector<Point> points) {
     if (points.size() < 3) return;
@@ -98,9 +102,13 @@ void Canvas::drawRectangle(double x, double y, double width, double height) {
     addShape({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}});
 }
 
-void Canvas::drawPolygon(std::span<const Point> points) { addShape({points.begin(), points.end()}); }
+void Canvas::drawPolygon(std::span<const Point> points) {
+    addShape({points.begin(), points.end()});
+}
 
-void Canvas::clear() { _shapes.clear(); }
+void Canvas::clear() {
+    _shapes.clear();
+}
 
 void Canvas::render(RenderContext& ctx) const {
     std::vector<MeshVertex> v;

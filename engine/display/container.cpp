@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/core.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::display {
 
@@ -41,14 +41,14 @@ class EnterFrameEvent;
 
 // Event names the display list sends.
 namespace events {
-inline constexpr const char* ADDED = "added";                        // bubbles, when put into a container
-inline constexpr const char* REMOVED = "removed";                    // bubbles, when taken out
-inline constexpr const char* ADDED_TO_STAGE = "addedToStage";        // to every object of the subtree
+inline constexpr const char* ADDED = "added";                          // bubbles, when put into a container
+inline constexpr const char* REMOVED = "removed";                      // bubbles, when taken out
+inline constexpr const char* ADDED_TO_STAGE = "addedToStage";          // to every object of the subtree
 inline constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";  // to every object of the subtree
-inline constexpr const char* ENTER_FRAME = "enterFrame";             // EnterFrameEvent
-inline constexpr const char* TOUCH = "touch";                        // TouchEvent, bubbles
-inline constexpr const char* TRIGGERED = "triggered";                // Button, not bubbling
-inline constexpr const char* COMPLETE = "complete";                  // MovieClip, not bubbling
+inline constexpr const char* ENTER_FRAME = "enterFrame";               // EnterFrameEvent
+inline constexpr const char* TOUCH = "touch";                          // TouchEvent, bubbles
+inline constexpr const char* TRIGGERED = "triggered";                  // Button, not bubbling
+inline constexpr const char* COMPLETE = "complete";                    // MovieClip, not bubbling
 }  // namespace events
 
 // ---------------------------------------------------------------------------------------------------------
@@ -62,12 +62,12 @@ struct Property {
 };
 
 class PropertyTable {
-public:
+  public:
     PropertyTable(const PropertyTable* base, std::initializer_list<Property> own) : _base(base), _own(own) {}
     // The class's own entry first, then the base class's; null when unknown.
     const Property* find(std::string_view name) const;
 
-private:
+  private:
     const PropertyTable* _base;
     std::vector<Property> _own;
 };
@@ -81,7 +81,7 @@ struct MaskSlot {
 };
 
 class DisplayObject : public core::EventDispatcher, public core::PropertyTarget {
-public:
+  public:
     DisplayObject();
     ~DisplayObject() override;
 
@@ -205,12 +205,12 @@ public:
     virtual const PropertyTable& propertyTable() const;
     static const PropertyTable& displayObjectProperties();
 
-protected:
+  protected:
     core::EventDispatcher* bubbleParent() const override;
     // The shape's own extent in its own space; the default bounds and hit test use it.
     virtual Rect localBounds() const { return {}; }
 
-private:
+  private:
     friend class DisplayObjectContainer;
     void markMatrixDirty();
 
@@ -230,7 +230,7 @@ private:
 // Containers
 
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
     using Children = std::vector<std::shared_ptr<DisplayObject>>;
 
     ~DisplayObjectContainer() override;
@@ -268,7 +268,7 @@ public:
     void render(RenderContext& ctx) const override;
     void dispose() override;
 
-private:
+  private:
     void checkIndex(int index, int size) const;
     Children _children;
 };
@@ -283,7 +283,7 @@ enum Corner : int { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 }
 
 // A rectangle of one colour or four corner colours, from (0, 0) to (width, height) in its own space.
 class Quad : public DisplayObject {
-public:
+  public:
     Quad(double width, double height, std::uint32_t color = 0xFFFFFF);
 
     // The top-left corner's colour; setting colours all four.
@@ -304,11 +304,11 @@ public:
     const PropertyTable& propertyTable() const override;
     static const PropertyTable& quadProperties();
 
-protected:
+  protected:
     Rect localBounds() const override { return {0, 0, _size.x, _size.y}; }
     void setQuadSize(double w, double h) { _size = {w, h}; }
 
-private:
+  private:
     Point _size;
     std::array<std::uint32_t, 4> _colors;
 };
@@ -318,7 +318,7 @@ private:
 // With a scale9 grid (texture units: the stretchable centre cell) the corners keep their size on screen
 // while the edges and centre stretch; a centre cell of width or height 0 stretches a single line.
 class Image : public Quad {
-public:
+  public:
     explicit Image(std::shared_ptr<render::Texture> texture);
 
     const std::shared_ptr<render::Texture>& texture() const { return _texture; }
@@ -332,7 +332,7 @@ public:
 
     void render(RenderContext& ctx) const override;
 
-private:
+  private:
     void renderScale9(RenderContext& ctx) const;
     std::shared_ptr<render::Texture> _texture;
     std::optional<Rect> _scale9;
@@ -341,7 +341,7 @@ private:
 // Shows a share of a texture as a clockwise sweep around its centre, starting at 12 o'clock:
 // ratio 0 shows nothing, 1 the whole texture. Bounds and hit test are the whole texture's.
 class SectionImage : public Image {
-public:
+  public:
     explicit SectionImage(std::shared_ptr<render::Texture> texture, double ratio = 1);
     double ratio() const { return _ratio; }
     void setRatio(double r);  // kept within 0..1
@@ -349,7 +349,7 @@ public:
     // Adds "ratio".
     const PropertyTable& propertyTable() const override;
 
-private:
+  private:
     double _ratio;
 };
 
@@ -360,7 +360,7 @@ private:
 // shows its first frame until then. "complete" is sent each time the playhead reaches the end of the last
 // frame; a looping clip then starts over, a non-looping one stays on its last frame.
 class MovieClip : public Image, public core::Animatable {
-public:
+  public:
     // Throws std::invalid_argument for no frames or fps <= 0.
     explicit MovieClip(std::vector<std::shared_ptr<render::Texture>> frames, double fps = 12);
 
@@ -368,7 +368,7 @@ public:
     int currentFrame() const { return _current; }
     void setCurrentFrame(int frame);  // clamped; the playhead goes to the frame's start
     double fps() const { return _fps; }
-    void setFps(double fps);          // keeps the shown frame
+    void setFps(double fps);  // keeps the shown frame
     bool loop() const { return _loop; }
     void setLoop(bool loop) { _loop = loop; }
     bool isPlaying() const { return _playing; }
@@ -387,7 +387,7 @@ public:
 
     void advanceTime(double seconds) override;
 
-private:
+  private:
     void showFrame(int frame);
     std::vector<std::shared_ptr<render::Texture>> _frames;
     double _fps;
@@ -409,7 +409,7 @@ struct ButtonParams {
 // Shows the down look while pressed and the finger is over it (with a small margin), and sends
 // "triggered" (not bubbling) when such a press is released over it. A cancelled touch sends nothing.
 class Button : public DisplayObjectContainer {
-public:
+  public:
     static constexpr double MAX_DRAG_DIST = 50;  // design units around the bounds that still count as over
 
     explicit Button(ButtonParams params);
@@ -427,7 +427,7 @@ public:
     // The button's picture (scaled while pressed).
     Image& body() const { return *_body; }
 
-private:
+  private:
     void onTouch(TouchEvent& e);
     void setDown(bool down);
     ButtonParams _params;
@@ -440,7 +440,7 @@ private:
 // Canvas: filled shapes drawn as meshes. Hit tests follow the shapes.
 
 class Canvas : public DisplayObject {
-public:
+  public:
     // Shapes drawn after this take the colour and alpha.
     void beginFill(std::uint32_t rgb = 0xFFFFFF, double alpha = 1);
     void endFill();  // back to white, alpha 1
@@ -455,10 +455,10 @@ public:
     void render(RenderContext& ctx) const override;
     bool containsPoint(Point localPoint) const override;
 
-protected:
+  protected:
     Rect localBounds() const override;
 
-private:
+  private:
     struct Shape {
         std::vector<Point> points;
         std::vector<std::uint16_t> indices;  // triangles into points
@@ -483,7 +483,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 // One finger (or the mouse). It belongs to the object where it began until it ends.
 class Touch {
-public:
+  public:
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
     double globalX = 0, globalY = 0;  // stage coordinates
@@ -500,24 +500,25 @@ public:
     // Whether the touch's target is object or inside it.
     bool isTouching(const DisplayObject* object) const;
 
-private:
+  private:
     friend class TouchProcessor;
     std::weak_ptr<DisplayObject> _target;
 };
 
 // "touch", bubbling. Carries every current touch; filter them with getTouch/getTouches.
 class TouchEvent : public core::Event {
-public:
+  public:
     explicit TouchEvent(std::vector<Touch> touches);
 
     const std::vector<Touch>& touches() const { return _touches; }
     // The first touch on target (or inside it; null: any), of that phase when given, of that id when >= 0.
-    const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = {}, int id = -1) const;
+    const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = {},
+                          int id = -1) const;
     std::vector<const Touch*> getTouches(const DisplayObject* target,
                                          std::optional<TouchPhase> phase = {}) const;
     bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
 
-private:
+  private:
     std::vector<Touch> _touches;
 };
 
@@ -534,7 +535,7 @@ struct RawTouch {
 // TouchEvent (an object reached through several targets' bubbling hears it once). A touch whose began was
 // never seen is ignored; a began for an id still down starts that touch afresh.
 class TouchProcessor {
-public:
+  public:
     explicit TouchProcessor(Stage& stage) : _stage(stage) {}
     void process(std::span<const RawTouch> batch);
     void process(std::initializer_list<RawTouch> batch) { process(std::span<const RawTouch>(batch)); }
@@ -542,7 +543,7 @@ public:
     void cancelAll();
     const std::vector<Touch>& currentTouches() const { return _touches; }
 
-private:
+  private:
     void dispatch(const std::vector<int>& changedIds);
     Stage& _stage;
     std::vector<Touch> _touches;
@@ -550,11 +551,11 @@ private:
 
 // "enterFrame", not bubbling, sent to every object of the stage tree that listens.
 class EnterFrameEvent : public core::Event {
-public:
+  public:
     explicit EnterFrameEvent(double passedTime) : Event(events::ENTER_FRAME), _passedTime(passedTime) {}
     double passedTime() const { return _passedTime; }  // seconds
 
-private:
+  private:
     double _passedTime;
 };
 
@@ -569,7 +570,7 @@ struct StageParams {
 // The root of the tree on screen. A touch on nothing belongs to the stage (points outside the stage
 // rectangle too: the platform reports only points on the screen).
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     explicit Stage(StageParams params = {});
 
     double stageWidth() const { return _params.width; }
@@ -592,7 +593,7 @@ public:
     // Adds "color" (Color).
     const PropertyTable& propertyTable() const override;
 
-private:
+  private:
     StageParams _params;
     TouchProcessor _touches{*this};
 };
@@ -611,7 +612,7 @@ struct MeshVertex {
 // The traversal state: object space -> design units, the accumulated alpha and blend mode. Objects'
 // render() emit through it in their own coordinates; it converts to render::Vertex (premultiplied).
 class RenderContext {
-public:
+  public:
     explicit RenderContext(render::Renderer& renderer, const Matrix& base = {}, double alpha = 1);
 
     render::Renderer& renderer() const { return _renderer; }
@@ -632,7 +633,7 @@ public:
     void drawMesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices,
                   const render::Texture* texture = nullptr);
 
-private:
+  private:
     struct State {
         Matrix matrix;
         double alpha = 1;

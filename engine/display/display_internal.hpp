@@ -5,7 +5,7 @@
 #include <numbers>
 #include <optional>
 
-#include "display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display::detail {
 
@@ -48,7 +48,8 @@ struct BoundsAccumulator {
             any = true;
             return;
         }
-        l = std::min(l, rc.x), t = std::min(t, rc.y), r = std::max(r, rc.right()), b = std::max(b, rc.bottom());
+        l = std::min(l, rc.x), t = std::min(t, rc.y), r = std::max(r, rc.right()),
+        b = std::max(b, rc.bottom());
     }
     void add(Point p) { add(Rect{p.x, p.y, 0, 0}); }
     Rect rect() const { return {l, t, r - l, b - t}; }

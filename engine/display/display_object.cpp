@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
@@ -25,9 +25,13 @@ BubbleCutoff& bubbleCutoff() {
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setAlpha(double a) { _alpha = std::clamp(a, 0.0, 1.0); }
+void DisplayObject::setAlpha(double a) {
+    _alpha = std::clamp(a, 0.0, 1.0);
+}
 
-void DisplayObject::markMatrixDirty() { _matrixDirty = true; }
+void DisplayObject::markMatrixDirty() {
+    _matrixDirty = true;
+}
 
 void DisplayObject::setX(double v) {
     _x = v;
@@ -94,7 +98,7 @@ const Matrix& DisplayObject::transformationMatrix() const {
 void DisplayObject::setTransformationMatrix(const Matrix& m) {
     double sx = std::hypot(m.a, m.b);
     const double sy = std::hypot(m.c, m.d);
-    double angleX = std::atan2(m.b, m.a);   // where the x axis points
+    double angleX = std::atan2(m.b, m.a);         // where the x axis points
     const double angleY = std::atan2(-m.c, m.d);  // where the y axis points, measured the same way
     if (m.determinant() < 0) {
         // A mirrored matrix: flip the x axis, so a horizontal flip reads as scaleX < 0.
@@ -121,7 +125,8 @@ namespace {
 // This object's space -> ancestor's space (null: above the root).
 Matrix matrixUpTo(const DisplayObject* from, const DisplayObject* ancestor) {
     Matrix m;
-    for (const DisplayObject* o = from; o && o != ancestor; o = o->parent()) m = m.then(o->transformationMatrix());
+    for (const DisplayObject* o = from; o && o != ancestor; o = o->parent())
+        m = m.then(o->transformationMatrix());
     return m;
 }
 
@@ -149,8 +154,12 @@ Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect(local);
 }
 
-double DisplayObject::width() const { return getBounds(_parent).width; }
-double DisplayObject::height() const { return getBounds(_parent).height; }
+double DisplayObject::width() const {
+    return getBounds(_parent).width;
+}
+double DisplayObject::height() const {
+    return getBounds(_parent).height;
+}
 
 void DisplayObject::setWidth(double w) {
     // Measure at scale 1 so the new scale does not depend on the current one.
@@ -169,7 +178,9 @@ void DisplayObject::setHeight(double h) {
     if (natural > 0) setScaleY(std::copysign(h / natural, keep == 0 ? 1.0 : keep));
 }
 
-Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).transform(local); }
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).transform(local);
+}
 Point DisplayObject::globalToLocal(Point global) const {
     return getTransformationMatrix(nullptr).inverted().transform(global);
 }
@@ -180,7 +191,9 @@ DisplayObject* DisplayObject::hitTest(Point localPoint) {
     return containsPoint(localPoint) ? this : nullptr;
 }
 
-bool DisplayObject::containsPoint(Point localPoint) const { return localBounds().contains(localPoint.x, localPoint.y); }
+bool DisplayObject::containsPoint(Point localPoint) const {
+    return localBounds().contains(localPoint.x, localPoint.y);
+}
 
 namespace {
 // An image mask with pixels on the CPU counts the pixels whose alpha reaches the threshold, as drawing does;
@@ -190,10 +203,12 @@ std::optional<bool> imageMaskContains(const DisplayObject& mask, Point p, float 
     if (!img || !img->texture() || img->scale9Grid()) return std::nullopt;
     const render::Texture& tex = *img->texture();
     const image::Bitmap& bmp = tex.source()->bitmap();
-    if (bmp.empty() || tex.width() <= 0 || tex.height() <= 0 || img->quadWidth() <= 0 || img->quadHeight() <= 0)
+    if (bmp.empty() || tex.width() <= 0 || tex.height() <= 0 || img->quadWidth() <= 0 ||
+        img->quadHeight() <= 0)
         return std::nullopt;
     const Rect tb = tex.trimmedBounds();
-    const double tx = p.x * tex.width() / img->quadWidth() - tb.x, ty = p.y * tex.height() / img->quadHeight() - tb.y;
+    const double tx = p.x * tex.width() / img->quadWidth() - tb.x,
+                 ty = p.y * tex.height() / img->quadHeight() - tb.y;
     if (tx < 0 || ty < 0 || tx >= tb.width || ty >= tb.height) return false;
     const Point uv = textureUv(tex, tx, ty);
     const int px = std::clamp(static_cast<int>(uv.x * bmp.width), 0, bmp.width - 1);
@@ -232,7 +247,9 @@ const DisplayObject* DisplayObject::root() const {
     return o;
 }
 
-Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(root())); }
+Stage* DisplayObject::stage() const {
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(root()));
+}
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (_parent)
@@ -294,7 +311,9 @@ bool DisplayObject::setProperty(std::string_view name, double value) {
     return true;
 }
 
-const PropertyTable& DisplayObject::propertyTable() const { return displayObjectProperties(); }
+const PropertyTable& DisplayObject::propertyTable() const {
+    return displayObjectProperties();
+}
 
 const PropertyTable& DisplayObject::displayObjectProperties() {
     using K = core::PropertyKind;
@@ -304,17 +323,22 @@ const PropertyTable& DisplayObject::displayObjectProperties() {
         {
             {"x", K::Number, [](const D& o) { return o.x(); }, [](D& o, double v) { o.setX(v); }},
             {"y", K::Number, [](const D& o) { return o.y(); }, [](D& o, double v) { o.setY(v); }},
-            {"pivotX", K::Number, [](const D& o) { return o.pivotX(); }, [](D& o, double v) { o.setPivotX(v); }},
-            {"pivotY", K::Number, [](const D& o) { return o.pivotY(); }, [](D& o, double v) { o.setPivotY(v); }},
-            {"scaleX", K::Number, [](const D& o) { return o.scaleX(); }, [](D& o, double v) { o.setScaleX(v); }},
-            {"scaleY", K::Number, [](const D& o) { return o.scaleY(); }, [](D& o, double v) { o.setScaleY(v); }},
+            {"pivotX", K::Number, [](const D& o) { return o.pivotX(); },
+             [](D& o, double v) { o.setPivotX(v); }},
+            {"pivotY", K::Number, [](const D& o) { return o.pivotY(); },
+             [](D& o, double v) { o.setPivotY(v); }},
+            {"scaleX", K::Number, [](const D& o) { return o.scaleX(); },
+             [](D& o, double v) { o.setScaleX(v); }},
+            {"scaleY", K::Number, [](const D& o) { return o.scaleY(); },
+             [](D& o, double v) { o.setScaleY(v); }},
             {"skewX", K::Angle, [](const D& o) { return o.skewX(); }, [](D& o, double v) { o.setSkewX(v); }},
             {"skewY", K::Angle, [](const D& o) { return o.skewY(); }, [](D& o, double v) { o.setSkewY(v); }},
             {"rotation", K::Angle, [](const D& o) { return o.rotation(); },
              [](D& o, double v) { o.setRotation(v); }},
             {"alpha", K::Number, [](const D& o) { return o.alpha(); }, [](D& o, double v) { o.setAlpha(v); }},
             {"width", K::Number, [](const D& o) { return o.width(); }, [](D& o, double v) { o.setWidth(v); }},
-            {"height", K::Number, [](const D& o) { return o.height(); }, [](D& o, double v) { o.setHeight(v); }},
+            {"height", K::Number, [](const D& o) { return o.height(); },
+             [](D& o, double v) { o.setHeight(v); }},
         });
     return table;
 }

@@ -2,18 +2,22 @@
 #include <cmath>
 #include <numbers>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
-Quad::Quad(double width, double height, std::uint32_t color) : _size{width, height} { _colors.fill(color); }
+Quad::Quad(double width, double height, std::uint32_t color) : _size{width, height} {
+    _colors.fill(color);
+}
 
 void Quad::render(RenderContext& ctx) const {
     const double w = _size.x, h = _size.y;
     ctx.drawQuad({Point{0, 0}, Point{w, 0}, Point{0, h}, Point{w, h}}, _colors, 1.0);
 }
 
-const PropertyTable& Quad::propertyTable() const { return quadProperties(); }
+const PropertyTable& Quad::propertyTable() const {
+    return quadProperties();
+}
 
 const PropertyTable& Quad::quadProperties() {
     static const PropertyTable table(
@@ -29,13 +33,17 @@ const PropertyTable& Quad::quadProperties() {
 Image::Image(std::shared_ptr<render::Texture> texture)
     : Quad(texture ? texture->width() : 0, texture ? texture->height() : 0), _texture(std::move(texture)) {}
 
-void Image::setTexture(std::shared_ptr<render::Texture> texture) { _texture = std::move(texture); }
+void Image::setTexture(std::shared_ptr<render::Texture> texture) {
+    _texture = std::move(texture);
+}
 
 void Image::readjustSize() {
     if (_texture) setQuadSize(_texture->width(), _texture->height());
 }
 
-void Image::readjustSize(double w, double h) { setQuadSize(w, h); }
+void Image::readjustSize(double w, double h) {
+    setQuadSize(w, h);
+}
 
 void Image::render(RenderContext& ctx) const {
     if (!_texture || _texture->width() <= 0 || _texture->height() <= 0) return;
@@ -51,7 +59,9 @@ void Image::render(RenderContext& ctx) const {
 }
 
 namespace {
-std::uint8_t channel(std::uint32_t rgb, int shift) { return static_cast<std::uint8_t>((rgb >> shift) & 0xFF); }
+std::uint8_t channel(std::uint32_t rgb, int shift) {
+    return static_cast<std::uint8_t>((rgb >> shift) & 0xFF);
+}
 
 // The tint at (fx, fy) in 0..1 across the quad, from its four corner colours.
 std::uint32_t blendCorners(const std::array<std::uint32_t, 4>& c, double fx, double fy) {
@@ -100,7 +110,8 @@ void Image::renderScale9(RenderContext& ctx) const {
             const Point uv = textureUv(tex, u, w);
             m.u = uv.x;
             m.v = uv.y;
-            const double fx = quadWidth() > 0 ? m.x / quadWidth() : 0, fy = quadHeight() > 0 ? m.y / quadHeight() : 0;
+            const double fx = quadWidth() > 0 ? m.x / quadWidth() : 0,
+                         fy = quadHeight() > 0 ? m.y / quadHeight() : 0;
             m.color = blendCorners(cornerColors(), fx, fy);
         }
     std::vector<std::uint16_t> indices;
@@ -122,7 +133,9 @@ void Image::renderScale9(RenderContext& ctx) const {
 SectionImage::SectionImage(std::shared_ptr<render::Texture> texture, double ratio)
     : Image(std::move(texture)), _ratio(std::clamp(ratio, 0.0, 1.0)) {}
 
-void SectionImage::setRatio(double r) { _ratio = std::clamp(r, 0.0, 1.0); }
+void SectionImage::setRatio(double r) {
+    _ratio = std::clamp(r, 0.0, 1.0);
+}
 
 void SectionImage::render(RenderContext& ctx) const {
     if (_ratio <= 0) return;

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
 namespace {
-const std::shared_ptr<render::Texture>& firstFrame(const std::vector<std::shared_ptr<render::Texture>>& frames,
-                                                   double fps) {
+const std::shared_ptr<render::Texture>& firstFrame(
+    const std::vector<std::shared_ptr<render::Texture>>& frames, double fps) {
     if (frames.empty()) throw std::invalid_argument("MovieClip: no frames");
     if (!(fps > 0)) throw std::invalid_argument("MovieClip: fps must be greater than 0");
     return frames.front();
@@ -34,7 +34,9 @@ void MovieClip::setFps(double fps) {
     _time = _current / _fps;
 }
 
-bool MovieClip::isComplete() const { return !_loop && _time >= totalTime() - 1e-9; }
+bool MovieClip::isComplete() const {
+    return !_loop && _time >= totalTime() - 1e-9;
+}
 
 void MovieClip::stop() {
     _playing = false;
@@ -55,7 +57,9 @@ void MovieClip::advanceTime(double seconds) {
     const double total = totalTime();
     if (_time >= total - EPS) return;  // a non-looping clip that has ended
     _time += seconds;
-    auto frameAt = [&](double t) { return std::min(numFrames() - 1, static_cast<int>(std::floor(t * _fps + EPS))); };
+    auto frameAt = [&](double t) {
+        return std::min(numFrames() - 1, static_cast<int>(std::floor(t * _fps + EPS)));
+    };
     if (_time < total - EPS) {
         if (int f = frameAt(_time); f != _current) showFrame(f);
         return;

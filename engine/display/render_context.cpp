@@ -1,17 +1,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
 namespace {
-render::Vertex makeVertex(const Matrix& m, double x, double y, double u, double v, std::uint32_t rgb, double alpha) {
+render::Vertex makeVertex(const Matrix& m, double x, double y, double u, double v, std::uint32_t rgb,
+                          double alpha) {
     const Point p = m.transform(x, y);
     const double a = std::clamp(alpha, 0.0, 1.0);
     auto premul = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::lround((c & 0xFF) * a)); };
-    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(u), static_cast<float>(v),
-            premul(rgb >> 16), premul(rgb >> 8), premul(rgb),
+    return {static_cast<float>(p.x),
+            static_cast<float>(p.y),
+            static_cast<float>(u),
+            static_cast<float>(v),
+            premul(rgb >> 16),
+            premul(rgb >> 8),
+            premul(rgb),
             static_cast<std::uint8_t>(std::lround(255 * a))};
 }
 }  // namespace
@@ -24,7 +30,8 @@ Point textureUv(const render::Texture& texture, double x, double y) {
             c[0].y + (c[1].y - c[0].y) * fx + (c[2].y - c[0].y) * fy};
 }
 
-RenderContext::RenderContext(render::Renderer& renderer, const Matrix& base, double alpha) : _renderer(renderer) {
+RenderContext::RenderContext(render::Renderer& renderer, const Matrix& base, double alpha)
+    : _renderer(renderer) {
     _state.matrix = base;
     _state.alpha = alpha;
 }

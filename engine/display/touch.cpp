@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "display_internal.hpp"
+#include "engine/display/display_internal.hpp"
 
 namespace eng::display {
 
@@ -14,7 +14,8 @@ Point Touch::getLocation(const DisplayObject* space) const {
 }
 
 Point Touch::getPreviousLocation(const DisplayObject* space) const {
-    return space ? space->globalToLocal({previousGlobalX, previousGlobalY}) : Point{previousGlobalX, previousGlobalY};
+    return space ? space->globalToLocal({previousGlobalX, previousGlobalY})
+                 : Point{previousGlobalX, previousGlobalY};
 }
 
 Point Touch::getMovement(const DisplayObject* space) const {
@@ -28,9 +29,11 @@ bool Touch::isTouching(const DisplayObject* object) const {
     return false;
 }
 
-TouchEvent::TouchEvent(std::vector<Touch> touches) : Event(events::TOUCH, true), _touches(std::move(touches)) {}
+TouchEvent::TouchEvent(std::vector<Touch> touches)
+    : Event(events::TOUCH, true), _touches(std::move(touches)) {}
 
-const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase, int id) const {
+const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase,
+                                  int id) const {
     for (const Touch& t : _touches) {
         if (phase && t.phase != *phase) continue;
         if (id >= 0 && t.id != id) continue;
@@ -40,7 +43,8 @@ const Touch* TouchEvent::getTouch(const DisplayObject* target, std::optional<Tou
     return nullptr;
 }
 
-std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target, std::optional<TouchPhase> phase) const {
+std::vector<const Touch*> TouchEvent::getTouches(const DisplayObject* target,
+                                                 std::optional<TouchPhase> phase) const {
     std::vector<const Touch*> out;
     for (const Touch& t : _touches)
         if ((!phase || t.phase == *phase) && (!target || t.isTouching(target))) out.push_back(&t);
@@ -65,7 +69,8 @@ void TouchProcessor::process(std::span<const RawTouch> batch) {
         const double now = core::runtime().clock().seconds();
         for (size_t i = start; i < end; ++i) {
             const RawTouch& raw = batch[i];
-            auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.id == raw.id; });
+            auto it = std::find_if(_touches.begin(), _touches.end(),
+                                   [&](const Touch& t) { return t.id == raw.id; });
             if (raw.phase == TouchPhase::Began) {
                 if (it == _touches.end()) it = _touches.insert(_touches.end(), Touch{});
                 *it = Touch{};
@@ -103,12 +108,15 @@ void TouchProcessor::dispatch(const std::vector<int>& changedIds) {
         auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.id == id; });
         if (it == _touches.end()) continue;
         auto target = it->_target.lock();
-        if (target && !target->disposed() && std::find(targets.begin(), targets.end(), target) == targets.end())
+        if (target && !target->disposed() &&
+            std::find(targets.begin(), targets.end(), target) == targets.end())
             targets.push_back(std::move(target));
     }
     const std::vector<Touch> snapshot = _touches;
     std::vector<const DisplayObject*> visited;
-    auto seen = [&](const DisplayObject* o) { return std::find(visited.begin(), visited.end(), o) != visited.end(); };
+    auto seen = [&](const DisplayObject* o) {
+        return std::find(visited.begin(), visited.end(), o) != visited.end();
+    };
     for (const auto& target : targets) {
         if (target->disposed() || seen(target.get())) continue;
         std::vector<const DisplayObject*> chain;

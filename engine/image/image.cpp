@@ -1,14 +1,15 @@
-#include "image.hpp"
+#include "engine/image/image.hpp"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "core/files.hpp"
+#include "engine/core/files.hpp"
 
 namespace eng::image {
 
-Bitmap::Bitmap(int w, int h, std::uint32_t argb) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4) {
+Bitmap::Bitmap(int w, int h, std::uint32_t argb)
+    : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4) {
     if (argb) fill(argb);
 }
 

@@ -34,8 +34,9 @@ std::optional<Bitmap> loadPng(const std::filesystem::path& path, std::string* er
 // Encodes as an RGBA PNG; deterministic for the same pixels. Empty on failure.
 std::string encodePng(const Bitmap& bitmap);
 
-// Fractal Perlin noise, grey-scale and opaque: octaves of gradient noise, each of twice the frequency and half
-// the amplitude of the one before, around mid-grey. The same params give the same pixels on every machine.
+// Fractal Perlin noise, grey-scale and opaque: octaves of gradient noise, each of twice the frequency and
+// half the amplitude of the one before, around mid-grey. The same params give the same pixels on every
+// machine.
 struct PerlinParams {
     double baseX = 64, baseY = 64;  // the first octave's feature size in pixels, along x and y
     int octaves = 1;

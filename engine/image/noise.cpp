@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "image.hpp"
+#include "engine/image/image.hpp"
 
 namespace eng::image {
 namespace {
@@ -16,8 +16,8 @@ std::uint64_t mix(std::uint64_t z) {
 }
 
 struct Octave {
-    double fx, fy;       // cells per pixel
-    long periodX = 0;    // lattice period in cells (0: none)
+    double fx, fy;     // cells per pixel
+    long periodX = 0;  // lattice period in cells (0: none)
     long periodY = 0;
     std::uint64_t salt;
 };
@@ -31,7 +31,9 @@ double gradientDot(const Octave& o, long ix, long iy, double dx, double dy) {
     return std::cos(angle) * dx + std::sin(angle) * dy;
 }
 
-double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 // In about -1..1.
 double noise(const Octave& o, double x, double y) {
@@ -41,7 +43,8 @@ double noise(const Octave& o, double x, double y) {
     const long ix = static_cast<long>(fx0), iy = static_cast<long>(fy0);
     const double dx = x - fx0, dy = y - fy0;
     const double n00 = gradientDot(o, ix, iy, dx, dy), n10 = gradientDot(o, ix + 1, iy, dx - 1, dy);
-    const double n01 = gradientDot(o, ix, iy + 1, dx, dy - 1), n11 = gradientDot(o, ix + 1, iy + 1, dx - 1, dy - 1);
+    const double n01 = gradientDot(o, ix, iy + 1, dx, dy - 1),
+                 n11 = gradientDot(o, ix + 1, iy + 1, dx - 1, dy - 1);
     const double u = fade(dx), v = fade(dy);
     const double top = n00 + (n10 - n00) * u, bottom = n01 + (n11 - n01) * u;
     return (top + (bottom - top) * v) * 1.4142135623730951;

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "particles.hpp"
+#include "engine/particles/particles.hpp"
 
 namespace eng::particles {
 namespace {

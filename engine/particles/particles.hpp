@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::particles {
 

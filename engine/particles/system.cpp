@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "particles.hpp"
+#include "engine/particles/particles.hpp"
 
 namespace eng::particles {
 namespace {

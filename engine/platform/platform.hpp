@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/app.hpp"
-#include "render/render.hpp"
+#include "engine/app/app.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::platform {
 
@@ -45,7 +45,7 @@ struct WindowHandlers {
 // Headless under SDL's offscreen driver. One at a time. As the app's host it hands its events to the
 // Application (keys, touches in pixels, activity, drawable size) and paces the loop.
 class Window final : public app::AppHost {
-public:
+  public:
     // Throws std::runtime_error when no window or no GL context can be made.
     explicit Window(const WindowParams& params);
     ~Window() override;
@@ -81,7 +81,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> _impl;
     WindowHandlers _handlers;
     bool _open = true;

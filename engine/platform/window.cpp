@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace eng::platform {
 
@@ -44,7 +44,8 @@ namespace {
 
 void setContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     // The renderer draws into its own framebuffer; the window's only receives the finished frame.
@@ -94,9 +95,13 @@ Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
 
 Window::~Window() = default;
 
-render::GlRenderer& Window::glRenderer() { return *_impl->renderer; }
+render::GlRenderer& Window::glRenderer() {
+    return *_impl->renderer;
+}
 
-void Window::makeCurrent() { SDL_GL_MakeCurrent(_impl->window, _impl->context); }
+void Window::makeCurrent() {
+    SDL_GL_MakeCurrent(_impl->window, _impl->context);
+}
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
@@ -110,15 +115,22 @@ int Window::drawableHeight() const {
     return h;
 }
 
-void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
-void Window::present() { SDL_GL_SwapWindow(_impl->window); }
+void Window::present() {
+    SDL_GL_SwapWindow(_impl->window);
+}
 
 double Window::elapsedSeconds() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double s = static_cast<double>(now - _impl->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double s =
+        static_cast<double>(now - _impl->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _impl->lastCounter = now;
     return s;
 }
@@ -143,10 +155,13 @@ bool Window::poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: _open = false; break;
+            case SDL_QUIT:
+                _open = false;
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (_handlers.key) _handlers.key(e.key.keysym.sym == SDLK_AC_BACK ? KEY_BACK : e.key.keysym.sym);
+                if (_handlers.key)
+                    _handlers.key(e.key.keysym.sym == SDLK_AC_BACK ? KEY_BACK : e.key.keysym.sym);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -167,12 +182,13 @@ bool Window::poll() {
                     if (e.type != SDL_FINGERDOWN) break;
                     // The lowest id no finger holds now.
                     int id = 1;
-                    while (std::any_of(w.fingers.begin(), w.fingers.end(), [&](auto& f) { return f.second == id; }))
+                    while (std::any_of(w.fingers.begin(), w.fingers.end(),
+                                       [&](auto& f) { return f.second == id; }))
                         ++id;
                     it = w.fingers.emplace(e.tfinger.fingerId, id).first;
                 }
                 const int id = it->second;
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 if (e.type == SDL_FINGERUP) w.fingers.erase(it);
@@ -181,15 +197,26 @@ bool Window::poll() {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: w.focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: w.focused = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: w.minimised = true; break;
-                    case SDL_WINDOWEVENT_RESTORED: w.minimised = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        w.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        w.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        w.minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        w.minimised = false;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (_handlers.resize) _handlers.resize(drawableWidth(), drawableHeight());
                         break;
-                    case SDL_WINDOWEVENT_CLOSE: _open = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        _open = false;
+                        break;
+                    default:
+                        break;
                 }
                 activity();
                 break;
@@ -201,7 +228,8 @@ bool Window::poll() {
                 w.minimised = false;
                 activity();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return _open;
@@ -238,8 +266,12 @@ std::string systemLanguage() {
     return code;
 }
 
-std::string osName() { return SDL_GetPlatform(); }
+std::string osName() {
+    return SDL_GetPlatform();
+}
 
-bool openUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+bool openUrl(const std::string& url) {
+    return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
+}
 
 }  // namespace eng::platform

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "render.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render {
 
@@ -52,14 +52,15 @@ bool makeContext(HeadlessGlContext::Impl& c, bool surfaceless, bool desktopGl) {
     };
     const Api apis[] = {
         {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE}},
-        {EGL_OPENGL_API, EGL_OPENGL_BIT,
+        {EGL_OPENGL_API,
+         EGL_OPENGL_BIT,
          {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
           EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE}},
     };
     for (const Api& api : apis) {
         if ((desktopGl && api.api == EGL_OPENGL_ES_API) || !eglBindAPI(api.api)) continue;
-        const EGLint configAttribs[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                        api.renderable, EGL_NONE};
+        const EGLint configAttribs[] = {EGL_SURFACE_TYPE, surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                        EGL_RENDERABLE_TYPE, api.renderable, EGL_NONE};
         EGLConfig config = nullptr;
         EGLint count = 0;
         eglChooseConfig(c.display, configAttribs, &config, 1, &count);
@@ -98,8 +99,9 @@ std::unique_ptr<HeadlessGlContext> HeadlessGlContext::create(std::string* error,
         }
         if (makeContext(*c, surfaceless, desktopGl)) return std::make_unique<HeadlessGlContext>(std::move(c));
     }
-    if (error) *error = "no EGL display gives a GLES 3 or GL 3.3 context (EGL error " +
-                        std::to_string(eglGetError()) + ")";
+    if (error)
+        *error = "no EGL display gives a GLES 3 or GL 3.3 context (EGL error " +
+                 std::to_string(eglGetError()) + ")";
     return nullptr;
 }
 

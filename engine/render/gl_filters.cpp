@@ -2,7 +2,7 @@
 // plus the filter's padding, in the parent target's pixel grid, so drawing back is a pixel-exact copy.
 #include <cmath>
 
-#include "gl_internal.hpp"
+#include "engine/render/gl_internal.hpp"
 
 namespace eng::render {
 namespace {
@@ -14,8 +14,12 @@ double viewScale(const Matrix& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
-Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
-Matrix scale(double x, double y) { return {x, 0, 0, y, 0, 0}; }
+Matrix translate(double x, double y) {
+    return {1, 0, 0, 1, x, y};
+}
+Matrix scale(double x, double y) {
+    return {x, 0, 0, y, 0, 0};
+}
 
 // Gaussian weights at steps of `step` pixels; sigma = blur / 2 so that the kernel reaches 2 * blur.
 int blurWeights(double sigma, float* weights, int& step) {
@@ -64,7 +68,9 @@ PooledLayer* GlRenderer::Impl::acquireLayer(int w, int h) {
 }
 
 void GlRenderer::Impl::trimPool() {
-    std::erase_if(pool, [&](const std::unique_ptr<PooledLayer>& p) { return !p->inUse && p->lastFrame + 120 < frameNumber; });
+    std::erase_if(pool, [&](const std::unique_ptr<PooledLayer>& p) {
+        return !p->inUse && p->lastFrame + 120 < frameNumber;
+    });
 }
 
 void GlRenderer::Impl::beginLayer(const Rect& bounds, std::shared_ptr<const Filter> filter) {
@@ -75,7 +81,8 @@ void GlRenderer::Impl::beginLayer(const Rect& bounds, std::shared_ptr<const Filt
     const double pad = filter ? filter->padding() * viewScale(parent.view) : 0;
     const int padPx = static_cast<int>(std::ceil(pad));
     int x0 = static_cast<int>(std::floor(px.x - pad)), y0 = static_cast<int>(std::floor(px.y - pad));
-    int x1 = static_cast<int>(std::ceil(px.right() + pad)), y1 = static_cast<int>(std::ceil(px.bottom() + pad));
+    int x1 = static_cast<int>(std::ceil(px.right() + pad)),
+        y1 = static_cast<int>(std::ceil(px.bottom() + pad));
     // What lies beyond the target's edges (and their padding) can never show.
     x0 = std::max(x0, -padPx);
     y0 = std::max(y0, -padPx);
@@ -182,13 +189,14 @@ void GlRenderer::Impl::composite(const OpenLayer& l, float alpha, BlendMode mode
         const double mw = df->map->width() > 0 ? df->map->width() : 1;
         const double mh = df->map->height() > 0 ? df->map->height() : 1;
         const double w = src.width, h = src.height;
-        const Matrix toMap = scale(w, h)
-                                 .then(translate(l.x0, l.y0))
-                                 .then(view.inverted())
-                                 .then(translate(-(l.bounds.x + df->mapPoint.x), -(l.bounds.y + df->mapPoint.y)))
-                                 .then(scale((uv[3].x - uv[0].x) / mw, (uv[3].y - uv[0].y) / mh))
-                                 .then(translate(uv[0].x, uv[0].y));
-        const float m3[9] = {float(toMap.a), float(toMap.b), 0, float(toMap.c), float(toMap.d), 0,
+        const Matrix toMap =
+            scale(w, h)
+                .then(translate(l.x0, l.y0))
+                .then(view.inverted())
+                .then(translate(-(l.bounds.x + df->mapPoint.x), -(l.bounds.y + df->mapPoint.y)))
+                .then(scale((uv[3].x - uv[0].x) / mw, (uv[3].y - uv[0].y) / mh))
+                .then(translate(uv[0].x, uv[0].y));
+        const float m3[9] = {float(toMap.a),  float(toMap.b),  0, float(toMap.c), float(toMap.d), 0,
                              float(toMap.tx), float(toMap.ty), 1};
         const float m2[4] = {float(view.a * df->scaleX / w), float(view.b * df->scaleX / h),
                              float(view.c * df->scaleY / w), float(view.d * df->scaleY / h)};

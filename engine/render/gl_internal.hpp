@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "render.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render {
 
@@ -76,7 +76,7 @@ struct PooledLayer {
 struct OpenLayer {
     PooledLayer* layer = nullptr;
     int x0 = 0, y0 = 0;  // in the parent target's pixels
-    Rect bounds;          // as given, design units of the parent's view
+    Rect bounds;         // as given, design units of the parent's view
     std::shared_ptr<const Filter> filter;
     bool empty = false;
 };

@@ -1,7 +1,7 @@
 // Masks through the stencil buffer. Inside n nested masks the visible pixels hold stencil n; a mask's
 // geometry raises the pixels it covers (inside the enclosing masks) to n + 1. An inverted mask first raises
 // the whole enclosing area and then lowers what its geometry covers. Popping replays the geometry backwards.
-#include "gl_internal.hpp"
+#include "engine/render/gl_internal.hpp"
 
 namespace eng::render {
 

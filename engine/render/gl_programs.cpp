@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gl_internal.hpp"
+#include "engine/render/gl_internal.hpp"
 
 namespace eng::render {
 namespace {
@@ -158,8 +158,9 @@ Program link(const std::string& header, const Source& src) {
 }  // namespace
 
 void GlRenderer::Impl::createPrograms() {
-    const std::string header =
-        api == "gles3" ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const std::string header = api == "gles3"
+                                   ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                   : "#version 330 core\n";
     const Source sources[] = {
         {kSprite, {}},
         {kMask, {"uThreshold"}},

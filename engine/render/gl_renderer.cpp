@@ -6,11 +6,13 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "gl_internal.hpp"
+#include "engine/render/gl_internal.hpp"
 
 namespace eng::render {
 
-GlTexture::~GlTexture() { release(); }
+GlTexture::~GlTexture() {
+    release();
+}
 
 void GlTexture::release() {
     // Once the renderer is gone its context took these along.
@@ -77,16 +79,26 @@ void detachStencil(GlTexture& t) {
 
 GLenum glFactor(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return GL_ZERO;
-        case BlendFactor::One: return GL_ONE;
-        case BlendFactor::SrcColor: return GL_SRC_COLOR;
-        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case BlendFactor::DstColor: return GL_DST_COLOR;
-        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
-        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
     }
     return GL_ONE;
 }
@@ -108,7 +120,8 @@ GlRenderer::Impl::Impl(const GlRendererParams& p) : params(p) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, r)));
     const std::uint8_t px[4] = {255, 255, 255, 255};
     white = newTexture(1, 1, px);
     frame.owner = token;
@@ -157,7 +170,8 @@ GLuint GlRenderer::Impl::upload(TextureSource& source) {
             auto px = premultiplied(b);
             if (gpu->tex && gpu->width == b.width && gpu->height == b.height) {
                 glBindTexture(GL_TEXTURE_2D, gpu->tex);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                px.data());
             } else {
                 if (gpu->tex) glDeleteTextures(1, &gpu->tex);
                 gpu->width = b.width;
@@ -210,9 +224,11 @@ void GlRenderer::Impl::setStencilTest(int level) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void GlRenderer::Impl::drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni) {
+void GlRenderer::Impl::drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx,
+                                  std::size_t ni) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(std::uint16_t)), idx, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(std::uint16_t)), idx,
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ni), GL_UNSIGNED_SHORT, nullptr);
     ++current.drawCalls;
 }
@@ -306,7 +322,8 @@ image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
         unsigned a = out.pixels[i + 3];
         if (a == 0 || a == 255) continue;
         for (int c = 0; c < 3; ++c)
-            out.pixels[i + c] = static_cast<std::uint8_t>(std::min(255u, (out.pixels[i + c] * 255 + a / 2) / a));
+            out.pixels[i + c] =
+                static_cast<std::uint8_t>(std::min(255u, (out.pixels[i + c] * 255 + a / 2) / a));
     }
     return out;
 }
@@ -317,7 +334,9 @@ image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
 GlRenderer::GlRenderer(const GlRendererParams& params) : _impl(std::make_unique<Impl>(params)) {}
 GlRenderer::~GlRenderer() = default;
 
-const std::string& GlRenderer::api() const { return _impl->api; }
+const std::string& GlRenderer::api() const {
+    return _impl->api;
+}
 
 void GlRenderer::beginFrame(const FrameParams& p) {
     Impl& r = *_impl;
@@ -389,17 +408,26 @@ void GlRenderer::drawMesh(std::span<const Vertex> vertices, std::span<const std:
     for (auto i : indices)
         if (i >= vertices.size()) throw std::out_of_range("drawMesh: index past the vertices");
     GLuint tex = r.textureOf(texture);
-    r.pushVertices(vertices.data(), vertices.size(), indices.data(), indices.size() - indices.size() % 3, tex, mode);
+    r.pushVertices(vertices.data(), vertices.size(), indices.data(), indices.size() - indices.size() % 3, tex,
+                   mode);
     ++r.current.quads;
 }
 
-void GlRenderer::beginMask(const MaskParams& params) { _impl->beginMask(params); }
-void GlRenderer::endMaskGeometry() { _impl->endMaskGeometry(); }
-void GlRenderer::popMask() { _impl->popMask(); }
+void GlRenderer::beginMask(const MaskParams& params) {
+    _impl->beginMask(params);
+}
+void GlRenderer::endMaskGeometry() {
+    _impl->endMaskGeometry();
+}
+void GlRenderer::popMask() {
+    _impl->popMask();
+}
 void GlRenderer::beginLayer(const Rect& bounds, std::shared_ptr<const Filter> filter) {
     _impl->beginLayer(bounds, std::move(filter));
 }
-void GlRenderer::endLayer(float alpha, BlendMode mode) { _impl->endLayer(alpha, mode); }
+void GlRenderer::endLayer(float alpha, BlendMode mode) {
+    _impl->endLayer(alpha, mode);
+}
 
 std::shared_ptr<Texture> GlRenderer::createRenderTexture(double width, double height, double scale) {
     if (scale <= 0) scale = 1;
@@ -462,6 +490,8 @@ image::Bitmap GlRenderer::readPixels(const Texture* target) {
     return out;
 }
 
-Stats GlRenderer::stats() const { return _impl->last; }
+Stats GlRenderer::stats() const {
+    return _impl->last;
+}
 
 }  // namespace eng::render

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/geom.hpp"
-#include "image/image.hpp"
+#include "engine/core/geom.hpp"
+#include "engine/image/image.hpp"
 
 namespace eng::render {
 
@@ -26,7 +26,7 @@ using core::Rect;
 
 // One page of pixels: a decoded image, or a render target. The renderer uploads it on first use.
 class TextureSource {
-public:
+  public:
     // scale: pixels per design unit (the asset scale, 1 or 2).
     TextureSource(image::Bitmap bitmap, double scale);
     // A render target of the given pixel size, cleared to transparent.
@@ -53,7 +53,7 @@ public:
     bool dirty = true;
     std::uint64_t id() const { return _id; }
 
-private:
+  private:
     image::Bitmap _bitmap;
     int _width, _height;
     double _scale;
@@ -65,7 +65,7 @@ private:
 // An atlas frame may be trimmed: frame is where the region sits inside the untrimmed frame (its x and y are
 // zero or negative, as sprite packers write them), and width()/height() are the untrimmed size.
 class Texture {
-public:
+  public:
     static std::shared_ptr<Texture> fromBitmap(image::Bitmap bitmap, double scale = 1);
     static std::shared_ptr<Texture> fromSource(std::shared_ptr<TextureSource> source);
     // region in the parent's design units; frame optional (empty = untrimmed); rotated: stored 90° clockwise.
@@ -89,7 +89,7 @@ public:
     Texture(std::shared_ptr<TextureSource> source, Rect region, Rect frame, bool rotated)
         : _source(std::move(source)), _region(region), _frame(frame), _rotated(rotated) {}
 
-private:
+  private:
     std::shared_ptr<TextureSource> _source;
     Rect _region;
     Rect _frame;
@@ -101,8 +101,16 @@ private:
 // "normal", "none", "add", "multiply", "screen", "erase", "below". Games may register more ("overlay").
 
 enum class BlendFactor : std::uint8_t {
-    Zero, One, SrcColor, OneMinusSrcColor, SrcAlpha, OneMinusSrcAlpha,
-    DstColor, OneMinusDstColor, DstAlpha, OneMinusDstAlpha,
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstColor,
+    OneMinusDstColor,
+    DstAlpha,
+    OneMinusDstAlpha,
 };
 
 using BlendMode = std::uint8_t;
@@ -185,7 +193,7 @@ struct MaskParams {
 struct FrameParams {
     int widthPx = 480, heightPx = 768;
     std::uint32_t clearColor = 0xFF000000;  // 0xAARRGGBB
-    Matrix view;                           // design units -> pixels
+    Matrix view;                            // design units -> pixels
 };
 
 struct Stats {
@@ -194,7 +202,7 @@ struct Stats {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(const FrameParams& params) = 0;
@@ -220,7 +228,8 @@ public:
     virtual std::shared_ptr<Texture> createRenderTexture(double width, double height, double scale) = 0;
     // Redirects drawing into target (a render texture) with the given view (design units -> the target's
     // pixels), optionally cleared first. Masks of the enclosing target do not apply inside.
-    virtual void beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view, bool clear) = 0;
+    virtual void beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view,
+                                    bool clear) = 0;
     virtual void endRenderTexture() = 0;
 
     // Pixels of a render texture, or of the frame just drawn when target is null (for screenshots).
@@ -232,11 +241,12 @@ public:
 
 // Draws nothing, counts quads, reads back transparent pixels of the right size. For logic tests.
 class NullRenderer final : public Renderer {
-public:
+  public:
     void beginFrame(const FrameParams& params) override;
     void endFrame() override;
     void drawQuad(const Quad&) override { ++_current.quads; }
-    void drawMesh(std::span<const Vertex>, std::span<const std::uint16_t>, const Texture*, BlendMode) override {
+    void drawMesh(std::span<const Vertex>, std::span<const std::uint16_t>, const Texture*,
+                  BlendMode) override {
         ++_current.quads;
     }
     void beginMask(const MaskParams&) override {}
@@ -250,7 +260,7 @@ public:
     image::Bitmap readPixels(const Texture* target) override;
     Stats stats() const override { return _last; }
 
-private:
+  private:
     FrameParams _frame;
     Stats _current, _last;
 };
@@ -265,7 +275,7 @@ struct GlRendererParams {
 };
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     // Throws std::runtime_error when no usable GL context is current.
     explicit GlRenderer(const GlRendererParams& params = {});
     ~GlRenderer() override;
@@ -278,8 +288,8 @@ public:
     void beginFrame(const FrameParams& params) override;
     void endFrame() override;
     void drawQuad(const Quad& quad) override;
-    void drawMesh(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices, const Texture* texture,
-                  BlendMode mode) override;
+    void drawMesh(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
+                  const Texture* texture, BlendMode mode) override;
     void beginMask(const MaskParams& params) override;
     void endMaskGeometry() override;
     void popMask() override;
@@ -293,14 +303,14 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> _impl;
 };
 
 // A GL context with no window (EGL surfaceless, else a 1x1 pbuffer), for tests and tools. It is current
 // while it lives. Null, with *error filled, when none can be made.
 class HeadlessGlContext {
-public:
+  public:
     // desktopGl skips GLES and makes the GL 3.3 core fallback (to test that path).
     static std::unique_ptr<HeadlessGlContext> create(std::string* error = nullptr, bool desktopGl = false);
     ~HeadlessGlContext();
@@ -310,7 +320,7 @@ public:
     struct Impl;
     explicit HeadlessGlContext(std::unique_ptr<Impl> impl);
 
-private:
+  private:
     std::unique_ptr<Impl> _impl;
 };
 

@@ -1,5 +1,5 @@
-#include "core/files.hpp"
-#include "render.hpp"
+#include "engine/core/files.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render {
 

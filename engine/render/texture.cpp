@@ -3,7 +3,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "render.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render {
 namespace {
@@ -14,7 +14,11 @@ std::uint64_t nextSourceId() {
 }  // namespace
 
 TextureSource::TextureSource(image::Bitmap bitmap, double scale)
-    : _bitmap(std::move(bitmap)), _width(_bitmap.width), _height(_bitmap.height), _scale(scale), _id(nextSourceId()) {}
+    : _bitmap(std::move(bitmap)),
+      _width(_bitmap.width),
+      _height(_bitmap.height),
+      _scale(scale),
+      _id(nextSourceId()) {}
 
 TextureSource::TextureSource(int pixelWidth, int pixelHeight, double scale)
     : _width(pixelWidth), _height(pixelHeight), _scale(scale), _renderTarget(true), _id(nextSourceId()) {}
@@ -37,8 +41,8 @@ std::shared_ptr<Texture> Texture::fromBitmap(image::Bitmap bitmap, double scale)
     return fromSource(std::make_shared<TextureSource>(std::move(bitmap), scale));
 }
 
-std::shared_ptr<Texture> Texture::sub(const std::shared_ptr<Texture>& parent, const Rect& region, const Rect& frame,
-                                      bool rotated) {
+std::shared_ptr<Texture> Texture::sub(const std::shared_ptr<Texture>& parent, const Rect& region,
+                                      const Rect& frame, bool rotated) {
     // Regions are relative to the parent's stored pixels.
     Rect abs{parent->_region.x + region.x, parent->_region.y + region.y, region.width, region.height};
     return std::make_shared<Texture>(parent->_source, abs, frame, rotated);
@@ -51,7 +55,8 @@ std::array<Point, 4> Texture::uvCorners() const {
     // A rotated region is stored turned 90° clockwise, so its stored size is height x width.
     const double w = _rotated ? _region.height : _region.width;
     const double h = _rotated ? _region.width : _region.height;
-    const double u0 = _region.x / sw, v0 = _region.y / sh, u1 = (_region.x + w) / sw, v1 = (_region.y + h) / sh;
+    const double u0 = _region.x / sw, v0 = _region.y / sh, u1 = (_region.x + w) / sw,
+                 v1 = (_region.y + h) / sh;
     if (!_rotated) return {Point{u0, v0}, Point{u1, v0}, Point{u0, v1}, Point{u1, v1}};
     // The top-left of the image sits at the stored top-right.
     return {Point{u1, v0}, Point{u1, v1}, Point{u0, v0}, Point{u0, v1}};
@@ -71,10 +76,14 @@ struct Entry {
 std::vector<Entry>& modes() {
     using F = BlendFactor;
     static std::vector<Entry> m = {
-        {"auto", {F::One, F::OneMinusSrcAlpha}},    {"normal", {F::One, F::OneMinusSrcAlpha}},
-        {"none", {F::One, F::Zero}},                {"add", {F::One, F::One}},
-        {"multiply", {F::DstColor, F::OneMinusSrcAlpha}}, {"screen", {F::One, F::OneMinusSrcColor}},
-        {"erase", {F::Zero, F::OneMinusSrcAlpha}},  {"below", {F::OneMinusDstAlpha, F::DstAlpha}},
+        {"auto", {F::One, F::OneMinusSrcAlpha}},
+        {"normal", {F::One, F::OneMinusSrcAlpha}},
+        {"none", {F::One, F::Zero}},
+        {"add", {F::One, F::One}},
+        {"multiply", {F::DstColor, F::OneMinusSrcAlpha}},
+        {"screen", {F::One, F::OneMinusSrcColor}},
+        {"erase", {F::Zero, F::OneMinusSrcAlpha}},
+        {"below", {F::OneMinusDstAlpha, F::DstAlpha}},
     };
     return m;
 }
@@ -121,7 +130,9 @@ void NullRenderer::beginFrame(const FrameParams& params) {
     _current = {};
 }
 
-void NullRenderer::endFrame() { _last = _current; }
+void NullRenderer::endFrame() {
+    _last = _current;
+}
 
 std::shared_ptr<Texture> NullRenderer::createRenderTexture(double width, double height, double scale) {
     int w = std::max(1, static_cast<int>(std::ceil(width * scale)));

@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/core.hpp"
-#include "services.hpp"
+#include "engine/core/core.hpp"
+#include "engine/services/services.hpp"
 
 namespace eng::services {
 

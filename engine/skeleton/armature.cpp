@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "skeleton.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace eng::skeleton {
 namespace {

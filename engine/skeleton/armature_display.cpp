@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "skeleton.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace eng::skeleton {
 

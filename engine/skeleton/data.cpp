@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
-#include "skeleton.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace eng::skeleton {
 namespace {

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/files.hpp"
-#include "image/image.hpp"
-#include "testing.hpp"
+#include "engine/core/files.hpp"
+#include "engine/image/image.hpp"
+#include "engine/testing/testing.hpp"
 
 namespace eng::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "testing.hpp"
-#include "tween/tween.hpp"
+#include "engine/testing/testing.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace eng::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "testing.hpp"
+#include "engine/testing/testing.hpp"
 
 namespace eng::testing {
 

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.hpp"
-#include "display/display.hpp"
+#include "engine/app/app.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::testing {
 
 // A step of a test that did not do what it should; the text says what.
 class DriverError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,7 +35,7 @@ struct DriverParams {
 // Owns an Application on a fresh runtime (reset clock, seeded random source, purged scheduler) and draws
 // into a NullRenderer unless given another renderer. One at a time: it owns the process-wide runtime.
 class Driver {
-public:
+  public:
     explicit Driver(DriverParams params = {});
     ~Driver();
     Driver(const Driver&) = delete;
@@ -88,7 +88,7 @@ public:
     // The hook that feeds takeErrors(), for a game that installs its own error hook to call as well.
     core::ErrorHook errorCollector();
 
-private:
+  private:
     int nextTouchId() { return ++_touchIds; }
     std::unique_ptr<app::Application> _app;
     render::NullRenderer _null;
@@ -126,14 +126,14 @@ struct Command {
 
 // Command names of one or more words; a line runs the longest name its first words match.
 class CommandRegistry {
-public:
+  public:
     // Replaces a command of the same name.
     void add(std::string name, std::string usage, CommandHandler run);
     // The command and how many words its name took, or null.
     const Command* match(const std::vector<std::string>& words, std::size_t& nameWords) const;
     const std::vector<Command>& all() const { return _commands; }
 
-private:
+  private:
     std::vector<Command> _commands;
 };
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "fonts.hpp"
+#include "engine/text/fonts.hpp"
 
 namespace eng::text {
 namespace {

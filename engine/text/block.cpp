@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fonts.hpp"
-#include "text.hpp"
+#include "engine/text/fonts.hpp"
+#include "engine/text/text.hpp"
 
 namespace eng::text {
 

@@ -1,4 +1,4 @@
-#include "text.hpp"
+#include "engine/text/text.hpp"
 
 namespace eng::text {
 

@@ -1,4 +1,4 @@
-#include "fonts.hpp"
+#include "engine/text/fonts.hpp"
 
 #include <hb-ft.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 #include <system_error>
 
-#include "core/files.hpp"
-#include "core/log.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
 
 namespace eng::text {
 namespace {

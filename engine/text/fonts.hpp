@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text.hpp"
+#include "engine/text/text.hpp"
 
 namespace eng::text::detail {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.hpp"
-#include "core/log.hpp"
-#include "fonts.hpp"
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/text/fonts.hpp"
 
 namespace eng::text {
 namespace {

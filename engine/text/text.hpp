@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/geom.hpp"
-#include "display/display.hpp"
-#include "render/render.hpp"
+#include "engine/core/geom.hpp"
+#include "engine/display/display.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::text {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/log.hpp"
-#include "tween.hpp"
+#include "engine/core/log.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace eng::tween {
 

@@ -3,7 +3,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "tween.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace eng::tween {
 namespace {

@@ -3,8 +3,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "core/log.hpp"
-#include "tween.hpp"
+#include "engine/core/log.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace eng::tween {
 namespace {

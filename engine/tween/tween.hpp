@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime.hpp"
+#include "engine/core/runtime.hpp"
 
 namespace eng::tween {
 
@@ -36,7 +36,7 @@ class Juggler;
 
 // Something that ends by itself and then leaves the juggler it is on (tweens, delayed calls).
 class Job : public core::Animatable, public std::enable_shared_from_this<Job> {
-public:
+  public:
     Job() = default;
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
@@ -44,13 +44,13 @@ public:
 
     virtual bool isComplete() const = 0;
 
-protected:
+  protected:
     // Takes the job off its juggler (which then starts the tween chained after it, if any).
     void leaveJuggler();
     // The juggler holding this job, if any; it clears this when it lets go.
     Juggler* owner() const { return _juggler; }
 
-private:
+  private:
     friend class Juggler;
     Juggler* _juggler = nullptr;  // the juggler holding this job, if any; it clears this when it lets go
 };
@@ -77,7 +77,7 @@ using Properties = std::vector<std::pair<std::string, double>>;
 // Moves named properties of a target from the values they have when the tween starts to end values.
 // The target is held by shared ownership while the tween runs and released when it completes.
 class Tween final : public Job {
-public:
+  public:
     // seconds: the length of one pass; 0 completes on the first advance.
     Tween(std::shared_ptr<core::PropertyTarget> target, double seconds, TweenParams params = {});
 
@@ -111,7 +111,7 @@ public:
     const std::shared_ptr<Tween>& nextTween() const { return _params.nextTween; }
     void setNextTween(std::shared_ptr<Tween> next) { _params.nextTween = std::move(next); }
 
-private:
+  private:
     friend class Juggler;
     struct Property {
         std::string name;
@@ -136,7 +136,7 @@ private:
 
 // Calls a function after a delay, once or repeatedly (repeatCount 0 = for ever).
 class DelayedCall final : public Job {
-public:
+  public:
     DelayedCall(std::function<void()> fn, double delaySeconds, int repeatCount = 1);
 
     void advanceTime(double seconds) override;
@@ -147,7 +147,7 @@ public:
     int repeatCount() const { return _repeatCount; }
     void setRepeatCount(int count) { _repeatCount = count; }
 
-private:
+  private:
     std::function<void()> _fn;
     double _totalTime;
     double _currentTime = 0;
@@ -158,7 +158,7 @@ private:
 // with the next one. The juggler holds what it advances by shared ownership until it is removed, completes
 // or the juggler is purged. Removing an object and adding it back keeps its progress.
 class Juggler final : public core::Animatable {
-public:
+  public:
     Juggler() = default;
     Juggler(const Juggler&) = delete;
     Juggler& operator=(const Juggler&) = delete;
@@ -187,7 +187,7 @@ public:
     // Objects on the juggler now.
     std::size_t size() const;
 
-private:
+  private:
     friend class Job;
     struct Entry {
         std::shared_ptr<core::Animatable> object;

@@ -1,12 +1,12 @@
-#include "core/CloudSync.hpp"
+#include "game/core/CloudSync.hpp"
 
-#include "core/RootShared.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/etc/popup/PopupAbstract.hpp"
-#include "utils/MyEvent.hpp"
-#include "utils/NativeEvent.hpp"
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
+#include "game/utils/MyEvent.hpp"
+#include "game/utils/NativeEvent.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {

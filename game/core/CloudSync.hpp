@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "levels/room/GameServicesManager.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
 
 namespace game {
 

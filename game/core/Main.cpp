@@ -1,23 +1,20 @@
-#include "core/Main.hpp"
+#include "game/core/Main.hpp"
 
 #include <algorithm>
 
-#include "core/AudioHooks.hpp"
-#include "core/NativeStage.hpp"
-#include "core/SystemData.hpp"
-#include "image/image.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "services/services.hpp"
-#include "text/text.hpp"
-#include "utils/NativeEvent.hpp"
-#include "utils/Save.hpp"
-#include "utils/ScreenSetup.hpp"
-#include "utils/Util.hpp"
-#if __has_include("scenes/Level.hpp")
-#include "obj/menu/LevelControls.hpp"
-#include "scenes/Level.hpp"
-#define KEST_HAS_LEVEL 1
-#endif
+#include "engine/image/image.hpp"
+#include "engine/services/services.hpp"
+#include "engine/text/text.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/core/NativeStage.hpp"
+#include "game/core/SystemData.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/obj/menu/LevelControls.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/utils/NativeEvent.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/ScreenSetup.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {
@@ -30,10 +27,8 @@ constexpr double kHoldMs = 1000;
 
 Main::Main(MainHost host) : _host(std::move(host)) {
     setupAnalytics();
-#ifdef KEST_HAS_LEVEL
     Level::initValues();
     LevelControls::install();
-#endif
     startAttribution();
     kickOff();
     _splashTimer = eng::core::Timer::create(kSplashTickMs, kSplashTicks);

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "core/Root.hpp"
+#include "engine/assets/assets.hpp"
+#include "game/core/Root.hpp"
 
 namespace game {
 
@@ -109,8 +109,7 @@ class ErrorEvent {
 
 }  // namespace game
 
-#if __has_include("app/app.hpp")
-#include "app/app.hpp"
+#include "engine/app/app.hpp"
 namespace game {
 inline MainHost hostOf(eng::app::Application& app) {
     MainHost h;
@@ -124,4 +123,3 @@ inline MainHost hostOf(eng::app::Application& app) {
     return h;
 }
 }  // namespace game
-#endif

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace game {
 

@@ -1,18 +1,18 @@
-#include "core/Root.hpp"
+#include "game/core/Root.hpp"
 
 #include <stdexcept>
 
-#include "core/CloudSync.hpp"
-#include "core/RootText.hpp"
-#include "levels/room/GameServicesManager.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "services/services.hpp"
-#include "texts/TextBox.hpp"
-#include "tween/tween.hpp"
-#include "utils/MyEvent.hpp"
-#include "utils/NativeEvent.hpp"
-#include "utils/ScreenSetup.hpp"
-#include "utils/Util.hpp"
+#include "engine/services/services.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/CloudSync.hpp"
+#include "game/core/RootText.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/utils/MyEvent.hpp"
+#include "game/utils/NativeEvent.hpp"
+#include "game/utils/ScreenSetup.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {

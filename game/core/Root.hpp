@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "assets/assets.hpp"
-#include "core/RootShared.hpp"
-#include "display/display.hpp"
-#include "scenes/Scene.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/display/display.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/scenes/Scene.hpp"
 
 namespace game {
 

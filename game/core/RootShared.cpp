@@ -1,11 +1,11 @@
-#include "core/RootShared.hpp"
+#include "game/core/RootShared.hpp"
 
-#include "core/AudioHooks.hpp"
-#include "core/core.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "utils/SafeRead.hpp"
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "engine/core/core.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/SafeRead.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {

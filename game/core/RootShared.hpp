@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/room/GameServicesManager.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "core/RootText.hpp"
+#include "game/core/RootText.hpp"
 
-#include "core/Root.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "texts/TextBox.hpp"
-#include "utils/Util.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {

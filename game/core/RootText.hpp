@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RootShared.hpp"
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
+#include "game/core/RootShared.hpp"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "core/SystemData.hpp"
+#include "game/core/SystemData.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include "utils/SafeRead.hpp"
-#include "utils/Save.hpp"
+#include "game/utils/SafeRead.hpp"
+#include "game/utils/Save.hpp"
 
 namespace game {
 namespace {

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "core/core.hpp"
-#include "extensions/GameServicesExtension.hpp"
+#include "engine/core/core.hpp"
+#include "game/extensions/GameServicesExtension.hpp"
 
 namespace game {
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
-#include "extensions/NativeAbilities.hpp"
+#include "game/extensions/NativeAbilities.hpp"
 
 #include <stdexcept>
 
-#include "utils/Util.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace {

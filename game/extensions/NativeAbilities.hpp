@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace game {
 

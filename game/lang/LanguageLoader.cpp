@@ -1,7 +1,7 @@
-#include "lang/LanguageLoader.hpp"
+#include "game/lang/LanguageLoader.hpp"
 
-#include "core/log.hpp"
-#include "lang/TextManager.hpp"
+#include "engine/core/log.hpp"
+#include "game/lang/TextManager.hpp"
 
 namespace game {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/events.hpp"
-#include "lang/Language.hpp"
+#include "engine/core/events.hpp"
+#include "game/lang/Language.hpp"
 
 namespace game {
 

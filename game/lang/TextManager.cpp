@@ -1,4 +1,4 @@
-#include "lang/TextManager.hpp"
+#include "game/lang/TextManager.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "managers/Descriptor.hpp"
+#include "game/managers/Descriptor.hpp"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>

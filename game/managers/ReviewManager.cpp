@@ -1,9 +1,9 @@
-#include "managers/ReviewManager.hpp"
+#include "game/managers/ReviewManager.hpp"
 
 #include <memory>
 
-#include "extensions/NativeAbilities.hpp"
-#include "utils/Util.hpp"
+#include "game/extensions/NativeAbilities.hpp"
+#include "game/utils/Util.hpp"
 
 #ifndef KEST_REVIEW_GOOGLE
 #define KEST_REVIEW_GOOGLE "https://play.google.com/store/apps/details?id={id}"

@@ -1,11 +1,11 @@
-#include "obj/GameDBAnimation.hpp"
+#include "game/obj/GameDBAnimation.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "core/core.hpp"
-#include "obj/Kit.hpp"
-#include "utils/ScreenSetup.hpp"
+#include "engine/core/core.hpp"
+#include "game/obj/Kit.hpp"
+#include "game/utils/ScreenSetup.hpp"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "display/display.hpp"
-#include "skeleton/skeleton.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/display/display.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace game {
 

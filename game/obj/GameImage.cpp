@@ -1,6 +1,6 @@
-#include "obj/GameImage.hpp"
+#include "game/obj/GameImage.hpp"
 
-#include "obj/Kit.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "obj/GameMovieClip.hpp"
+#include "game/obj/GameMovieClip.hpp"
 
 #include <cmath>
 
-#include "obj/Kit.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 namespace {

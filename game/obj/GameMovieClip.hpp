@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "display/display.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

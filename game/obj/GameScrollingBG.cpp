@@ -1,9 +1,9 @@
-#include "obj/GameScrollingBG.hpp"
+#include "game/obj/GameScrollingBG.hpp"
 
 #include <algorithm>
 
-#include "obj/Kit.hpp"
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "assets/assets.hpp"
-#include "display/display.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

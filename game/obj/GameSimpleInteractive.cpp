@@ -1,9 +1,9 @@
-#include "obj/GameSimpleInteractive.hpp"
+#include "game/obj/GameSimpleInteractive.hpp"
 
 #include <cmath>
 
-#include "obj/Kit.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/obj/Kit.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

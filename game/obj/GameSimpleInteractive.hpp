@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "obj/GameDBAnimation.hpp"
+#include "game/obj/GameDBAnimation.hpp"
 
 namespace game {
 

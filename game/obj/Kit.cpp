@@ -1,8 +1,8 @@
-#include "obj/Kit.hpp"
+#include "game/obj/Kit.hpp"
 
 #include <stdexcept>
 
-#include "core/Root.hpp"
+#include "game/core/Root.hpp"
 
 namespace game::kit {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "display/display.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/display/display.hpp"
 
 namespace game::kit {
 

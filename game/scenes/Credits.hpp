@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/Scene.hpp"
+#include "game/scenes/Scene.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "scenes/Gallery.hpp"
+#include "game/scenes/Gallery.hpp"
 
-#include "tween/tween.hpp"
-#include "utils/MyEvent.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

@@ -1,16 +1,16 @@
-#include "scenes/Level.hpp"
+#include "game/scenes/Level.hpp"
 
 #include <stdexcept>
 
-#include "core/RootShared.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/Room.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "scenes/LevelRooms.hpp"
-#include "services/services.hpp"
-#include "sound/SoundModerator.hpp"
-#include "tween/tween.hpp"
-#include "utils/MyEvent.hpp"
+#include "engine/services/services.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/scenes/LevelRooms.hpp"
+#include "game/sound/SoundModerator.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/display.hpp"
-#include "scenes/Scene.hpp"
+#include "engine/display/display.hpp"
+#include "game/scenes/Scene.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "scenes/LevelRooms.hpp"
+#include "game/scenes/LevelRooms.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenes/Level.hpp"
+#include "game/scenes/Level.hpp"
 
 namespace game {
 

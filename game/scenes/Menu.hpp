@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/core.hpp"
-#include "scenes/Scene.hpp"
+#include "engine/core/core.hpp"
+#include "game/scenes/Scene.hpp"
 
 namespace game {
 

@@ -2,19 +2,19 @@
 // the continue and play buttons.
 #include <cmath>
 
-#include "core/Root.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/etc/popup/TextButton.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "obj/GameImage.hpp"
-#include "obj/Kit.hpp"
-#include "obj/menu/MenuItem.hpp"
-#include "scenes/Menu.hpp"
-#include "scenes/MenuSection.hpp"
-#include "sound/SoundModerator.hpp"
-#include "texts/TextBox.hpp"
-#include "tween/tween.hpp"
-#include "utils/MyEvent.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/etc/popup/TextButton.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/Kit.hpp"
+#include "game/obj/menu/MenuItem.hpp"
+#include "game/scenes/Menu.hpp"
+#include "game/scenes/MenuSection.hpp"
+#include "game/sound/SoundModerator.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "scenes/MenuSection.hpp"
+#include "game/scenes/MenuSection.hpp"
 
-#include "obj/Kit.hpp"
-#include "obj/menu/MenuItem.hpp"
+#include "game/obj/Kit.hpp"
+#include "game/obj/menu/MenuItem.hpp"
 
 namespace game {
 

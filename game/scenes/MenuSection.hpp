@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "scenes/Scene.hpp"
+#include "game/scenes/Scene.hpp"
 
-#include "utils/MyEvent.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

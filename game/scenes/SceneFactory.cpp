@@ -1,12 +1,9 @@
-#include "scenes/Credits.hpp"
-#include "scenes/Gallery.hpp"
-#include "scenes/Menu.hpp"
-#include "scenes/Options.hpp"
-#include "scenes/Scene.hpp"
-#if __has_include("scenes/Level.hpp")
-#include "scenes/Level.hpp"
-#define KEST_HAS_LEVEL 1
-#endif
+#include "game/scenes/Credits.hpp"
+#include "game/scenes/Gallery.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/scenes/Menu.hpp"
+#include "game/scenes/Options.hpp"
+#include "game/scenes/Scene.hpp"
 
 namespace game {
 
@@ -15,9 +12,7 @@ std::shared_ptr<eng::display::DisplayObject> createSceneObject(const std::string
     if (sceneName == "Options") return std::make_shared<Options>();
     if (sceneName == "Credits") return std::make_shared<Credits>();
     if (sceneName == "Gallery") return std::make_shared<Gallery>();
-#ifdef KEST_HAS_LEVEL
     if (sceneName == "Level") return std::make_shared<Level>();
-#endif
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
-#include "sound/PrimarySoundAssets.hpp"
+#include "game/sound/PrimarySoundAssets.hpp"
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "assets/assets.hpp"
-#include "sound/SoundModerator.hpp"
+#include "engine/assets/assets.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

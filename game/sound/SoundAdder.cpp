@@ -1,8 +1,8 @@
-#include "sound/SoundAdder.hpp"
+#include "game/sound/SoundAdder.hpp"
 
 #include <algorithm>
 
-#include "sound/SoundModerator.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

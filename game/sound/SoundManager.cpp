@@ -1,10 +1,10 @@
-#include "sound/SoundManager.hpp"
+#include "game/sound/SoundManager.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "core/core.hpp"
-#include "tween/tween.hpp"
+#include "engine/core/core.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace game {
 

@@ -1,15 +1,15 @@
-#include "sound/SoundModerator.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "core/AudioHooks.hpp"
-#include "core/Root.hpp"
-#include "core/core.hpp"
-#include "sound/PrimarySoundAssets.hpp"
-#include "sound/SoundAdder.hpp"
-#include "tween/tween.hpp"
+#include "engine/core/core.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/core/Root.hpp"
+#include "game/sound/PrimarySoundAssets.hpp"
+#include "game/sound/SoundAdder.hpp"
 
 namespace game {
 

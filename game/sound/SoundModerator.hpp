@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sound/SoundManager.hpp"
+#include "game/sound/SoundManager.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "texts/TextBox.hpp"
+#include "game/texts/TextBox.hpp"
 
 #include <cmath>
 
-#include "lang/LanguageLoader.hpp"
+#include "game/lang/LanguageLoader.hpp"
 
 namespace game {
 namespace {
@@ -12,8 +12,12 @@ constexpr double kCharacterDelayMs = 30;
 constexpr int kScrambleTicks = 6;
 constexpr char32_t kFiller = 0xE001;
 
-std::u32string toU32(std::string_view s) { return eng::core::utf8ToUtf32(s); }
-std::string toU8(std::u32string_view s) { return eng::core::utf32ToUtf8(s); }
+std::u32string toU32(std::string_view s) {
+    return eng::core::utf8ToUtf32(s);
+}
+std::string toU8(std::u32string_view s) {
+    return eng::core::utf32ToUtf8(s);
+}
 
 // Split at every single blank: two blanks in a row give an empty word, an empty text one empty word.
 std::vector<std::u32string> splitWords(std::u32string_view s) {

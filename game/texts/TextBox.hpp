@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/core.hpp"
-#include "text/text.hpp"
-#include "texts/TextBoxFormat.hpp"
+#include "engine/core/core.hpp"
+#include "engine/text/text.hpp"
+#include "game/texts/TextBoxFormat.hpp"
 
 namespace game {
 

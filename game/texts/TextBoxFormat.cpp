@@ -1,8 +1,8 @@
-#include "texts/TextBoxFormat.hpp"
+#include "game/texts/TextBoxFormat.hpp"
 
 #include <cmath>
 
-#include "lang/LanguageLoader.hpp"
+#include "game/lang/LanguageLoader.hpp"
 
 namespace game {
 

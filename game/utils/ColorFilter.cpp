@@ -1,4 +1,4 @@
-#include "utils/ColorFilter.hpp"
+#include "game/utils/ColorFilter.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "utils/ParticleConfigs.hpp"
+#include "game/utils/ParticleConfigs.hpp"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "particles/particles.hpp"
+#include "engine/particles/particles.hpp"
 
 namespace game {
 

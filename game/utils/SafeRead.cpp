@@ -1,10 +1,10 @@
-#include "utils/SafeRead.hpp"
+#include "game/utils/SafeRead.hpp"
 
 #include <filesystem>
 #include <optional>
 
-#include "core/core.hpp"
-#include "utils/Save.hpp"
+#include "engine/core/core.hpp"
+#include "game/utils/Save.hpp"
 
 namespace game {
 namespace {

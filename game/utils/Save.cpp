@@ -1,9 +1,9 @@
-#include "utils/Save.hpp"
+#include "game/utils/Save.hpp"
 
 #include <stdexcept>
 
-#include "core/core.hpp"
-#include "utils/Util.hpp"
+#include "engine/core/core.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "utils/ScreenSetup.hpp"
+#include "game/utils/ScreenSetup.hpp"
 
 #include <algorithm>
 #include <cmath>

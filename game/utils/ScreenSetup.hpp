@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "utils/Util.hpp"
+#include "game/utils/Util.hpp"
 
 #include <cctype>
 #include <optional>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
-#include "managers/Descriptor.hpp"
+#include "engine/core/core.hpp"
+#include "game/managers/Descriptor.hpp"
 
 namespace game {
 

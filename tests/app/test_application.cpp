@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
-#include "tween/tween.hpp"
+#include "engine/app/app.hpp"
+#include "engine/tween/tween.hpp"
 
 using namespace eng;
 using app::Application;
@@ -14,7 +14,7 @@ namespace {
 
 // Counts frames and keeps the last frame's parameters.
 class CountingRenderer final : public render::Renderer {
-public:
+  public:
     int frames = 0;
     render::FrameParams last;
     void beginFrame(const render::FrameParams& p) override {
@@ -43,7 +43,7 @@ public:
     image::Bitmap readPixels(const render::Texture* t) override { return null.readPixels(t); }
     render::Stats stats() const override { return null.stats(); }
 
-private:
+  private:
     render::NullRenderer null;
 };
 
@@ -54,7 +54,7 @@ struct Probe {
 };
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::runtime().reset();
         tween::juggler().purge();

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "assets/assets.hpp"
-#include "core/core.hpp"
-#include "image/image.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/core/core.hpp"
+#include "engine/image/image.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio/audio.hpp"
+#include "engine/audio/audio.hpp"
 #include "tone.hpp"
 
 using namespace eng;

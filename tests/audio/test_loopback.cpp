@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "audio/audio.hpp"
+#include "engine/audio/audio.hpp"
 #include "tone.hpp"
 
 using namespace eng;

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "audio/audio.hpp"
+#include "engine/audio/audio.hpp"
 
 namespace audiotest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 using namespace eng::core;
 
@@ -59,8 +59,8 @@ TEST(Events, ListenersChangedDuringDispatch) {
     ListenerId secondId = 0;
     d->addEventListener("e", [&](Event&) {
         ++first;
-        d->removeEventListener(secondId);                        // removed: not called now
-        d->addEventListener("e", [&](Event&) { ++added; });      // added: waits for the next dispatch
+        d->removeEventListener(secondId);                    // removed: not called now
+        d->addEventListener("e", [&](Event&) { ++added; });  // added: waits for the next dispatch
     });
     secondId = d->addEventListener("e", [&](Event&) { ++second; });
     d->dispatchEventWith("e");

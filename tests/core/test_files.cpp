@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 using namespace eng::core;
 namespace fs = std::filesystem;
@@ -36,13 +36,22 @@ TEST(Files, DecodeAcceptsOtherFormsAndReplacesBadInput) {
         bool bad;
     };
     const Case cases[] = {
-        {std::string("\xFE\xFF\x00h\x00i", 6), "hi", false},           // UTF-16 BE with a mark
-        {std::string("{\x00}\x00", 4), "{}", false},                    // UTF-16 LE without a mark
-        {"\xEF\xBB\xBF{}", "{}", false},                                // UTF-8 with a mark
-        {"caf\xC3\xA9", "café", false},                                 // UTF-8
-        {"a\xFF" "b", "a\uFFFDb", true},                                // invalid UTF-8 byte
-        {std::string("\xFF\xFE\x00\xD8" "a\x00", 6), "\uFFFDa", true},  // unpaired high surrogate
-        {std::string("\xFF\xFE" "a\x00" "b", 5), "a\uFFFD", true},      // odd length
+        {std::string("\xFE\xFF\x00h\x00i", 6), "hi", false},  // UTF-16 BE with a mark
+        {std::string("{\x00}\x00", 4), "{}", false},          // UTF-16 LE without a mark
+        {"\xEF\xBB\xBF{}", "{}", false},                      // UTF-8 with a mark
+        {"caf\xC3\xA9", "café", false},                       // UTF-8
+        {"a\xFF"
+         "b",
+         "a\uFFFDb", true},  // invalid UTF-8 byte
+        {std::string("\xFF\xFE\x00\xD8"
+                     "a\x00",
+                     6),
+         "\uFFFDa", true},  // unpaired high surrogate
+        {std::string("\xFF\xFE"
+                     "a\x00"
+                     "b",
+                     5),
+         "a\uFFFD", true},  // odd length
     };
     for (const Case& c : cases) {
         bool bad = false;

@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 using namespace eng::core;
 
 namespace {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { runtime().reset(); }
     void TearDown() override {
         runtime().reset();
         setErrorHook({});
     }
     static void advanceMs(double ms) {
-        for (double t = 0; t < ms - 1e-9; t += Clock::kFrameSeconds * 1000) runtime().advance(Clock::kFrameSeconds);
+        for (double t = 0; t < ms - 1e-9; t += Clock::kFrameSeconds * 1000)
+            runtime().advance(Clock::kFrameSeconds);
     }
 };
 
@@ -29,8 +30,11 @@ TEST_F(RuntimeTest, TimerTicksAtItsDelayAndCompletes) {
         bool completed;
     };
     // Splash (10 x 100 ms), a fast fade step (10 ms: two ticks in some frames), an endless timer.
-    const Case cases[] = {{100, 10, 59, 9, false}, {100, 10, 60, 10, true}, {10, 40, 12, 20, false},
-                          {10, 40, 24, 40, true},  {1000, 0, 301, 5, false}};
+    const Case cases[] = {{100, 10, 59, 9, false},
+                          {100, 10, 60, 10, true},
+                          {10, 40, 12, 20, false},
+                          {10, 40, 24, 40, true},
+                          {1000, 0, 301, 5, false}};
     for (const Case& c : cases) {
         runtime().reset();
         auto timer = Timer::create(c.delayMs, c.repeat);

@@ -1,7 +1,7 @@
 // Containers: order, moves, events, re-entrant removal and release.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {
@@ -72,8 +72,10 @@ TEST(Container, MovingBetweenParentsAndStageEvents) {
     branch->addChild(leaf);
 
     std::vector<std::string> log;
-    for (auto [obj, tag] : {std::pair<DisplayObject*, std::string>{branch.get(), "branch"}, {leaf.get(), "leaf"}})
-        for (const char* type : {events::ADDED, events::REMOVED, events::ADDED_TO_STAGE, events::REMOVED_FROM_STAGE})
+    for (auto [obj, tag] :
+         {std::pair<DisplayObject*, std::string>{branch.get(), "branch"}, {leaf.get(), "leaf"}})
+        for (const char* type :
+             {events::ADDED, events::REMOVED, events::ADDED_TO_STAGE, events::REMOVED_FROM_STAGE})
             obj->addEventListener(type, [&log, tag, type](core::Event& e) {
                 log.push_back(tag + ":" + type + (e.target() == e.currentTarget() ? "" : "(bubbled)"));
             });
@@ -88,7 +90,8 @@ TEST(Container, MovingBetweenParentsAndStageEvents) {
     EXPECT_EQ(leaf->stage(), stage.get());
     log.clear();
     leaf->removeFromParent();
-    EXPECT_EQ(log, (std::vector<std::string>{"leaf:removed", "branch:removed(bubbled)", "leaf:removedFromStage"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"leaf:removed", "branch:removed(bubbled)", "leaf:removedFromStage"}));
     EXPECT_EQ(leaf->stage(), nullptr);
 }
 

@@ -1,7 +1,7 @@
 // Hit tests: topmost first, invisible and untouchable subtrees skipped, alpha ignored, masks respected.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {
@@ -39,8 +39,8 @@ TEST(HitTest, Table) {
         {"only the lower one there", [](Scene&) {}, 25, 25, "low"},
         {"nothing: the stage", [](Scene&) {}, 300, 300, ""},
         {"off the stage rectangle: still the stage", [](Scene&) {}, -1, 5, ""},
-        {"off the stage rectangle: an object there",
-         [](Scene& s) { s.box->setPosition(-200, 0); }, -180, 5, "low"},
+        {"off the stage rectangle: an object there", [](Scene& s) { s.box->setPosition(-200, 0); }, -180, 5,
+         "low"},
         {"alpha 0 still hit", [](Scene& s) { s.high->setAlpha(0); }, 75, 75, "high"},
         {"invisible skipped", [](Scene& s) { s.high->setVisible(false); }, 75, 75, "low"},
         {"untouchable skipped", [](Scene& s) { s.high->setTouchable(false); }, 75, 75, "low"},
@@ -55,9 +55,11 @@ TEST(HitTest, Table) {
          },
          75, 75, "high"},
         {"inverted mask: the hole",
-         [](Scene& s) { s.high->setMask(std::make_shared<Quad>(50, 50), {.inverted = true}); }, 75, 75, "low"},
+         [](Scene& s) { s.high->setMask(std::make_shared<Quad>(50, 50), {.inverted = true}); }, 75, 75,
+         "low"},
         {"inverted mask: outside the hole",
-         [](Scene& s) { s.high->setMask(std::make_shared<Quad>(50, 50), {.inverted = true}); }, 120, 120, "high"},
+         [](Scene& s) { s.high->setMask(std::make_shared<Quad>(50, 50), {.inverted = true}); }, 120, 120,
+         "high"},
         {"invisible mask still clips",
          [](Scene& s) {
              auto m = std::make_shared<Quad>(10, 10);
@@ -66,7 +68,8 @@ TEST(HitTest, Table) {
              s.high->setMask(m);
          },
          75, 75, "low"},
-        {"mask on the container", [](Scene& s) { s.box->setMask(std::make_shared<Quad>(60, 60)); }, 75, 75, ""},
+        {"mask on the container", [](Scene& s) { s.box->setMask(std::make_shared<Quad>(60, 60)); }, 75, 75,
+         ""},
         {"transformed child",
          [](Scene& s) {
              s.high->setScale(0.5);  // now 50..100
@@ -154,7 +157,8 @@ TEST(HitTest, Triangulation) {
         ASSERT_EQ(idx.size(), (p.size() - 2) * 3);
         // The triangles cover the polygon's area exactly.
         double area = 0, tri = 0;
-        for (size_t i = 0; i < p.size(); ++i) area += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+        for (size_t i = 0; i < p.size(); ++i)
+            area += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
         for (size_t i = 0; i < idx.size(); i += 3) {
             const Point a = p[idx[i]], b = p[idx[i + 1]], c = p[idx[i + 2]];
             tri += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));

@@ -1,7 +1,7 @@
 // Frame clips on the virtual clock: timing, looping, completion, reverse.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {

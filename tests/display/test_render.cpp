@@ -3,13 +3,13 @@
 
 #include <numbers>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {
 
 class RecordingRenderer final : public render::Renderer {
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<render::Quad> quads;
     std::vector<std::vector<render::Vertex>> meshes;
@@ -19,14 +19,16 @@ public:
     std::vector<render::MaskParams> masks;
     std::vector<Matrix> views;
 
-    void beginFrame(const render::FrameParams& p) override { calls.push_back("frame " + std::to_string(p.clearColor)); }
+    void beginFrame(const render::FrameParams& p) override {
+        calls.push_back("frame " + std::to_string(p.clearColor));
+    }
     void endFrame() override { calls.push_back("endFrame"); }
     void drawQuad(const render::Quad& q) override {
         calls.push_back("quad");
         quads.push_back(q);
     }
-    void drawMesh(std::span<const render::Vertex> v, std::span<const std::uint16_t> idx, const render::Texture*,
-                  render::BlendMode) override {
+    void drawMesh(std::span<const render::Vertex> v, std::span<const std::uint16_t> idx,
+                  const render::Texture*, render::BlendMode) override {
         calls.push_back("mesh " + std::to_string(idx.size() / 3));
         meshes.emplace_back(v.begin(), v.end());
     }
@@ -46,10 +48,12 @@ public:
         layerModes.push_back(mode);
     }
     std::shared_ptr<render::Texture> createRenderTexture(double w, double h, double scale) override {
-        auto src = std::make_shared<render::TextureSource>(static_cast<int>(w * scale), static_cast<int>(h * scale), scale);
+        auto src = std::make_shared<render::TextureSource>(static_cast<int>(w * scale),
+                                                           static_cast<int>(h * scale), scale);
         return render::Texture::fromSource(src);
     }
-    void beginRenderTexture(const std::shared_ptr<render::Texture>&, const Matrix& view, bool clear) override {
+    void beginRenderTexture(const std::shared_ptr<render::Texture>&, const Matrix& view,
+                            bool clear) override {
         calls.push_back(clear ? "beginRT clear" : "beginRT");
         views.push_back(view);
     }
@@ -59,12 +63,14 @@ public:
 };
 
 std::shared_ptr<render::Texture> texture(double w, double h) {
-    return render::Texture::fromSource(std::make_shared<render::TextureSource>(static_cast<int>(w), static_cast<int>(h), 1.0));
+    return render::Texture::fromSource(
+        std::make_shared<render::TextureSource>(static_cast<int>(w), static_cast<int>(h), 1.0));
 }
 
 struct Render : testing::Test {
     RecordingRenderer r;
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>(StageParams{.width = 480, .height = 768, .color = 0x102030});
+    std::shared_ptr<Stage> stage =
+        std::make_shared<Stage>(StageParams{.width = 480, .height = 768, .color = 0x102030});
 };
 
 TEST_F(Render, TransformsAlphaAndPremultipliedColours) {
@@ -77,7 +83,8 @@ TEST_F(Render, TransformsAlphaAndPremultipliedColours) {
     box->addChild(q);
     stage->addChild(box);
     stage->draw(r, {});
-    ASSERT_EQ(r.calls, (std::vector<std::string>{"frame " + std::to_string(0xFF102030u), "quad", "endFrame"}));
+    ASSERT_EQ(r.calls,
+              (std::vector<std::string>{"frame " + std::to_string(0xFF102030u), "quad", "endFrame"}));
     const render::Quad& out = r.quads[0];
     EXPECT_EQ(out.v[TopLeft].x, 100);
     EXPECT_EQ(out.v[BottomRight].x, 140);
@@ -91,7 +98,8 @@ TEST_F(Render, TransformsAlphaAndPremultipliedColours) {
 }
 
 TEST_F(Render, SkipsWhatIsNotSeen) {
-    auto shown = std::make_shared<Quad>(1, 1), hidden = std::make_shared<Quad>(1, 1), clear = std::make_shared<Quad>(1, 1);
+    auto shown = std::make_shared<Quad>(1, 1), hidden = std::make_shared<Quad>(1, 1),
+         clear = std::make_shared<Quad>(1, 1);
     hidden->setVisible(false);
     clear->setAlpha(0);
     for (auto& q : {shown, hidden, clear}) stage->addChild(q);
@@ -136,9 +144,9 @@ TEST_F(Render, MasksAndLayersWrapTheirObject) {
     box->setMask(maskShape, {.inverted = true, .alphaThreshold = 0.5f});
     stage->addChild(box);
     stage->draw(r, {});
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"frame " + std::to_string(0xFF102030u), "beginMask", "mesh 2",
-                                                 "endMaskGeometry", "beginLayer", "quad", "endLayer", "popMask",
-                                                 "endFrame"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"frame " + std::to_string(0xFF102030u), "beginMask",
+                                                 "mesh 2", "endMaskGeometry", "beginLayer", "quad",
+                                                 "endLayer", "popMask", "endFrame"}));
     EXPECT_TRUE(r.masks[0].inverted);
     EXPECT_FLOAT_EQ(r.masks[0].alphaThreshold, 0.5f);
     // The mask sits in the box's space.
@@ -224,7 +232,8 @@ TEST_F(Render, DrawToTexture) {
     Matrix at;
     at.tx = 3;
     drawToTexture(r, target, *q, {.matrix = at, .clear = false});
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"beginRT clear", "quad", "endRT", "beginRT", "quad", "endRT"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{"beginRT clear", "quad", "endRT", "beginRT", "quad", "endRT"}));
     EXPECT_EQ(r.views[0].a, 2);
     EXPECT_EQ(r.quads[0].v[0].x, 100);
     EXPECT_EQ(r.quads[1].v[0].x, 3);

@@ -1,7 +1,7 @@
 // Touch processing: ownership, bubbling, phases, cancellation, re-entrant release; the push button.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {
@@ -50,13 +50,15 @@ TEST_F(Fixture, TouchBelongsToWhereItBegan) {
 TEST_F(Fixture, BubblesOnceThroughSharedAncestors) {
     record(*box);
     record(*stage);
-    stage->processTouches({{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 2, .x = 210, .y = 10, .phase = P::Began}});
+    stage->processTouches(
+        {{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 2, .x = 210, .y = 10, .phase = P::Began}});
     // One event per object, carrying both touches.
     EXPECT_EQ(log, (std::vector<std::string>{"box:a:began", "box:b:began", ":a:began", ":b:began"}));
     log.clear();
     // Only touch 2 moves; touch 1 is reported stationary alongside it.
     stage->processTouches({{.id = 2, .x = 220, .y = 10, .phase = P::Moved}});
-    EXPECT_EQ(log, (std::vector<std::string>{"box:a:stationary", "box:b:moved", ":a:stationary", ":b:moved"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"box:a:stationary", "box:b:moved", ":a:stationary", ":b:moved"}));
 }
 
 TEST_F(Fixture, LocationsAndTouchOnEmptyStage) {
@@ -90,7 +92,8 @@ TEST_F(Fixture, CancelledTouchesEnd) {
 
 TEST_F(Fixture, OneIdTwiceInABatchPlaysInOrder) {
     record(*a);
-    stage->processTouches({{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 1, .x = 12, .y = 10, .phase = P::Ended}});
+    stage->processTouches(
+        {{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 1, .x = 12, .y = 10, .phase = P::Ended}});
     EXPECT_EQ(log, (std::vector<std::string>{"a:a:began", "a:a:ended"}));
 }
 
@@ -129,7 +132,8 @@ TEST_F(Fixture, SiblingRemovedByAnotherHandlerStillOwnsItsTouch) {
     int bHeard = 0;
     a->addTouchListener([&](TouchEvent&) { b->removeFromParent(); });
     b->addTouchListener([&](TouchEvent&) { ++bHeard; });
-    stage->processTouches({{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 2, .x = 210, .y = 10, .phase = P::Began}});
+    stage->processTouches(
+        {{.id = 1, .x = 10, .y = 10, .phase = P::Began}, {.id = 2, .x = 210, .y = 10, .phase = P::Began}});
     EXPECT_EQ(bHeard, 1);
 }
 
@@ -140,9 +144,9 @@ std::shared_ptr<Button> makeButton(std::shared_ptr<render::Texture> up) {
 }
 
 std::shared_ptr<render::Texture> texture(double w, double h) {
-    return std::make_shared<render::Texture>(std::make_shared<render::TextureSource>(static_cast<int>(w),
-                                                                                     static_cast<int>(h), 1.0),
-                                             Rect{0, 0, w, h}, Rect{}, false);
+    return std::make_shared<render::Texture>(
+        std::make_shared<render::TextureSource>(static_cast<int>(w), static_cast<int>(h), 1.0),
+        Rect{0, 0, w, h}, Rect{}, false);
 }
 
 TEST_F(Fixture, ButtonTriggersOnReleaseOverIt) {
@@ -153,10 +157,13 @@ TEST_F(Fixture, ButtonTriggersOnReleaseOverIt) {
     };
     const Case cases[] = {
         {"tap", {{1, 110, 410, P::Began}, {1, 110, 410, P::Ended}}, 1},
-        {"release within the margin", {{1, 110, 410, P::Began}, {1, 190, 410, P::Moved}, {1, 190, 410, P::Ended}}, 1},
+        {"release within the margin",
+         {{1, 110, 410, P::Began}, {1, 190, 410, P::Moved}, {1, 190, 410, P::Ended}},
+         1},
         {"dragged away", {{1, 110, 410, P::Began}, {1, 400, 410, P::Moved}, {1, 400, 410, P::Ended}}, 0},
         {"dragged away and back",
-         {{1, 110, 410, P::Began}, {1, 400, 410, P::Moved}, {1, 120, 410, P::Moved}, {1, 120, 410, P::Ended}}, 1},
+         {{1, 110, 410, P::Began}, {1, 400, 410, P::Moved}, {1, 120, 410, P::Moved}, {1, 120, 410, P::Ended}},
+         1},
         {"cancelled", {{1, 110, 410, P::Began}, {1, 110, 410, P::Ended, true}}, 0},
     };
     for (const Case& c : cases) {

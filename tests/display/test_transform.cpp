@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {
@@ -35,14 +35,14 @@ void apply(DisplayObject& o, const Props& p) {
 // Properties in the form the matrix reads back as come back unchanged, and the matrix too.
 TEST(Transform, MatrixRoundTrips) {
     const Props cases[] = {
-        {0, 0, 1, 1, 0, 0, 0},           {10, -5, 2, 3, 0, 0, 0.5},     {3, 4, 1, 1, 0, 0, 3.0},
-        {0, 0, 1, 1, 0, 0, -2.5},        {7, 8, -1, 1, 0, 0, 0},        {7, 8, -2, 0.5, 0, 0, 1.2},
-        {0, 0, -1, 1, 0, 0, PI},         {1, 2, 1.5, 2, 0.3, -0.2, 0},  {0, 0, -1, 2, 0.4, 0.1, 0},
-        {5, 5, 1, 1, 0, 0, PI},          {0, 0, 0.5, 0.5, 1.0, 2.0, 0},
+        {0, 0, 1, 1, 0, 0, 0},    {10, -5, 2, 3, 0, 0, 0.5},     {3, 4, 1, 1, 0, 0, 3.0},
+        {0, 0, 1, 1, 0, 0, -2.5}, {7, 8, -1, 1, 0, 0, 0},        {7, 8, -2, 0.5, 0, 0, 1.2},
+        {0, 0, -1, 1, 0, 0, PI},  {1, 2, 1.5, 2, 0.3, -0.2, 0},  {0, 0, -1, 2, 0.4, 0.1, 0},
+        {5, 5, 1, 1, 0, 0, PI},   {0, 0, 0.5, 0.5, 1.0, 2.0, 0},
     };
     for (const Props& p : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << p.scaleX << "," << p.scaleY << " skew " << p.skewX << ","
-                                        << p.skewY << " rot " << p.rotation);
+        SCOPED_TRACE(testing::Message() << "scale " << p.scaleX << "," << p.scaleY << " skew " << p.skewX
+                                        << "," << p.skewY << " rot " << p.rotation);
         auto src = std::make_shared<DisplayObject>();
         apply(*src, p);
         const Matrix m = src->transformationMatrix();
@@ -59,7 +59,8 @@ TEST(Transform, MatrixRoundTrips) {
 
         // Rebuilding from the read-back properties gives the matrix that was set.
         auto again = std::make_shared<DisplayObject>();
-        apply(*again, {dst->x(), dst->y(), dst->scaleX(), dst->scaleY(), dst->skewX(), dst->skewY(), dst->rotation()});
+        apply(*again, {dst->x(), dst->y(), dst->scaleX(), dst->scaleY(), dst->skewX(), dst->skewY(),
+                       dst->rotation()});
         expectMatrixNear(again->transformationMatrix(), m);
     }
 }
@@ -67,11 +68,11 @@ TEST(Transform, MatrixRoundTrips) {
 // Matrices whose natural reading differs: the properties change form, the matrix does not.
 TEST(Transform, AnyMatrixSurvivesReadBack) {
     const Matrix cases[] = {
-        {1, 0, 0, -1, 0, 0},         // vertical flip: reads as rotation pi with scaleX -1
-        {-1, 0, 0, -1, 3, 4},        // both flipped: a half turn
+        {1, 0, 0, -1, 0, 0},          // vertical flip: reads as rotation pi with scaleX -1
+        {-1, 0, 0, -1, 3, 4},         // both flipped: a half turn
         {0.8, 0.6, -1.2, 1.6, 5, 6},  // rotated and unevenly scaled
-        {1, 0.5, 0.25, 1, 0, 0},     // sheared
-        {0, 0, 0, 1, 0, 0},          // collapsed x
+        {1, 0.5, 0.25, 1, 0, 0},      // sheared
+        {0, 0, 0, 1, 0, 0},           // collapsed x
     };
     for (const Matrix& m : cases) {
         auto o = std::make_shared<DisplayObject>();

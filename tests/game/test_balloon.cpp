@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "levels/dialogue/ChatBalloon.hpp"
-#include "levels/dialogue/TalkBalloon.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/levels/dialogue/ChatBalloon.hpp"
+#include "game/levels/dialogue/TalkBalloon.hpp"
 #include "test_talk_fixture.hpp"
-#include "tween/tween.hpp"
 
 using game::BalloonTheme;
 using game::ChatBalloon;

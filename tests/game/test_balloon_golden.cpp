@@ -2,14 +2,14 @@
 // messenger screen (history, tags, both speakers, a sound message, options) in English and Farsi.
 #include <filesystem>
 
-#include "assets/assets.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/text/text.hpp"
+#include "game/levels/dialogue/ChatSystem.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
+#include "game/levels/dialogue/TalkBalloon.hpp"
+#include "game/levels/etc/ScrollingList.hpp"
 #include "golden.hpp"
-#include "levels/dialogue/ChatSystem.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "levels/dialogue/TalkBalloon.hpp"
-#include "levels/etc/ScrollingList.hpp"
 #include "test_talk_fixture.hpp"
-#include "text/text.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The messenger engine: arrival timing, options and picks, tags and the pending slot, prefilled and history
 // trees, sound messages, the tree errors, and an engine destroyed mid-chat.
-#include "levels/dialogue/ChatSystem.hpp"
+#include "game/levels/dialogue/ChatSystem.hpp"
 #include "test_talk_fixture.hpp"
 
 using game::ChatBalloon;

@@ -1,5 +1,5 @@
 // The root's cloud sync over the stand-in: find or create, the restore question, the indicator.
-#include "core/RootShared.hpp"
+#include "game/core/RootShared.hpp"
 #include "test_services_fixture.hpp"
 
 namespace {

@@ -2,14 +2,14 @@
 // save, restart, home, the arrows, and the hint cool-down across rooms.
 #include <gtest/gtest.h>
 
-#include "audio/audio.hpp"
-#include "core/Root.hpp"
-#include "image/image.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/Room.hpp"
-#include "obj/menu/LevelControls.hpp"
-#include "scenes/Level.hpp"
-#include "sound/SoundModerator.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/image/image.hpp"
+#include "game/core/Root.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
+#include "game/obj/menu/LevelControls.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/sound/SoundModerator.hpp"
 #include "test_room_fixture.hpp"
 #include "test_sound_fixture.hpp"
 

@@ -3,13 +3,13 @@
 
 #include <sstream>
 
-#include "core/Main.hpp"
-#include "core/NativeStage.hpp"
-#include "scenes/Menu.hpp"
-#include "services/services.hpp"
+#include "engine/services/services.hpp"
+#include "engine/testing/testing.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/Main.hpp"
+#include "game/core/NativeStage.hpp"
+#include "game/scenes/Menu.hpp"
 #include "test_core_fixture.hpp"
-#include "testing/testing.hpp"
-#include "tween/tween.hpp"
 
 namespace testcore {
 

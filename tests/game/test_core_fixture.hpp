@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioHooks.hpp"
-#include "core/RootShared.hpp"
-#include "core/core.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "engine/core/core.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace testcore {
 

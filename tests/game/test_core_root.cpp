@@ -1,10 +1,9 @@
 // Start-up, splash, root and scene switching, through the playtest driver (once engine/testing exists).
-#if __has_include("testing/testing.hpp")
-#include "core/AudioHooks.hpp"
-#include "core/SystemData.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/core/SystemData.hpp"
+#include "game/utils/NativeEvent.hpp"
+#include "game/utils/ScreenSetup.hpp"
 #include "test_core_boot.hpp"
-#include "utils/NativeEvent.hpp"
-#include "utils/ScreenSetup.hpp"
 
 using namespace game;
 using testcore::BootTest;
@@ -295,5 +294,3 @@ TEST_F(BootTest, StartUpServicesAndFiles) {
     ASSERT_TRUE(untilStarted());
     EXPECT_EQ(readSave()["allObjectives"].size(), 110u);
 }
-
-#endif

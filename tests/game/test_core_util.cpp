@@ -1,8 +1,8 @@
 #include <set>
 
+#include "game/utils/MyEvent.hpp"
+#include "game/utils/NativeEvent.hpp"
 #include "test_core_fixture.hpp"
-#include "utils/MyEvent.hpp"
-#include "utils/NativeEvent.hpp"
 
 using namespace game;
 using testcore::CoreTest;

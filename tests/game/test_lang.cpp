@@ -4,9 +4,9 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/core.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
+#include "engine/core/core.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
 
 using game::Language;
 using game::LanguageLoader;

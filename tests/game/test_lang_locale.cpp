@@ -7,9 +7,9 @@
 #include <regex>
 #include <set>
 
-#include "core/files.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
+#include "engine/core/files.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
 
 using nlohmann::json;
 

@@ -2,10 +2,10 @@
 // consequences and the failures that stop a build.
 #include <gtest/gtest.h>
 
-#include "levels/room/RoomKit.hpp"
-#include "levels/room/RoomMakerNew.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
+#include "game/texts/TextBox.hpp"
 #include "test_room_fixture.hpp"
-#include "texts/TextBox.hpp"
 
 using namespace testroom;
 using game::RoomMakerNew;

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/Room.hpp"
-#include "scenes/Level.hpp"
-#include "services/services.hpp"
+#include "engine/services/services.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/texts/TextBox.hpp"
 #include "test_room_fixture.hpp"
-#include "texts/TextBox.hpp"
 
 using namespace testroom;
 using game::Level;

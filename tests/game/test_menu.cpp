@@ -2,17 +2,17 @@
 // the rate request, the exit question and the sign-in button.
 #include <gtest/gtest.h>
 
-#include "core/Root.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/etc/popup/PopupAbstract.hpp"
-#include "levels/etc/popup/TextButton.hpp"
-#include "levels/room/GameServicesManager.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "obj/menu/MenuItem.hpp"
-#include "scenes/Menu.hpp"
-#include "scenes/MenuSection.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
+#include "game/levels/etc/popup/TextButton.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/obj/menu/MenuItem.hpp"
+#include "game/scenes/Menu.hpp"
+#include "game/scenes/MenuSection.hpp"
+#include "game/texts/TextBox.hpp"
 #include "test_core_boot.hpp"
-#include "texts/TextBox.hpp"
 
 using namespace game;
 using testcore::BootTest;

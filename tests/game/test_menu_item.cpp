@@ -4,15 +4,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Root.hpp"
-#include "obj/GameDBAnimation.hpp"
-#include "obj/GameMovieClip.hpp"
-#include "obj/menu/CreditsItem.hpp"
-#include "particles/particles.hpp"
-#include "scenes/Menu.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/Root.hpp"
+#include "game/obj/GameDBAnimation.hpp"
+#include "game/obj/GameMovieClip.hpp"
+#include "game/obj/menu/CreditsItem.hpp"
+#include "game/scenes/Menu.hpp"
+#include "game/utils/ColorFilter.hpp"
 #include "test_core_boot.hpp"
-#include "tween/tween.hpp"
-#include "utils/ColorFilter.hpp"
 
 using namespace game;
 using testcore::BootTest;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "../skeleton/fixture.hpp"
-#include "obj/GameDBAnimation.hpp"
-#include "obj/GameSimpleInteractive.hpp"
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/obj/GameDBAnimation.hpp"
+#include "game/obj/GameSimpleInteractive.hpp"
 
 using namespace game;
 using eng::display::TouchPhase;

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "obj/GameImage.hpp"
-#include "obj/GameMovieClip.hpp"
-#include "obj/GameScrollingBG.hpp"
-#include "tween/tween.hpp"
-#include "utils/ColorFilter.hpp"
-#include "utils/ParticleConfigs.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/GameMovieClip.hpp"
+#include "game/obj/GameScrollingBG.hpp"
+#include "game/utils/ColorFilter.hpp"
+#include "game/utils/ParticleConfigs.hpp"
 
 using namespace game;
 using eng::display::TouchPhase;

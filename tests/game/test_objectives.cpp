@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "core/AudioHooks.hpp"
+#include "game/core/AudioHooks.hpp"
 
 #include "test_core_fixture.hpp"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "levels/etc/popup/PopupAbstract.hpp"
-#include "levels/etc/popup/TextButton.hpp"
-#include "core/NativeStage.hpp"
-#include "scenes/Menu.hpp"
+#include "game/core/NativeStage.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
+#include "game/levels/etc/popup/TextButton.hpp"
+#include "game/scenes/Menu.hpp"
+#include "game/utils/MyEvent.hpp"
 #include "test_popup_fixture.hpp"
-#include "utils/MyEvent.hpp"
 
 using game::InfoPopup;
 using game::QuestionPopup;

@@ -9,15 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "assets/assets.hpp"
-#include "core/Root.hpp"
-#include "core/RootShared.hpp"
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "image/image.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "tween/tween.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/image/image.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/Root.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
 
 namespace popuptest {
 

@@ -1,6 +1,6 @@
 // The store review per market, and the native-abilities intent.
-#include "extensions/NativeAbilities.hpp"
-#include "managers/ReviewManager.hpp"
+#include "game/extensions/NativeAbilities.hpp"
+#include "game/managers/ReviewManager.hpp"
 #include "test_services_fixture.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 // objects, shake, distortion, destroy and the lookups of layout objects.
 #include <gtest/gtest.h>
 
-#include "levels/etc/HintSpot.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/Room.hpp"
+#include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
 #include "test_room_fixture.hpp"
 
 using namespace testroom;

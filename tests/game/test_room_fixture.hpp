@@ -9,14 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "levels/room/RoomLayout.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomLayout.hpp"
 #include "test_core_fixture.hpp"
-#include "tween/tween.hpp"
 
 namespace testroom {
 

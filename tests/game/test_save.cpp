@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "core/SystemData.hpp"
+#include "game/core/SystemData.hpp"
+#include "game/utils/SafeRead.hpp"
 #include "test_core_fixture.hpp"
-#include "utils/SafeRead.hpp"
 
 using namespace game;
 using testcore::CoreTest;

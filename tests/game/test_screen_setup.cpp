@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "utils/ScreenSetup.hpp"
+#include "game/utils/ScreenSetup.hpp"
 
 using game::ScreenSetup;
 

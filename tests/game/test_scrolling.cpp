@@ -1,6 +1,6 @@
 // The chat list: fling speed and targets from the last moves, the clamps at both ends, the limit events,
 // culling and fitting to the bottom.
-#include "levels/etc/ScrollingList.hpp"
+#include "game/levels/etc/ScrollingList.hpp"
 #include "test_talk_fixture.hpp"
 
 using game::ScrollingList;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CloudSync.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/room/GameServicesManager.hpp"
+#include "game/core/CloudSync.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
 #include "test_core_fixture.hpp"
 
 namespace testservices {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "assets/assets.hpp"
-#include "sound/PrimarySoundAssets.hpp"
+#include "engine/assets/assets.hpp"
+#include "game/sound/PrimarySoundAssets.hpp"
 #include "test_sound_fixture.hpp"
 
 using namespace soundtest;

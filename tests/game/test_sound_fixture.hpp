@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio.hpp"
-#include "core/core.hpp"
-#include "core/AudioHooks.hpp"
-#include "sound/SoundAdder.hpp"
-#include "sound/SoundModerator.hpp"
-#include "tween/tween.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/core.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/sound/SoundAdder.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace soundtest {
 

@@ -1,6 +1,6 @@
 // The talk engine: walk events, balloon and option placement, pop-in and taps, picks, pause and resume,
 // the guided mode, errors, and an engine destroyed mid-talk.
-#include "levels/dialogue/TalkSystem.hpp"
+#include "game/levels/dialogue/TalkSystem.hpp"
 #include "test_talk_fixture.hpp"
 
 using eng::core::Point;

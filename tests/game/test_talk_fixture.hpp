@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "display/display.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
+#include "engine/display/display.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
 #include "test_sound_fixture.hpp"
 
 namespace talktest {

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <map>
 
-#include "core/core.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "texts/TextBox.hpp"
-#include "texts/TextBoxFormat.hpp"
+#include "engine/core/core.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/texts/TextBoxFormat.hpp"
 
 using game::LanguageLoader;
 using game::TextBox;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
 
 using namespace eng::image;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.hpp"
-#include "core/core.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/core/core.hpp"
 
 namespace lint {
 

@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 #include <set>
 
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
 #include "lint.hpp"
 
 using namespace lint;

@@ -1,7 +1,7 @@
 // Every file of the install tree parses as what its extension says.
 #include <pugixml.hpp>
 
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
 #include "lint.hpp"
 
 using namespace lint;

@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
-#include "core/Root.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "levels/room/RoomLayout.hpp"
-#include "levels/room/RoomMakerNew.hpp"
+#include "game/core/Root.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomLayout.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
 #include "lint.hpp"
 
 namespace {

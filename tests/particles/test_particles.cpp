@@ -6,7 +6,7 @@
 
 #include "../render/golden.hpp"
 #include "../skeleton/recording.hpp"
-#include "particles/particles.hpp"
+#include "engine/particles/particles.hpp"
 
 using namespace eng;
 using namespace eng::particles;

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/core.hpp"
-#include "platform/platform.hpp"
+#include "engine/core/core.hpp"
+#include "engine/platform/platform.hpp"
 
 namespace eng::platform {
 namespace {
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::runtime().reset();
         // One window for the binary, never closed: unloading the GL driver at exit only makes the leak
@@ -35,7 +35,10 @@ protected:
             .key = [this](int k) { keys.push_back(k); },
             .touch = [this](const Touch& t) { touches.push_back(t); },
             .active = [this](bool a) { activity.push_back(a); },
-            .resize = [this](int w, int h) { sizes.push_back({w, h}); },
+            .resize =
+                [this](int w, int h) {
+                    sizes.push_back({w, h});
+                },
         });
         window->poll();  // whatever the driver sent on opening
         keys.clear(), touches.clear(), activity.clear(), sizes.clear();
@@ -121,7 +124,7 @@ TEST_F(WindowTest, MouseAndFingersAreTouches) {
     finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
     finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f);
     finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
-    finger(SDL_FINGERDOWN, 79, 1.0f, 1.0f);  // takes the lowest free id again
+    finger(SDL_FINGERDOWN, 79, 1.0f, 1.0f);   // takes the lowest free id again
     finger(SDL_FINGERMOTION, 5, 0.3f, 0.3f);  // a finger never seen down: nothing
     window->poll();
     struct Want {
@@ -131,9 +134,12 @@ TEST_F(WindowTest, MouseAndFingersAreTouches) {
     };
     // Fingers come normalised to the drawable.
     const double w = window->drawableWidth(), h = window->drawableHeight();
-    const Want want[] = {{0, 10, 20, TouchPhase::Began},          {0, 15, 25, TouchPhase::Moved},
-                         {0, 16, 26, TouchPhase::Ended},          {1, 0.5 * w, 0.25 * h, TouchPhase::Began},
-                         {2, 0.1 * w, 0.1 * h, TouchPhase::Began}, {1, 0.5 * w, 0.5 * h, TouchPhase::Ended},
+    const Want want[] = {{0, 10, 20, TouchPhase::Began},
+                         {0, 15, 25, TouchPhase::Moved},
+                         {0, 16, 26, TouchPhase::Ended},
+                         {1, 0.5 * w, 0.25 * h, TouchPhase::Began},
+                         {2, 0.1 * w, 0.1 * h, TouchPhase::Began},
+                         {1, 0.5 * w, 0.5 * h, TouchPhase::Ended},
                          {1, w, h, TouchPhase::Began}};
     ASSERT_EQ(touches.size(), std::size(want));
     for (std::size_t i = 0; i < touches.size(); ++i) {
@@ -146,7 +152,7 @@ TEST_F(WindowTest, MouseAndFingersAreTouches) {
 
 TEST_F(WindowTest, FocusAndMinimiseAreActivity) {
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);    // already inactive: no second call
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);     // already inactive: no second call
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // still minimised
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "assets/assets.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/dialogue/ChatSystem.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "levels/dialogue/TalkSystem.hpp"
-#include "levels/etc/ScrollingList.hpp"
-#include "sound/SoundModerator.hpp"
-#include "testing/testing.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/dialogue/ChatSystem.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
+#include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/etc/ScrollingList.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace {
 

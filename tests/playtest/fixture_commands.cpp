@@ -10,8 +10,8 @@
 
 #include <charconv>
 
-#include "testing/testing.hpp"
-#include "tween/tween.hpp"
+#include "engine/testing/testing.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <memory>
 #include <optional>
 
-#include "core/AudioHooks.hpp"
-#include "core/Main.hpp"
-#include "lang/LanguageLoader.hpp"
-#include "levels/room/ObjectiveManager.hpp"
+#include "engine/services/services.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/core/AudioHooks.hpp"
+#include "game/core/Main.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/utils/Util.hpp"
 #include "playtest.hpp"
-#include "scenes/Level.hpp"
-#include "services/services.hpp"
-#include "testing/testing.hpp"
-#include "utils/Util.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/testing/testing.hpp"
 #include "playtest.hpp"
-#include "testing/testing.hpp"
 
 namespace playtest {
 
@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc || !added->set(argv[++i])) return usage(("bad " + added->name).c_str());
         } else if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
-            for (const auto& o : playtest::toolOptions()) std::printf("  %s %s\n", o.name.c_str(), o.usage.c_str());
+            for (const auto& o : playtest::toolOptions())
+                std::printf("  %s %s\n", o.name.c_str(), o.usage.c_str());
             return 0;
         } else if (a == "--list") {
             for (const auto& c : eng::testing::commands().all())

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Root.hpp"
-#include "image/image.hpp"
-#include "obj/menu/MenuItem.hpp"
-#include "scenes/Menu.hpp"
-#include "testing/testing.hpp"
+#include "engine/image/image.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/core/Root.hpp"
+#include "game/obj/menu/MenuItem.hpp"
+#include "game/scenes/Menu.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render/render.hpp"
+#include "engine/render/render.hpp"
 
 namespace playtest {
 

@@ -1,9 +1,9 @@
 // Popup commands of the playtest tool: check the shown popup's message and answer it as a player would.
 #include <string>
 
-#include "lang/TextManager.hpp"
-#include "levels/etc/popup/PopupAbstract.hpp"
-#include "testing/testing.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
 
 namespace {
 

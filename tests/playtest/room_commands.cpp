@@ -7,11 +7,11 @@
 //   tap NAME, touch NAME           in a Level, NAME is looked up in the current room first, as rooms do
 #include <string>
 
-#include "core/Root.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/Room.hpp"
-#include "scenes/Level.hpp"
-#include "testing/testing.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/core/Root.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
+#include "game/scenes/Level.hpp"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // there, and check the storage folder.
 #include <filesystem>
 
-#include "core/CloudSync.hpp"
-#include "core/Main.hpp"
-#include "levels/room/GameServicesManager.hpp"
-#include "testing/testing.hpp"
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "engine/testing/testing.hpp"
+#include "game/core/CloudSync.hpp"
+#include "game/core/Main.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace {
 

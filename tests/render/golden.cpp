@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/core.hpp"
+#include "engine/core/core.hpp"
 
 namespace eng::render::test {
 namespace {
@@ -35,7 +35,9 @@ std::string& contextError() {
     auto keep = [&](const image::Bitmap* diff) {
         fs::create_directories(fs::path(KEST_ACTUAL_DIR) / api);
         core::writeFileAtomic(fs::path(KEST_ACTUAL_DIR) / api / (name + ".png"), image::encodePng(actual));
-        if (diff) core::writeFileAtomic(fs::path(KEST_ACTUAL_DIR) / api / (name + ".diff.png"), image::encodePng(*diff));
+        if (diff)
+            core::writeFileAtomic(fs::path(KEST_ACTUAL_DIR) / api / (name + ".diff.png"),
+                                  image::encodePng(*diff));
     };
     if (!expected) {
         keep(nullptr);
@@ -96,8 +98,9 @@ image::Bitmap GlTest::end() {
 Vertex vertex(double x, double y, double u, double v, std::uint32_t argb) {
     const unsigned a = argb >> 24;
     auto pm = [&](unsigned c) { return static_cast<std::uint8_t>((c * a + 127) / 255); };
-    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(u), static_cast<float>(v),
-            pm((argb >> 16) & 255), pm((argb >> 8) & 255), pm(argb & 255), static_cast<std::uint8_t>(a)};
+    return {static_cast<float>(x), static_cast<float>(y),       static_cast<float>(u),
+            static_cast<float>(v), pm((argb >> 16) & 255),      pm((argb >> 8) & 255),
+            pm(argb & 255),        static_cast<std::uint8_t>(a)};
 }
 
 Quad shape(std::array<Point, 4> c, std::uint32_t argb, const Texture* tex) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "render/render.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render::test {
 
@@ -18,7 +18,7 @@ namespace eng::render::test {
 
 // A headless context shared by the whole test binary, and a fresh renderer per test.
 class GlTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override { renderer.reset(); }

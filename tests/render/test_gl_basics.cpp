@@ -33,14 +33,15 @@ TEST_F(GlBasics, QuadsMeshesAndCornerColours) {
 // Draw calls equal the runs of (texture, blend mode) in draw order; three atlases and two modes.
 TEST_F(GlBasics, DrawCallsCountTextureAndBlendChanges) {
     std::shared_ptr<Texture> atlas[3];
-    for (int i = 0; i < 3; ++i) atlas[i] = Texture::fromBitmap(image::Bitmap(8, 8, 0xFF000000u | (0x40u << (8 * i))));
+    for (int i = 0; i < 3; ++i)
+        atlas[i] = Texture::fromBitmap(image::Bitmap(8, 8, 0xFF000000u | (0x40u << (8 * i))));
     struct Case {
         const char* order;  // atlas index, then 'n' normal or 'a' add, per quad
         int drawCalls;
     };
     const Case cases[] = {
-        {"0n0n0n1n1n2n2n", 3}, {"0n1n2n0n1n2n", 6}, {"0n0a0n", 3},
-        {"0n0n1a1a2a2n2n0n", 5}, {"2a2a2a2a", 1}, {"0a1a2a0n1n2n", 6},
+        {"0n0n0n1n1n2n2n", 3},   {"0n1n2n0n1n2n", 6}, {"0n0a0n", 3},
+        {"0n0n1a1a2a2n2n0n", 5}, {"2a2a2a2a", 1},     {"0a1a2a0n1n2n", 6},
     };
     for (const Case& c : cases) {
         begin(32, 32);
@@ -55,17 +56,21 @@ TEST_F(GlBasics, DrawCallsCountTextureAndBlendChanges) {
     }
     // One atlas: any number of quads is one draw call (and a batch past 65535 vertices splits).
     begin(32, 32);
-    for (int i = 0; i < 10000; ++i) renderer->drawQuad(quad(i % 32, i / 320, 1, 1, 0xFFFFFFFF, atlas[0].get()));
+    for (int i = 0; i < 10000; ++i)
+        renderer->drawQuad(quad(i % 32, i / 320, 1, 1, 0xFFFFFFFF, atlas[0].get()));
     end();
     EXPECT_EQ(renderer->stats().drawCalls, 1);
     EXPECT_EQ(renderer->stats().quads, 10000);
     begin(32, 32);
-    for (int i = 0; i < 20000; ++i) renderer->drawQuad(quad(i % 32, i / 640, 1, 1, 0xFFFFFFFF, atlas[0].get()));
+    for (int i = 0; i < 20000; ++i)
+        renderer->drawQuad(quad(i % 32, i / 640, 1, 1, 0xFFFFFFFF, atlas[0].get()));
     end();
     EXPECT_EQ(renderer->stats().drawCalls, 2);
 }
 
-BlendMode overlay() { return blend::registerMode("overlay", BlendFactor::DstColor, BlendFactor::DstAlpha); }
+BlendMode overlay() {
+    return blend::registerMode("overlay", BlendFactor::DstColor, BlendFactor::DstAlpha);
+}
 
 TEST_F(GlBasics, BlendModes) {
     const BlendMode modes[] = {blend::NORMAL, blend::ADD,   blend::MULTIPLY, blend::SCREEN,
@@ -100,7 +105,8 @@ TEST_F(GlBasics, BlendArithmetic) {
         renderer->drawQuad(quad(0, 0, 4, 4, 0x80FF8000, nullptr, c.mode));
         auto px = end().getPixel32(1, 1);
         for (int shift : {0, 8, 16, 24})
-            EXPECT_NEAR(static_cast<int>((px >> shift) & 255), static_cast<int>((c.expected >> shift) & 255), 2)
+            EXPECT_NEAR(static_cast<int>((px >> shift) & 255), static_cast<int>((c.expected >> shift) & 255),
+                        2)
                 << blend::name(c.mode) << std::hex << " got 0x" << px << " want 0x" << c.expected;
     }
 }
@@ -158,7 +164,8 @@ TEST_F(GlBasics, RenderTextureRoundTrip) {
     EXPECT_TRUE(matchesGolden(again, renderer->api(), "render_texture_copy", 1));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
-            for (int c = 0; c < 4; ++c) ASSERT_NEAR(again.at(x, y)[c], original.at(x, y)[c], 2) << x << "," << y;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(again.at(x, y)[c], original.at(x, y)[c], 2) << x << "," << y;
 }
 
 // The text engine grows its glyph page and sets the bitmap again: the GPU copy follows, size and all.

@@ -1,6 +1,6 @@
 // A small display tree drawn through the GL renderer: transforms, tint and alpha through the tree, blend
 // modes, masks in a sheared container, a filter and a render texture, as the display list emits them.
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 #include "golden.hpp"
 
 namespace eng::render::test {
@@ -11,7 +11,8 @@ using display::Sprite;
 using GlDisplay = GlTest;
 
 TEST_F(GlDisplay, SmallTree) {
-    auto stage = std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 40, .color = 0x182028});
+    auto stage =
+        std::make_shared<display::Stage>(display::StageParams{.width = 64, .height = 40, .color = 0x182028});
     auto checkerTex = Texture::fromBitmap(checker(16, 16, 4, 0xFFFFFFFF, 0xFF4070D0));
 
     // A sheared, rotated container holding an image, masked by a rectangle in its own space.
@@ -45,7 +46,8 @@ TEST_F(GlDisplay, SmallTree) {
     framed->mask()->setPosition(4, 4);
     stage->addChild(framed);
     auto grey = std::make_shared<ColorMatrixFilter>();
-    grey->matrix = {0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0, 0, 0, 1, 0};
+    grey->matrix = {0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0,
+                    0.3f, 0.59f, 0.11f, 0, 0, 0,    0,     0,     1, 0};
     auto filtered = std::make_shared<Image>(checkerTex);
     filtered->setPosition(2, 22);
     filtered->setFilter(grey);

@@ -14,7 +14,8 @@ void drawScene(Renderer& r, double x, double y) {
 // Grey-scale (luminance weights) with a red offset, and a tint through alpha.
 std::shared_ptr<ColorMatrixFilter> greyish() {
     auto f = std::make_shared<ColorMatrixFilter>();
-    f->matrix = {0.3f, 0.59f, 0.11f, 0, 0.2f, 0.3f, 0.59f, 0.11f, 0, 0, 0.3f, 0.59f, 0.11f, 0, 0, 0, 0, 0, 1, 0};
+    f->matrix = {0.3f, 0.59f, 0.11f, 0, 0.2f, 0.3f, 0.59f, 0.11f, 0, 0,
+                 0.3f, 0.59f, 0.11f, 0, 0,    0,    0,     0,     1, 0};
     return f;
 }
 
@@ -68,7 +69,7 @@ TEST_F(GlFilters, BlurSpreadsSymmetricallyAndKeepsTheTotal) {
     for (int d = 0; d < 10; ++d) EXPECT_NEAR(frame.at(31 - d, 2)[3], frame.at(32 + d, 2)[3], 1) << d;
     EXPECT_GT(frame.at(27, 2)[3], 0);
     EXPECT_EQ(frame.at(31, 0)[3], frame.at(31, 3)[3]);  // no vertical spread with blurY 0
-    EXPECT_EQ(frame.at(20, 2)[3], 0);                     // nothing past 2 * blur
+    EXPECT_EQ(frame.at(20, 2)[3], 0);                   // nothing past 2 * blur
 }
 
 // A map whose red channel is the given value everywhere.
@@ -115,7 +116,8 @@ TEST_F(GlFilters, DisplacementMapWithNoiseWrapAndMapPoint) {
     image::Bitmap tile = image::perlinNoise(64, 32, noise);
     image::Bitmap twice(64, 64);
     std::copy(tile.pixels.begin(), tile.pixels.end(), twice.pixels.begin());
-    std::copy(tile.pixels.begin(), tile.pixels.end(), twice.pixels.begin() + static_cast<long>(tile.pixels.size()));
+    std::copy(tile.pixels.begin(), tile.pixels.end(),
+              twice.pixels.begin() + static_cast<long>(tile.pixels.size()));
     auto f = std::make_shared<DisplacementMapFilter>();
     f->map = Texture::fromBitmap(std::move(twice));
     f->scaleX = 20;

@@ -11,7 +11,8 @@ using GlMasks = GlTest;
 // A horizontal alpha ramp: column x has alpha x * 255 / (w - 1).
 std::shared_ptr<Texture> alphaRamp(int w) {
     image::Bitmap b(w, 1);
-    for (int x = 0; x < w; ++x) b.setPixel32(x, 0, (static_cast<std::uint32_t>(x * 255 / (w - 1)) << 24) | 0xFFFFFF);
+    for (int x = 0; x < w; ++x)
+        b.setPixel32(x, 0, (static_cast<std::uint32_t>(x * 255 / (w - 1)) << 24) | 0xFFFFFF);
     return Texture::fromBitmap(std::move(b));
 }
 
@@ -29,8 +30,7 @@ std::shared_ptr<Texture> softDisc(int size) {
 }
 
 void drawStripes(Renderer& r, double x, double y, double w, double h) {
-    for (int i = 0; i < 4; ++i)
-        r.drawQuad(quad(x, y + i * h / 4, w, h / 4, i % 2 ? 0xFFE0A030 : 0xFF3070E0));
+    for (int i = 0; i < 4; ++i) r.drawQuad(quad(x, y + i * h / 4, w, h / 4, i % 2 ? 0xFFE0A030 : 0xFF3070E0));
 }
 
 TEST_F(GlMasks, RectInvertedTextureShearedAndNested) {
@@ -74,10 +74,10 @@ TEST_F(GlMasks, RectInvertedTextureShearedAndNested) {
     renderer->drawQuad(quad(0, 30, 160, 2, 0xFFFFFFFF));
     auto frame = end();
     EXPECT_TRUE(golden(frame, "masks"));
-    EXPECT_EQ(frame.getPixel32(2, 2), 0xFF101010u);    // outside the rectangle
-    EXPECT_EQ(frame.getPixel32(10, 7), 0xFF3070E0u);  // inside
-    EXPECT_EQ(frame.getPixel32(48, 16), 0xFF101010u);  // the inverted mask's hole
-    EXPECT_NE(frame.getPixel32(34, 16), 0xFF101010u);  // and its frame
+    EXPECT_EQ(frame.getPixel32(2, 2), 0xFF101010u);     // outside the rectangle
+    EXPECT_EQ(frame.getPixel32(10, 7), 0xFF3070E0u);    // inside
+    EXPECT_EQ(frame.getPixel32(48, 16), 0xFF101010u);   // the inverted mask's hole
+    EXPECT_NE(frame.getPixel32(34, 16), 0xFF101010u);   // and its frame
     EXPECT_EQ(frame.getPixel32(144, 16), 0xFF101010u);  // nested: the hole of the inner mask
     EXPECT_EQ(frame.getPixel32(128, 16), 0xFF101010u);  // nested: outside the outer mask
     EXPECT_NE(frame.getPixel32(133, 16), 0xFF101010u);  // nested: between the two
@@ -136,9 +136,9 @@ TEST_F(GlMasks, MasksInsideLayersAndRenderTextures) {
     auto inRt = renderer->readPixels(rt.get());
     EXPECT_EQ(inRt.getPixel32(1, 1), 0x00000000u);
     EXPECT_EQ(inRt.getPixel32(6, 1), 0xFFFF0000u);
-    EXPECT_EQ(frame.getPixel32(4, 4), 0xFF00FF00u);   // layer mask and frame mask both pass
-    EXPECT_EQ(frame.getPixel32(20, 4), 0xFF000000u);  // the frame's mask clips the layer
-    EXPECT_EQ(frame.getPixel32(4, 12), 0xFF000000u);  // the layer's own mask, the render texture's hole
+    EXPECT_EQ(frame.getPixel32(4, 4), 0xFF00FF00u);    // layer mask and frame mask both pass
+    EXPECT_EQ(frame.getPixel32(20, 4), 0xFF000000u);   // the frame's mask clips the layer
+    EXPECT_EQ(frame.getPixel32(4, 12), 0xFF000000u);   // the layer's own mask, the render texture's hole
     EXPECT_EQ(frame.getPixel32(14, 12), 0xFFFF0000u);  // the render texture, inside the frame's mask
     EXPECT_EQ(frame.getPixel32(20, 12), 0xFF000000u);  // and clipped by it
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
 
 namespace eng::image {
 namespace {
 
-int channel(const Bitmap& b, int x, int y) { return b.at(x, y)[0]; }
+int channel(const Bitmap& b, int x, int y) {
+    return b.at(x, y)[0];
+}
 
 TEST(PerlinNoise, GreyOpaqueAndDeterministic) {
     PerlinParams p{.baseX = 200, .baseY = 20, .octaves = 2, .seed = 5, .stitch = true};
@@ -37,11 +39,13 @@ TEST(PerlinNoise, StitchedEdgesMeet) {
         int seamX = 0, innerX = 0, seamY = 0, innerY = 0;
         for (int y = 0; y < n.height; ++y) {
             seamX = std::max(seamX, std::abs(channel(n, n.width - 1, y) - channel(n, 0, y)));
-            for (int x = 1; x < n.width; ++x) innerX = std::max(innerX, std::abs(channel(n, x, y) - channel(n, x - 1, y)));
+            for (int x = 1; x < n.width; ++x)
+                innerX = std::max(innerX, std::abs(channel(n, x, y) - channel(n, x - 1, y)));
         }
         for (int x = 0; x < n.width; ++x) {
             seamY = std::max(seamY, std::abs(channel(n, x, n.height - 1) - channel(n, x, 0)));
-            for (int y = 1; y < n.height; ++y) innerY = std::max(innerY, std::abs(channel(n, x, y) - channel(n, x, y - 1)));
+            for (int y = 1; y < n.height; ++y)
+                innerY = std::max(innerY, std::abs(channel(n, x, y) - channel(n, x, y - 1)));
         }
         if (stitch) {
             EXPECT_LE(seamX, innerX + 1);

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "core/core.hpp"
-#include "render/render.hpp"
+#include "engine/core/core.hpp"
+#include "engine/render/render.hpp"
 
 namespace eng::render {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "core/core.hpp"
-#include "services/services.hpp"
+#include "engine/core/core.hpp"
+#include "engine/services/services.hpp"
 
 using namespace eng::services;
 namespace fs = std::filesystem;

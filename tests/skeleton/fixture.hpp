@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace fixture {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/render.hpp"
+#include "engine/render/render.hpp"
 
 namespace testutil {
 

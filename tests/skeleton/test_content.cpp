@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "core/core.hpp"
-#include "image/image.hpp"
-#include "skeleton/skeleton.hpp"
+#include "engine/core/core.hpp"
+#include "engine/image/image.hpp"
+#include "engine/skeleton/skeleton.hpp"
 
 namespace fs = std::filesystem;
 using namespace eng;

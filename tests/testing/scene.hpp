@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace testing_test {
 

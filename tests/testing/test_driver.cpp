@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/testing/testing.hpp"
+#include "engine/tween/tween.hpp"
 #include "scene.hpp"
-#include "testing/testing.hpp"
-#include "tween/tween.hpp"
 
 using namespace eng;
 namespace et = eng::testing;

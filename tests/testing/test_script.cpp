@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "engine/testing/testing.hpp"
+#include "engine/tween/tween.hpp"
 #include "scene.hpp"
-#include "testing/testing.hpp"
-#include "tween/tween.hpp"
 
 using namespace eng;
 namespace et = eng::testing;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/files.hpp"
+#include "engine/core/files.hpp"
 
 namespace texttest {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "image/image.hpp"
-#include "render/render.hpp"
+#include "engine/image/image.hpp"
+#include "engine/render/render.hpp"
 
 namespace texttest {
 

@@ -1,8 +1,8 @@
 // Text blocks: auto-size, caching, quads and their drawing, the atlas growing under them.
 #include <gtest/gtest.h>
 
+#include "engine/text/text.hpp"
 #include "raster.hpp"
-#include "text/text.hpp"
 
 using namespace eng;
 

@@ -1,9 +1,9 @@
 // Text fields on the display list: box bounds and hit tests, drawing through the traversal, properties.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
+#include "engine/text/text.hpp"
 #include "raster.hpp"
-#include "text/text.hpp"
 
 using namespace eng;
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/files.hpp"
+#include "engine/core/files.hpp"
+#include "engine/text/text.hpp"
 #include "raster.hpp"
-#include "text/text.hpp"
 
 using namespace eng;
 using text::Align;

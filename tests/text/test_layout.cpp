@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
-#include "text/text.hpp"
+#include "engine/core/core.hpp"
+#include "engine/text/text.hpp"
 
 using namespace eng;
 using text::Align;

@@ -5,14 +5,14 @@
 #include <map>
 #include <string>
 
-#include "core/core.hpp"
-#include "tween/tween.hpp"
+#include "engine/core/core.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace tween_test {
 
 // A target with a handful of named properties: "color" is a colour, "rotation" an angle.
 class Props : public eng::core::PropertyTarget {
-public:
+  public:
     std::map<std::string, double, std::less<>> values{
         {"x", 0}, {"y", 0}, {"alpha", 1}, {"color", 0}, {"rotation", 0}};
 
@@ -37,7 +37,7 @@ public:
 };
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::core::runtime().reset();
         eng::tween::juggler().purge();

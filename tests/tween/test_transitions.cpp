@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
 
 using namespace eng::tween;
 

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
 
 namespace contentgen {
 
@@ -118,8 +118,8 @@ struct Registrar {
     static const ::contentgen::Registrar KEST_CONTENTGEN_CAT(kestContentgen_, __LINE__)(name, fn)
 
 // ---------------------------------------------------------------------------------------------------------
-// Drawing. Canvases take design units and draw at a scale (pixels per unit), so one description gives the 1x and
-// 2x bitmaps. Colours are 0xAARRGGBB; drawing blends source-over. No anti-aliasing: pixel centres decide.
+// Drawing. Canvases take design units and draw at a scale (pixels per unit), so one description gives the 1x
+// and 2x bitmaps. Colours are 0xAARRGGBB; drawing blends source-over. No anti-aliasing: pixel centres decide.
 
 // "#RRGGBB", "#AARRGGBB", or a number 0xRRGGBB (opaque). Error on anything else.
 std::uint32_t parseColor(const Json& value);

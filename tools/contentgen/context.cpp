@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "contentgen.hpp"
-#include "core/files.hpp"
+#include "engine/core/files.hpp"
 
 namespace contentgen {
 

@@ -2,7 +2,7 @@
 // byte; room layouts are converted to UTF-16, the encoding the layout loader expects. JSON sources are
 // parsed first so a typo fails the build with the file's name rather than at run time.
 #include "contentgen.hpp"
-#include "core/files.hpp"
+#include "engine/core/files.hpp"
 
 namespace contentgen {
 

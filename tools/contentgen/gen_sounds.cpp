@@ -69,7 +69,8 @@ void addEffects(const Context& ctx, std::vector<Job>& jobs) {
     const Json effects = ctx.readJson(file);
     for (const auto& [id, desc] : effects.items()) {
         if (!desc.is_object()) throw Error(ctx.contentName(file) + ": " + id + " is not an object");
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::effect(id, desc); }});
+        jobs.push_back(
+            {"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::effect(id, desc); }});
     }
 }
 
@@ -77,7 +78,8 @@ void addMusic(const Context& ctx, std::vector<Job>& jobs) {
     if (!hasSpec(ctx, "music.json")) return;
     const Json tunes = ctx.readJson(ctx.contentDir() / "sounds" / "music.json");
     for (const auto& [id, desc] : tunes.items()) {
-        jobs.push_back({"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::music(id, desc); }});
+        jobs.push_back(
+            {"assets/audio/" + id + ".mp3", [id = id, desc = desc] { return synth::music(id, desc); }});
     }
 }
 

@@ -1,4 +1,4 @@
-#include "levels/dialogue/BalloonTheme.hpp"
+#include "game/levels/dialogue/BalloonTheme.hpp"
 
 namespace game {
 

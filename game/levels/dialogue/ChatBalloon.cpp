@@ -1,7 +1,7 @@
-#include "levels/dialogue/ChatBalloon.hpp"
+#include "game/levels/dialogue/ChatBalloon.hpp"
 
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

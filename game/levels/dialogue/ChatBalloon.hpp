@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "audio/audio.hpp"
-#include "levels/dialogue/SpeechBalloon.hpp"
-#include "levels/etc/ChatPlayButton.hpp"
+#include "engine/audio/audio.hpp"
+#include "game/levels/dialogue/SpeechBalloon.hpp"
+#include "game/levels/etc/ChatPlayButton.hpp"
 
 namespace game {
 

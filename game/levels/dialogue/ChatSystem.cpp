@@ -1,10 +1,10 @@
-#include "levels/dialogue/ChatSystem.hpp"
+#include "game/levels/dialogue/ChatSystem.hpp"
 
 #include <set>
 #include <stdexcept>
 
-#include "lang/TextManager.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

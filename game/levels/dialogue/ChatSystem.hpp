@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "levels/dialogue/BalloonTheme.hpp"
-#include "levels/dialogue/ChatBalloon.hpp"
-#include "tween/tween.hpp"
-#include "utils/MyEvent.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/levels/dialogue/BalloonTheme.hpp"
+#include "game/levels/dialogue/ChatBalloon.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

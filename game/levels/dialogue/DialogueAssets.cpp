@@ -1,9 +1,9 @@
-#include "levels/dialogue/DialogueAssets.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
 
 #include <stdexcept>
 #include <string>
 
-#include "core/Root.hpp"
+#include "game/core/Root.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/render.hpp"
+#include "engine/render/render.hpp"
 
 namespace game {
 

@@ -1,12 +1,12 @@
-#include "levels/dialogue/SpeechBalloon.hpp"
+#include "game/levels/dialogue/SpeechBalloon.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
 
 namespace game {
 

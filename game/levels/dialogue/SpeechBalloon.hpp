@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "display/display.hpp"
-#include "levels/dialogue/BalloonTheme.hpp"
-#include "texts/TextBox.hpp"
+#include "engine/display/display.hpp"
+#include "game/levels/dialogue/BalloonTheme.hpp"
+#include "game/texts/TextBox.hpp"
 
 namespace game {
 

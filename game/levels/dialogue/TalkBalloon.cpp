@@ -1,11 +1,11 @@
-#include "levels/dialogue/TalkBalloon.hpp"
+#include "game/levels/dialogue/TalkBalloon.hpp"
 
 #include <cmath>
 #include <numbers>
 
-#include "lang/LanguageLoader.hpp"
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "levels/dialogue/SpeechBalloon.hpp"
+#include "game/levels/dialogue/SpeechBalloon.hpp"
 
 namespace game {
 

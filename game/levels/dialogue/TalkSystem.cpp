@@ -1,10 +1,10 @@
-#include "levels/dialogue/TalkSystem.hpp"
+#include "game/levels/dialogue/TalkSystem.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "lang/TextManager.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

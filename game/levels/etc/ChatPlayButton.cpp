@@ -1,7 +1,7 @@
-#include "levels/etc/ChatPlayButton.hpp"
+#include "game/levels/etc/ChatPlayButton.hpp"
 
-#include "levels/dialogue/DialogueAssets.hpp"
-#include "tween/tween.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/levels/dialogue/DialogueAssets.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "levels/etc/HintSpot.hpp"
+#include "game/levels/etc/HintSpot.hpp"
 
-#include "image/image.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "tween/tween.hpp"
+#include "engine/image/image.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/levels/room/RoomKit.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

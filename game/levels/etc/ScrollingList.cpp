@@ -1,10 +1,10 @@
-#include "levels/etc/ScrollingList.hpp"
+#include "game/levels/etc/ScrollingList.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/core.hpp"
-#include "tween/tween.hpp"
+#include "engine/core/core.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace game {
 

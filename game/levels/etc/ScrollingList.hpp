@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

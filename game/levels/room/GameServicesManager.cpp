@@ -1,7 +1,7 @@
-#include "levels/room/GameServicesManager.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
 
-#include "utils/Save.hpp"
-#include "utils/Util.hpp"
+#include "game/utils/Save.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/core.hpp"
-#include "extensions/GameServicesExtension.hpp"
-#include "utils/NativeEvent.hpp"
+#include "engine/core/core.hpp"
+#include "game/extensions/GameServicesExtension.hpp"
+#include "game/utils/NativeEvent.hpp"
 
 namespace game {
 

@@ -1,13 +1,13 @@
-#include "levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "core/RootShared.hpp"
-#include "core/core.hpp"
-#include "levels/room/GameServicesManager.hpp"
-#include "utils/Save.hpp"
+#include "engine/core/core.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
+#include "game/utils/Save.hpp"
 
 namespace game {
 namespace {

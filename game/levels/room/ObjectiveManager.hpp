@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/room/Objective.hpp"
+#include "game/levels/room/Objective.hpp"
 
 namespace game {
 

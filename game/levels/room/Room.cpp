@@ -1,15 +1,15 @@
-#include "levels/room/Room.hpp"
+#include "game/levels/room/Room.hpp"
 
 #include <cmath>
 
-#include "image/image.hpp"
-#include "levels/etc/HintSpot.hpp"
-#include "levels/room/GameServicesManager.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "levels/room/RoomMakerNew.hpp"
-#include "sound/SoundModerator.hpp"
-#include "utils/MyEvent.hpp"
+#include "engine/image/image.hpp"
+#include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/room/GameServicesManager.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
+#include "game/sound/SoundModerator.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

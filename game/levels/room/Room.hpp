@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "display/display.hpp"
-#include "tween/tween.hpp"
+#include "engine/display/display.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomKit.hpp"
 
-#include "core/Root.hpp"
+#include "game/core/Root.hpp"
 
 namespace game {
 

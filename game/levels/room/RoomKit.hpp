@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // The game's own binding of the room runtime to the kit classes of game/obj.
-#include "levels/room/RoomKit.hpp"
-#include "obj/GameDBAnimation.hpp"
-#include "obj/GameImage.hpp"
-#include "obj/GameMovieClip.hpp"
-#include "obj/GameScrollingBG.hpp"
-#include "obj/GameSimpleInteractive.hpp"
-#include "utils/ColorFilter.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/obj/GameDBAnimation.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/GameMovieClip.hpp"
+#include "game/obj/GameScrollingBG.hpp"
+#include "game/obj/GameSimpleInteractive.hpp"
+#include "game/utils/ColorFilter.hpp"
 
 namespace game {
 

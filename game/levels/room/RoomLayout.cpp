@@ -1,9 +1,9 @@
-#include "levels/room/RoomLayout.hpp"
+#include "game/levels/room/RoomLayout.hpp"
 
 #include <stdexcept>
 
-#include "core/core.hpp"
-#include "utils/Util.hpp"
+#include "engine/core/core.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 

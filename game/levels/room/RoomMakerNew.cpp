@@ -1,15 +1,15 @@
-#include "levels/room/RoomMakerNew.hpp"
+#include "game/levels/room/RoomMakerNew.hpp"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "lang/LanguageLoader.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/room/RoomKit.hpp"
-#include "levels/room/RoomLayout.hpp"
-#include "texts/TextBox.hpp"
-#include "utils/MyEvent.hpp"
-#include "utils/Util.hpp"
+#include "game/lang/LanguageLoader.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomLayout.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/utils/MyEvent.hpp"
+#include "game/utils/Util.hpp"
 
 namespace game {
 

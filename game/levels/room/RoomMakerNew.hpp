@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

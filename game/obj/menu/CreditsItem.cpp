@@ -1,9 +1,9 @@
-#include "obj/menu/CreditsItem.hpp"
+#include "game/obj/menu/CreditsItem.hpp"
 
 #include <cmath>
 
-#include "obj/GameDBAnimation.hpp"
-#include "utils/ColorFilter.hpp"
+#include "game/obj/GameDBAnimation.hpp"
+#include "game/utils/ColorFilter.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "obj/menu/MenuItem.hpp"
+#include "game/obj/menu/MenuItem.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "obj/menu/HintButton.hpp"
+#include "game/obj/menu/HintButton.hpp"
 
 namespace game {
 

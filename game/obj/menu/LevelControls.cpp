@@ -1,12 +1,12 @@
-#include "obj/menu/LevelControls.hpp"
+#include "game/obj/menu/LevelControls.hpp"
 
 #include <map>
 
-#include "core/RootShared.hpp"
-#include "levels/etc/popup/PrimaryTexture.hpp"
-#include "levels/room/Room.hpp"
-#include "scenes/Level.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/levels/etc/popup/PrimaryTexture.hpp"
+#include "game/levels/room/Room.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

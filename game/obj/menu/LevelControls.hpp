@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/core.hpp"
-#include "display/display.hpp"
-#include "obj/menu/HintButton.hpp"
-#include "obj/menu/VMenu.hpp"
+#include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
+#include "game/obj/menu/HintButton.hpp"
+#include "game/obj/menu/VMenu.hpp"
 
 namespace game {
 

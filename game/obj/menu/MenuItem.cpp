@@ -1,17 +1,17 @@
-#include "obj/menu/MenuItem.hpp"
+#include "game/obj/menu/MenuItem.hpp"
 
 #include <cmath>
 #include <numbers>
 
-#include "core/Root.hpp"
-#include "levels/room/ObjectiveManager.hpp"
-#include "obj/GameDBAnimation.hpp"
-#include "obj/GameImage.hpp"
-#include "obj/GameMovieClip.hpp"
-#include "obj/Kit.hpp"
-#include "particles/particles.hpp"
-#include "tween/tween.hpp"
-#include "utils/ColorFilter.hpp"
+#include "engine/particles/particles.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/core/Root.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/obj/GameDBAnimation.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/GameMovieClip.hpp"
+#include "game/obj/Kit.hpp"
+#include "game/utils/ColorFilter.hpp"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::particles {
 class ParticleSystem;

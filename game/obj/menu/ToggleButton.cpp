@@ -1,11 +1,11 @@
-#include "obj/menu/ToggleButton.hpp"
+#include "game/obj/menu/ToggleButton.hpp"
 
 #include <stdexcept>
 
-#include "core/RootShared.hpp"
-#include "levels/etc/popup/PrimaryTexture.hpp"
-#include "sound/SoundModerator.hpp"
-#include "utils/Save.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/levels/etc/popup/PrimaryTexture.hpp"
+#include "game/sound/SoundModerator.hpp"
+#include "game/utils/Save.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace game {
 

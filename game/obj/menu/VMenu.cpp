@@ -1,7 +1,7 @@
-#include "obj/menu/VMenu.hpp"
+#include "game/obj/menu/VMenu.hpp"
 
-#include "levels/etc/popup/PrimaryTexture.hpp"
-#include "sound/SoundModerator.hpp"
+#include "game/levels/etc/popup/PrimaryTexture.hpp"
+#include "game/sound/SoundModerator.hpp"
 
 namespace game {
 

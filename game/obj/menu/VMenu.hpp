@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/display.hpp"
-#include "obj/menu/ToggleButton.hpp"
+#include "engine/display/display.hpp"
+#include "game/obj/menu/ToggleButton.hpp"
 
 namespace game {
 

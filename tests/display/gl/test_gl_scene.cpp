@@ -2,7 +2,7 @@
 // alpha, masks and meshes come out where the display list puts them.
 #include <gtest/gtest.h>
 
-#include "display/display.hpp"
+#include "engine/display/display.hpp"
 
 namespace eng::display {
 namespace {

@@ -1,11 +1,11 @@
-#include "levels/etc/popup/PopupAbstract.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
 
 #include <cmath>
 
-#include "core/RootShared.hpp"
-#include "lang/TextManager.hpp"
-#include "levels/etc/popup/PrimaryTexture.hpp"
-#include "utils/MyEvent.hpp"
+#include "game/core/RootShared.hpp"
+#include "game/lang/TextManager.hpp"
+#include "game/levels/etc/popup/PrimaryTexture.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace game {
 

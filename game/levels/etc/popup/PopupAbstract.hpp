@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "display/display.hpp"
-#include "levels/etc/popup/TextButton.hpp"
-#include "texts/TextBox.hpp"
+#include "engine/display/display.hpp"
+#include "game/levels/etc/popup/TextButton.hpp"
+#include "game/texts/TextBox.hpp"
 
 namespace game {
 

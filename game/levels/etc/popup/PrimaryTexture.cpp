@@ -1,9 +1,9 @@
-#include "levels/etc/popup/PrimaryTexture.hpp"
+#include "game/levels/etc/popup/PrimaryTexture.hpp"
 
 #include <string>
 
-#include "core/Root.hpp"
-#include "image/image.hpp"
+#include "engine/image/image.hpp"
+#include "game/core/Root.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "render/render.hpp"
+#include "engine/render/render.hpp"
 
 namespace game {
 

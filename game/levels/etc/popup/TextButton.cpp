@@ -1,6 +1,6 @@
-#include "levels/etc/popup/TextButton.hpp"
+#include "game/levels/etc/popup/TextButton.hpp"
 
-#include "lang/LanguageLoader.hpp"
+#include "game/lang/LanguageLoader.hpp"
 
 namespace game {
 

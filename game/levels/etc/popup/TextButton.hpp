@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "display/display.hpp"
-#include "texts/TextBox.hpp"
-#include "texts/TextBoxFormat.hpp"
+#include "engine/display/display.hpp"
+#include "game/texts/TextBox.hpp"
+#include "game/texts/TextBoxFormat.hpp"
 
 namespace game {
 
