@@ -18,10 +18,6 @@ class CloudSync;
 // and switches scenes behind the black fade when "requestScene" reaches it.
 class Root : public eng::display::Sprite, public RootShared {
   public:
-    static inline std::shared_ptr<eng::assets::AssetManager> assetsPrimary;
-    static inline std::shared_ptr<eng::assets::AssetManager> assetsScene;
-    static inline std::shared_ptr<LanguageLoader> language;
-
     static constexpr int KEY_BACK = 16777238;
     static constexpr int KEY_ESCAPE = 27;
 

@@ -1,8 +1,8 @@
 #include "game/core/RootShared.hpp"
 
 #include "engine/core/core.hpp"
-#include "game/core/AudioHooks.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/AudioHooks.hpp"
 #include "game/utils/SafeRead.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"

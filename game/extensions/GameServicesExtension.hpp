@@ -9,16 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace game {
+#include "game/utils/SavedGame.hpp"
 
-// One cloud saved game of the platform's game service: a unique name, its data and a description.
-struct SavedGame {
-    std::string uniqueName;
-    std::string data;  // UTF-8 bytes
-    std::string description;
-};
-using SavedGameHandle = std::shared_ptr<SavedGame>;
-using SavedGameList = std::vector<SavedGameHandle>;
+namespace game {
 
 struct ServicePlayer {
     std::string id;

@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "game/core/Root.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game::kit {
 
 eng::assets::AssetManager& sceneAssets() {
-    if (!Root::assetsScene) throw std::runtime_error("the scene assets are not loaded");
-    return *Root::assetsScene;
+    if (!Shared::assetsScene) throw std::runtime_error("the scene assets are not loaded");
+    return *Shared::assetsScene;
 }
 
 eng::assets::AssetManager& assetsOr(eng::assets::AssetManager* assets) {

@@ -4,13 +4,13 @@
 
 #include "engine/services/services.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/RootShared.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/levels/room/RoomKit.hpp"
 #include "game/scenes/LevelRooms.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -133,12 +133,12 @@ void Level::init(double width, double height, const nlohmann::json& data) {
 }
 
 void Level::makeFadeQuad() {
-    _fadeQuad = std::make_shared<eng::display::Quad>(RootShared::fillWidth + 10, RootShared::fillHeight + 10,
-                                                     0x000000);
+    _fadeQuad =
+        std::make_shared<eng::display::Quad>(Shared::fillWidth + 10, Shared::fillHeight + 10, 0x000000);
     _fadeQuad->setName("levelFade");
     _fadeQuad->setPivotX(_fadeQuad->quadWidth() / 2);
     _fadeQuad->setPivotY(_fadeQuad->quadHeight() / 2);
-    _fadeQuad->setPosition(RootShared::ORIGINAL_WIDTH / 2, RootShared::ORIGINAL_HEIGHT / 2);
+    _fadeQuad->setPosition(Shared::ORIGINAL_WIDTH / 2, Shared::ORIGINAL_HEIGHT / 2);
 }
 
 void Level::destroy() {

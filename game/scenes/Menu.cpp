@@ -2,8 +2,6 @@
 
 #include "engine/text/text.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/NativeStage.hpp"
-#include "game/core/Root.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/etc/popup/PopupAbstract.hpp"
@@ -19,7 +17,9 @@
 #include "game/sound/SoundModerator.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/NativeStage.hpp"
 #include "game/utils/Save.hpp"
+#include "game/utils/Shared.hpp"
 #include "game/utils/Util.hpp"
 
 namespace game {
@@ -66,7 +66,7 @@ std::shared_ptr<TextBoxFormat> format(double size, const char* style, const char
 }
 
 bool rightToLeft() {
-    return Root::language && Root::language->currentLanguage().direction() == "rtl";
+    return Shared::language && Shared::language->currentLanguage().direction() == "rtl";
 }
 
 SoundModerator* sound() {
@@ -105,10 +105,10 @@ void Menu::init(double width, double height, const nlohmann::json& data) {
     auto& progress = ObjectiveManager::getInstance();
 
     _bg = std::make_shared<GameQuad>(
-        nlohmann::json{{"width", Root::fillWidth}, {"height", Root::fillHeight}, {"color", BG_COLOR}});
+        nlohmann::json{{"width", Shared::fillWidth}, {"height", Shared::fillHeight}, {"color", BG_COLOR}});
     _bg->setName("menuBg");
-    _bg->setPivotX(Root::fillWidth / 2);
-    _bg->setPivotY(Root::fillHeight / 2);
+    _bg->setPivotX(Shared::fillWidth / 2);
+    _bg->setPivotY(Shared::fillHeight / 2);
     _bg->setPosition(240, 384);
     addChild(_bg);
     addVersionLabel();
@@ -153,15 +153,15 @@ void Menu::addVersionLabel() {
     label->setName("menuVersion");
     label->setAlpha(0.5);
     label->setTouchable(false);
-    label->setPosition(20 + (480 - Root::fillWidth) / 2,
-                       768 + (Root::fillHeight - 768) / 2 - 10 - label->height());
+    label->setPosition(20 + (480 - Shared::fillWidth) / 2,
+                       768 + (Shared::fillHeight - 768) / 2 - 10 - label->height());
     addChild(label);
 }
 
 void Menu::addSection(int sectionNum) {
     auto section = std::make_shared<MenuSection>();
     section->setName("section" + std::to_string(sectionNum));
-    section->setPosition(Root::fillWidth * (sectionNum - 1), 0);
+    section->setPosition(Shared::fillWidth * (sectionNum - 1), 0);
     addChild(section);
     _sections.push_back(section);
     addItems(*section, sectionNum);
@@ -266,7 +266,7 @@ std::string Menu::getSectionText() const {
 // Top buttons and sign-in
 
 void Menu::addButtons() {
-    const double y = 8 + (768 - Root::fillHeight) / 2;
+    const double y = 8 + (768 - Shared::fillHeight) / 2;
     auto button = [this](const char* texture, const char* name) {
         auto b = std::make_shared<eng::display::Button>(
             eng::display::ButtonParams{.upState = primaryTexture(texture)});
@@ -275,13 +275,13 @@ void Menu::addButtons() {
         return b;
     };
     auto options = button("options_vbtn0000", "menuOptions");
-    options->setPosition(8 + (480 - Root::fillWidth) / 2, y);
+    options->setPosition(8 + (480 - Shared::fillWidth) / 2, y);
     options->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Options"}});
     });
     auto gallery = button("inventory_vbtn0000", "menuGallery");
-    gallery->setPosition(480 + (Root::fillWidth - 480) / 2 - gallery->width() - 8, y);
+    gallery->setPosition(480 + (Shared::fillWidth - 480) / 2 - gallery->width() - 8, y);
     gallery->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Gallery"}});
@@ -343,7 +343,7 @@ void Menu::showInfoPopup(const std::string& message) {
 
 void Menu::showRatePopup() {
     const auto completed = ObjectiveManager::getInstance().completedLevels().size();
-    if (Root::hasVoted || (completed != 4 && completed != 6) || _rejectedRate ||
+    if (Shared::hasVoted || (completed != 4 && completed != 6) || _rejectedRate ||
         Util::descriptor().isFestival())
         return;
     enableSwipe(false);
@@ -355,7 +355,7 @@ void Menu::showRatePopup() {
             rateRequest()();
         else
             ReviewManager::instance().rate();
-        Root::hasVoted = true;
+        Shared::hasVoted = true;
         try {
             Save::saveValue("hasVoted", true, ObjectiveManager::SAVE_FILE);
         } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/tween/tween.hpp"
-#include "game/core/Root.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/etc/popup/TextButton.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
@@ -15,6 +14,7 @@
 #include "game/sound/SoundModerator.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -76,7 +76,7 @@ void Menu::onTouchMenu(eng::display::TouchEvent& e) {
         if (d > kDeselectDrag && !_allItemsDeactivated) deselectAll();
         if (d > kFollowDrag)
             for (std::size_t k = 0; k < _sections.size(); ++k)
-                _sections[k]->setX(Root::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum) +
+                _sections[k]->setX(Shared::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum) +
                                    (_currentPoint.x - _startPoint.x));
     } else if (touch->phase == TouchPhase::Ended) {
         const bool tapsWereOff = !_areItemsEnable;
@@ -107,7 +107,7 @@ void Menu::moveToCurrentSectionPosition() {
     for (std::size_t k = 0; k < _sections.size(); ++k) {
         tw::juggler().removeTweens(_sections[k].get());
         tw::juggler().tween(_sections[k], 0.25,
-                            {{"x", Root::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum)}},
+                            {{"x", Shared::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum)}},
                             {.transition = "easeInOut"});
     }
 }

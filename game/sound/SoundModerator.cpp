@@ -6,10 +6,10 @@
 
 #include "engine/core/core.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/AudioHooks.hpp"
-#include "game/core/Root.hpp"
 #include "game/sound/PrimarySoundAssets.hpp"
 #include "game/sound/SoundAdder.hpp"
+#include "game/utils/AudioHooks.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -77,7 +77,7 @@ SoundModerator* SoundModerator::getInstance() {
 }
 
 SoundModerator::SoundModerator()
-    : _assets(std::make_shared<PrimarySoundAssets>([] { return Root::assetsPrimary; })),
+    : _assets(std::make_shared<PrimarySoundAssets>([] { return Shared::assetsPrimary; })),
       _self(std::make_shared<SoundModerator*>(this)) {
     if (_instance) throw std::runtime_error("This Class Should Be Instantiated Only Once!");
     _instance = this;

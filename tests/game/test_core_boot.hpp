@@ -7,8 +7,8 @@
 #include "engine/testing/testing.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/core/Main.hpp"
-#include "game/core/NativeStage.hpp"
 #include "game/scenes/Menu.hpp"
+#include "game/utils/NativeStage.hpp"
 #include "test_core_fixture.hpp"
 
 namespace testcore {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "game/core/AudioHooks.hpp"
 #include "game/core/RootShared.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/AudioHooks.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
 

@@ -1,6 +1,6 @@
 // Start-up, splash, root and scene switching, through the playtest driver (once engine/testing exists).
-#include "game/core/AudioHooks.hpp"
 #include "game/core/SystemData.hpp"
+#include "game/utils/AudioHooks.hpp"
 #include "game/utils/NativeEvent.hpp"
 #include "game/utils/ScreenSetup.hpp"
 #include "test_core_boot.hpp"

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "game/core/AudioHooks.hpp"
+#include "game/utils/AudioHooks.hpp"
 
 #include "test_core_fixture.hpp"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/core/NativeStage.hpp"
 #include "game/levels/etc/popup/PopupAbstract.hpp"
 #include "game/levels/etc/popup/TextButton.hpp"
 #include "game/scenes/Menu.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/NativeStage.hpp"
 #include "test_popup_fixture.hpp"
 
 using game::InfoPopup;

@@ -11,9 +11,9 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/core.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/AudioHooks.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/AudioHooks.hpp"
 
 namespace soundtest {
 

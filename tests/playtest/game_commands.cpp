@@ -9,11 +9,11 @@
 
 #include "engine/services/services.hpp"
 #include "engine/testing/testing.hpp"
-#include "game/core/AudioHooks.hpp"
 #include "game/core/Main.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
+#include "game/utils/AudioHooks.hpp"
 #include "game/utils/Util.hpp"
 #include "playtest.hpp"
 

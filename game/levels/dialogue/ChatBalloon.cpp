@@ -49,7 +49,7 @@ void ChatBalloon::setTextBox(int width, int exWt) {
         _soundId = rest.substr(0, colon);
         std::string caption = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
         _finalText = caption.substr(0, caption.find(':'));
-        _play = ChatPlayButton::create();
+        _play = ChatPlayButton::create({dialogueTexture, dialogueTextures});
         _play->setName("chatPlayButton");
         _play->setPosition(_rect.x, _rect.y / 2);
         _main->addChild(_play);

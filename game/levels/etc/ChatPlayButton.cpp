@@ -1,7 +1,6 @@
 #include "game/levels/etc/ChatPlayButton.hpp"
 
 #include "engine/tween/tween.hpp"
-#include "game/levels/dialogue/DialogueAssets.hpp"
 
 namespace game {
 
@@ -11,8 +10,9 @@ constexpr const char* STOP_TEXTURE = "chat_button_stop_music0000";
 constexpr const char* BARS_PREFIX = "bars_chat_button_play";
 }  // namespace
 
-std::shared_ptr<ChatPlayButton> ChatPlayButton::create() {
+std::shared_ptr<ChatPlayButton> ChatPlayButton::create(Textures textures) {
     auto b = std::make_shared<ChatPlayButton>();
+    b->_textures = std::move(textures);
     b->build();
     return b;
 }
@@ -23,11 +23,11 @@ ChatPlayButton::~ChatPlayButton() {
 
 void ChatPlayButton::build() {
     eng::display::ButtonParams p;
-    p.upState = dialogueTexture(PLAY_TEXTURE);
+    p.upState = _textures.texture(PLAY_TEXTURE);
     _button = std::make_shared<eng::display::Button>(p);
     _button->setName("playButton");
     addChild(_button);
-    _bars = std::make_shared<eng::display::MovieClip>(dialogueTextures(BARS_PREFIX));
+    _bars = std::make_shared<eng::display::MovieClip>(_textures.frames(BARS_PREFIX));
     _bars->setName("bars");
     _bars->setY(_button->height() + 15);
     _bars->setVisible(false);
@@ -41,11 +41,11 @@ void ChatPlayButton::setState(int state) {
     if (_destroyed) return;
     _state = state == STATE_PLAY ? STATE_PLAY : STATE_STOP;
     if (_state == STATE_PLAY) {
-        _button->setUpState(dialogueTexture(STOP_TEXTURE));
+        _button->setUpState(_textures.texture(STOP_TEXTURE));
         _bars->setVisible(true);
         eng::tween::juggler().add(_bars);
     } else {
-        _button->setUpState(dialogueTexture(PLAY_TEXTURE));
+        _button->setUpState(_textures.texture(PLAY_TEXTURE));
         _bars->setVisible(false);
         eng::tween::juggler().remove(_bars.get());
     }

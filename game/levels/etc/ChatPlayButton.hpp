@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/display/display.hpp"
 
@@ -13,7 +16,12 @@ class ChatPlayButton : public eng::display::Sprite {
     static constexpr int STATE_STOP = 0;
     static constexpr int STATE_PLAY = 1;
 
-    static std::shared_ptr<ChatPlayButton> create();
+    // Where the faces come from (the chat's own texture lookups; each throws on a missing name).
+    struct Textures {
+        std::function<std::shared_ptr<eng::render::Texture>(std::string_view name)> texture;
+        std::function<std::vector<std::shared_ptr<eng::render::Texture>>(std::string_view prefix)> frames;
+    };
+    static std::shared_ptr<ChatPlayButton> create(Textures textures);
     ChatPlayButton() = default;
     ~ChatPlayButton() override;
 
@@ -27,6 +35,7 @@ class ChatPlayButton : public eng::display::Sprite {
 
   private:
     void build();
+    Textures _textures;
     std::shared_ptr<eng::display::Button> _button;
     std::shared_ptr<eng::display::MovieClip> _bars;
     int _state = STATE_STOP;

@@ -2,14 +2,15 @@
 
 #include "engine/image/image.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/levels/room/RoomKit.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
 namespace {
 // Without the primary atlas (tools, bare tests) the marker still has a size and can be found.
 std::shared_ptr<eng::render::Texture> markerTexture() {
-    if (auto t = RoomKit::current().primaryTexture(HintSpot::TEXTURE)) return t;
+    if (Shared::assetsPrimary)
+        if (auto t = Shared::assetsPrimary->getTexture(HintSpot::TEXTURE)) return t;
     static const auto fallback = eng::render::Texture::fromBitmap(eng::image::Bitmap(40, 40, 0x80FFFFFF));
     return fallback;
 }

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/core/core.hpp"
-#include "game/core/RootShared.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/utils/Save.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 namespace {
@@ -130,7 +130,7 @@ void ObjectiveManager::onRoomComplete(std::string_view roomName) {
     Save::saveValue("completedRooms", _completedRooms, SAVE_FILE);
     // Read back after the write, so the cloud copy holds the new room.
     const std::optional<std::string> text = Save::readString(SAVE_FILE);
-    GameServicesManager::instance().updateSavedGame(RootShared::cloudSavedGame, text.value_or(""));
+    GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, text.value_or(""));
 }
 
 void ObjectiveManager::onLevelComplete(std::string_view levelName) {

@@ -1,7 +1,5 @@
 #include "game/levels/room/RoomKit.hpp"
 
-#include "game/core/Root.hpp"
-
 namespace game {
 
 namespace {
@@ -33,10 +31,6 @@ std::shared_ptr<eng::core::PropertyTarget> RoomKit::tintTarget(DisplayObject& o)
     // The display holds filters as const descriptions; a tint is the one filter the game changes in place.
     auto filter = std::const_pointer_cast<eng::render::Filter>(o.filter());
     return std::dynamic_pointer_cast<TintFilter>(filter);
-}
-
-std::shared_ptr<eng::render::Texture> RoomKit::primaryTexture(const std::string& name) const {
-    return Root::assetsPrimary ? Root::assetsPrimary->getTexture(name) : nullptr;
 }
 
 RoomKit& RoomKit::current() {

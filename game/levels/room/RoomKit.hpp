@@ -59,9 +59,6 @@ class RoomKit {
     // The kit object's own destroy(); nothing for other objects.
     virtual void destroyObject(DisplayObject&) const {}
 
-    // A texture of the primary asset set (the hint marker's); null when absent.
-    virtual std::shared_ptr<eng::render::Texture> primaryTexture(const std::string& name) const;
-
     // The binding in use: the game's own unless another was installed.
     static RoomKit& current();
     // Null goes back to the game's binding.

@@ -2,11 +2,11 @@
 
 #include <map>
 
-#include "game/core/RootShared.hpp"
 #include "game/levels/etc/popup/PrimaryTexture.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -22,9 +22,9 @@ struct Edges {
     double left, top, right;
 };
 Edges fillEdges() {
-    const double left = (RootShared::ORIGINAL_WIDTH - RootShared::fillWidth) / 2;
-    const double top = (RootShared::ORIGINAL_HEIGHT - RootShared::fillHeight) / 2;
-    return {left, top, RootShared::ORIGINAL_WIDTH - left};
+    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
+    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    return {left, top, Shared::ORIGINAL_WIDTH - left};
 }
 
 std::shared_ptr<eng::display::Button> makeButton(const char* texture, const char* name) {

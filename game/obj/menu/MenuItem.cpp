@@ -5,13 +5,13 @@
 
 #include "engine/particles/particles.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/Root.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/Kit.hpp"
 #include "game/utils/ColorFilter.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -25,7 +25,7 @@ constexpr int kDustCapacity = 250;
 std::shared_ptr<eng::particles::ParticleSystem> makeDust() {
     eng::particles::ParticleConfig config;
     std::shared_ptr<eng::render::Texture> texture;
-    if (auto& primary = Root::assetsPrimary) {
+    if (auto& primary = Shared::assetsPrimary) {
         if (auto xml = primary->getXml("particle_dust")) config = eng::particles::parseConfig(*xml);
         texture = primary->getTexture("dust_particle0000");
     }

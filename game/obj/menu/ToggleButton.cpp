@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "game/core/RootShared.hpp"
 #include "game/levels/etc/popup/PrimaryTexture.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/Save.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void BankToggle::onTap() {
     _bank.mute(muted);
     toggleTexture(muted ? 0 : 1);
     try {
-        Save::saveValue(_bank.saveKey, muted, RootShared::SAVE_FILE);
+        Save::saveValue(_bank.saveKey, muted, Shared::SAVE_FILE);
     } catch (const std::exception& e) {
         // The bank stays as tapped; only the saved state is behind.
         eng::core::log(e.what());

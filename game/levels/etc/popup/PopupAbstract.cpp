@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/core/RootShared.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/etc/popup/PrimaryTexture.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -16,7 +16,7 @@ const eng::core::Rect kButtonGrid{17, 14, 67, 3};
 }  // namespace
 
 PopupAbstract::PopupAbstract(PopupParams params) : _params(std::move(params)) {
-    _dim = std::make_shared<eng::display::Quad>(RootShared::fillWidth, RootShared::fillHeight, 0x000000);
+    _dim = std::make_shared<eng::display::Quad>(Shared::fillWidth, Shared::fillHeight, 0x000000);
     _dim->setName("dim");
     _dim->setPivotX(_dim->quadWidth() / 2);
     _dim->setPivotY(_dim->quadHeight() / 2);
