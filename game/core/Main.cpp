@@ -7,7 +7,6 @@
 #include "engine/text/text.hpp"
 #include "game/core/SystemData.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/obj/menu/LevelControls.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/utils/AudioHooks.hpp"
 #include "game/utils/NativeEvent.hpp"
@@ -28,7 +27,6 @@ constexpr double kHoldMs = 1000;
 Main::Main(MainHost host) : _host(std::move(host)) {
     setupAnalytics();
     Level::initValues();
-    LevelControls::install();
     startAttribution();
     kickOff();
     _splashTimer = eng::core::Timer::create(kSplashTickMs, kSplashTicks);

@@ -125,7 +125,7 @@ void Level::init(double width, double height, const nlohmann::json& data) {
     _arrowsVisible = false;
     for (const std::string& room : ObjectiveManager::getInstance().completedRooms())
         if (room.substr(0, room.find('_')) == _levelName) _arrowsVisible = true;
-    if (parts().makeControls) parts().makeControls(*this);
+    _controls = std::make_unique<LevelControls>(*this);
     addRoom(1);
     if (_leaving) return;  // the first room failed and the scene is going home
     eng::services::Analytics::instance().addProgressionEvent(eng::services::ProgressionStatus::Start,
@@ -146,7 +146,7 @@ void Level::destroy() {
     _opened = false;
     if (parts().saveCapture) parts().saveCapture(*this);
     if (_currentRoom) _currentRoom->destroy();
-    if (parts().releaseControls) parts().releaseControls(*this);
+    _controls.reset();
     if (_currentRoom) destroyTree(*_currentRoom, RoomKit::current());
     if (_fadeQuad) _fadeQuad->removeFromParent(true);
 }
@@ -203,7 +203,7 @@ void Level::wireRoom(int roomNumber) {
     _currentRoomNum = roomNumber;
     checkNavigationButtons();
     if (parts().checkCaptureAssets) parts().checkCaptureAssets(*this);
-    if (parts().checkHUD) parts().checkHUD(*this);
+    if (_controls) _controls->checkHUD();
     if (_forwardEnabled || _backEnabled) setArrowsVisible(true);
     room.init();
     if (_currentRoom.get() == &room) addChildAt(_currentRoom, 0);
@@ -319,13 +319,13 @@ void Level::checkNavigationButtons() {
     const int c = _currentRoomNum;
     _forwardEnabled = c < roomCount() && hasCompleted(_levelName + "_room" + std::to_string(c));
     _backEnabled = c > 1 && hasCompleted(_levelName + "_room" + std::to_string(c - 1));
-    if (parts().navigationChanged) parts().navigationChanged(*this);
+    if (_controls) _controls->checkArrows();
 }
 
 void Level::setArrowsVisible(bool visible) {
     if (_arrowsVisible == visible) return;
     _arrowsVisible = visible;
-    if (parts().navigationChanged) parts().navigationChanged(*this);
+    if (_controls) _controls->checkArrows();
 }
 
 void Level::onArrowTapped(bool forward) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/display.hpp"
+#include "game/obj/menu/LevelControls.hpp"
 #include "game/scenes/Scene.hpp"
 
 namespace game {
@@ -18,7 +19,7 @@ class Room;
 // The scene that plays one chapter: builds its rooms one at a time from the level registry, shows each
 // under the in-level controls and swaps them behind a 0.5 s black fade. Requests that arrive while a change
 // runs, or after the scene has asked for another scene, are ignored.
-class Level : public Scene {
+class Level : public Scene, public LevelControlsHost {
   public:
     using RoomClass =
         std::function<std::shared_ptr<Room>(double width, double height, const std::string& roomName)>;
@@ -44,15 +45,11 @@ class Level : public Scene {
     static inline double captureBtnX = 0;
     static inline double captureBtnY = 0;
 
-    // What the in-level controls and the photo capture plug in; each may be left empty.
+    // What the photo capture plugs in; each may be left empty.
     struct Parts {
-        std::function<void(Level&)> makeControls;        // before the first room; sets up arrows and buttons
-        std::function<void(Level&)> checkHUD;            // at every room build: show the controls
         std::function<void(Level&)> checkCaptureAssets;  // at every room build: leave capture mode
         std::function<void(Level&, const nlohmann::json&)> passData;  // a room's "passData"
-        std::function<void(Level&)> navigationChanged;  // arrows' enabled or visible state changed
-        std::function<void(Level&)> saveCapture;        // first step of destroy
-        std::function<void(Level&)> releaseControls;    // destroy: controls, capture objects, hint timer
+        std::function<void(Level&)> saveCapture;                      // first step of destroy
     };
     static Parts& parts();
 
@@ -67,30 +64,39 @@ class Level : public Scene {
     void gotoPrevVisitedRoom() override;
     // A change behind the fade; ignored while one runs, for a number without a room, or once leaving.
     void changeRoomTo(int roomNumber);
-    void restartRoom();
-    void gotoHome();
+    void restartRoom() override;
+    void gotoHome() override;
     // An arrow of the controls was tapped: "requestRoom" on the current room, when that arrow is enabled.
-    void onArrowTapped(bool forward);
+    void onArrowTapped(bool forward) override;
 
     // The number of the room on show, 0 before the first room is built.
     int currentRoomNumber() const { return _currentRoom ? _currentRoomNum : 0; }
     const std::string& levelName() const { return _levelName; }
-    Room* currentRoom() const { return _currentRoom.get(); }
+    Room* currentRoom() const override { return _currentRoom.get(); }
     int currentRoomNum() const { return _currentRoomNum; }
     int previouslyVisitedRoomNum() const { return _previouslyVisitedRoomNum; }
     int roomCount() const { return static_cast<int>(_rooms.size()); }
     bool isChangingRoom() const { return _changing; }
     bool isLeaving() const { return _leaving; }
     eng::display::Quad* fadeQuad() const { return _fadeQuad.get(); }
-    bool forwardEnabled() const { return _forwardEnabled; }
-    bool backEnabled() const { return _backEnabled; }
-    bool arrowsVisible() const { return _arrowsVisible; }
-    void setArrowsVisible(bool visible);
+    bool forwardEnabled() const override { return _forwardEnabled; }
+    bool backEnabled() const override { return _backEnabled; }
+    bool arrowsVisible() const override { return _arrowsVisible; }
+    void setArrowsVisible(bool visible) override;
+    // The in-level controls, null before init and after destroy.
+    LevelControls* controls() const { return _controls.get(); }
     // Changes ignored so far (a room that asks twice, a tap during the fade).
     int ignoredRequests() const { return _ignoredRequests; }
 
   protected:
     void dispatchStartScene() override {}
+    void addControl(std::shared_ptr<eng::display::DisplayObject> control) override {
+        addChild(std::move(control));
+    }
+    void setCaptureButtonPlace(double x, double y) override {
+        captureBtnX = x;
+        captureBtnY = y;
+    }
 
   private:
     void makeFadeQuad();
@@ -115,6 +121,7 @@ class Level : public Scene {
     bool _forwardEnabled = false, _backEnabled = false, _arrowsVisible = false;
     int _ignoredRequests = 0;
     std::shared_ptr<eng::display::Quad> _fadeQuad;
+    std::unique_ptr<LevelControls> _controls;
     std::vector<eng::core::ListenerId> _roomListeners;
     eng::core::ListenerId _initializedListener = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -72,7 +72,6 @@ class ControlsTest : public RoomTest {
                 "level1_room" + std::to_string(n),
                 {{"children",
                   json::array({kitNode("target", "GameQuad", {{"width", 40}, {"height", 40}}, 200, 300)})}});
-        LevelControls::install();
         host = std::make_shared<disp::Sprite>();
         stage->addChild(host);
         host->addEventListener("requestScene", [this](eng::core::Event& e) { requests.push_back(e.data()); });
@@ -96,7 +95,7 @@ class ControlsTest : public RoomTest {
         level->init(480, 768, {{"scene", "Level"}, {"levelName", "level1"}});
         advance(0.5);
     }
-    LevelControls& controls() { return *LevelControls::of(*level); }
+    LevelControls& controls() { return *level->controls(); }
     void tap(const disp::DisplayObject& o) {
         const auto b = o.getBounds(nullptr);
         tapAt(b.x + b.width / 2, b.y + b.height / 2);
@@ -140,7 +139,7 @@ TEST_F(ControlsTest, PlacesAgainstTheFillArea) {
         // The room lies beneath the controls.
         EXPECT_EQ(level->getChildIndex(level->currentRoom()), 0) << what;
         level->destroy();
-        EXPECT_EQ(LevelControls::of(*level), nullptr);
+        EXPECT_EQ(level->controls(), nullptr);
         EXPECT_EQ(level->numChildren(), 1) << what;  // the room alone; the root releases it
         host->removeChildren(true);
         level.reset();
@@ -344,7 +343,7 @@ TEST_F(ControlsTest, DestroyStopsTheHintTimer) {
     tap(controls().hintButton());
     ASSERT_TRUE(controls().hintTimer().running());
     level->destroy();
-    EXPECT_EQ(LevelControls::of(*level), nullptr);
+    EXPECT_EQ(level->controls(), nullptr);
     EXPECT_FALSE(timer->running());
     EXPECT_FALSE(timer->hasEventListener(eng::core::Timer::TIMER));
     advance(21);  // nothing left to tick into

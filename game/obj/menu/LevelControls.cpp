@@ -1,21 +1,13 @@
 #include "game/obj/menu/LevelControls.hpp"
 
-#include <map>
-
 #include "game/levels/etc/popup/PrimaryTexture.hpp"
 #include "game/levels/room/Room.hpp"
-#include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
 
 namespace {
-
-std::map<const Level*, std::unique_ptr<LevelControls>>& controlsOf() {
-    static std::map<const Level*, std::unique_ptr<LevelControls>> all;
-    return all;
-}
 
 // The fill area's edges in design units: left, top, right.
 struct Edges {
@@ -41,29 +33,12 @@ void onTriggered(eng::display::DisplayObject& object, std::function<void()> fn) 
 
 }  // namespace
 
-void LevelControls::install() {
-    Level::Parts& parts = Level::parts();
-    parts.makeControls = [](Level& level) { controlsOf()[&level] = std::make_unique<LevelControls>(level); };
-    parts.checkHUD = [](Level& level) {
-        if (auto* c = of(level)) c->checkHUD();
-    };
-    parts.navigationChanged = [](Level& level) {
-        if (auto* c = of(level)) c->checkArrows();
-    };
-    parts.releaseControls = [](Level& level) { controlsOf().erase(&level); };
-}
-
-LevelControls* LevelControls::of(const Level& level) {
-    const auto it = controlsOf().find(&level);
-    return it == controlsOf().end() ? nullptr : it->second.get();
-}
-
-LevelControls::LevelControls(Level& level) : _level(level) {
+LevelControls::LevelControls(LevelControlsHost& level) : _level(level) {
     const Edges e = fillEdges();
     _vMenu = std::make_shared<VMenu>();
     _vMenu->setName("vMenu");
     _vMenu->setPosition(e.left + 10, e.top + 8);
-    _level.addChild(_vMenu);
+    _level.addControl(_vMenu);
     _vMenu->addButton(primaryTexture("restart_vbtn0000"), [this] { onTapRestart(); }).setName("restart");
     _vMenu->addButton(primaryTexture("home_vbtn0000"), [this] { _level.gotoHome(); }).setName("home");
     addButtons();
@@ -78,8 +53,7 @@ void LevelControls::addButtons() {
     const Edges e = fillEdges();
     const double y = _vMenu->y();
     // The capture button sits right of the menu; the photo capture makes it there.
-    Level::captureBtnX = _vMenu->x() + _vMenu->width() + 10;
-    Level::captureBtnY = y;
+    _level.setCaptureButtonPlace(_vMenu->x() + _vMenu->width() + 10, y);
 
     _hintButton = std::make_shared<HintButton>(primaryTexture("hint_vbtn0000"));
     _hintButton->setName("hintButton");
@@ -97,7 +71,7 @@ void LevelControls::addButtons() {
     for (const auto& control : {std::static_pointer_cast<eng::display::DisplayObject>(_hintButton),
                                 std::static_pointer_cast<eng::display::DisplayObject>(_forwardBtn),
                                 std::static_pointer_cast<eng::display::DisplayObject>(_backwardBtn)})
-        _level.addChild(control);
+        _level.addControl(control);
 }
 
 LevelControls::~LevelControls() {

@@ -9,23 +9,36 @@
 
 namespace game {
 
-class Level;
+class Room;
+
+// What the controls drive: the chapter scene they sit on (Level is one).
+class LevelControlsHost {
+  public:
+    virtual ~LevelControlsHost() = default;
+    // Puts a control on top of the scene.
+    virtual void addControl(std::shared_ptr<eng::display::DisplayObject> control) = 0;
+    virtual Room* currentRoom() const = 0;
+    virtual bool forwardEnabled() const = 0;
+    virtual bool backEnabled() const = 0;
+    virtual bool arrowsVisible() const = 0;
+    virtual void setArrowsVisible(bool visible) = 0;
+    virtual void onArrowTapped(bool forward) = 0;
+    virtual void restartRoom() = 0;
+    virtual void gotoHome() = 0;
+    // Where the photo capture puts its button (design units).
+    virtual void setCaptureButtonPlace(double x, double y) = 0;
+};
 
 // The row of controls a chapter shows over its room, against the top edge of the fill area: the menu on
 // the left (music, sound, restart, home), the hint button and the forward and back arrows on the right,
 // and the hint's 20 s cool-down on a runtime timer that room changes do not stop. One per Level scene,
-// plugged into the scene by install(); the photo capture adds its own button at captureBtnX/Y.
+// owned by the scene; the photo capture adds its own button at the place the controls leave for it.
 class LevelControls {
   public:
     static constexpr double HINT_TICK_MS = 20;
     static constexpr int HINT_TICKS = 1000;
 
-    // Hooks the controls into every Level scene (start-up, once; idempotent).
-    static void install();
-    // The controls of a scene, null before its controls are made and after its destroy.
-    static LevelControls* of(const Level& level);
-
-    explicit LevelControls(Level& level);
+    explicit LevelControls(LevelControlsHost& level);
     ~LevelControls();
     LevelControls(const LevelControls&) = delete;
     LevelControls& operator=(const LevelControls&) = delete;
@@ -51,7 +64,7 @@ class LevelControls {
     void addButtons();
     void release();
 
-    Level& _level;
+    LevelControlsHost& _level;
     std::shared_ptr<VMenu> _vMenu;
     std::shared_ptr<HintButton> _hintButton;
     std::shared_ptr<eng::display::Button> _forwardBtn, _backwardBtn;
