@@ -9,6 +9,10 @@ GameImage::GameImage(const nlohmann::json& params, eng::assets::AssetManager* as
     setEnabled(true);
 }
 
+GameImage::GameImage(std::shared_ptr<eng::render::Texture> texture) : Image(std::move(texture)) {
+    setEnabled(true);
+}
+
 void GameImage::setEnabled(bool on) {
     if (on && !_tap) {
         _tap = kit::attachTap(*this, false,

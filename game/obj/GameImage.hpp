@@ -22,6 +22,10 @@ class GameImage : public eng::display::Image {
     void setEnabled(bool on);
     void destroy() { setEnabled(false); }
 
+  protected:
+    // For images whose texture is found by other means (the hint marker's fallback).
+    explicit GameImage(std::shared_ptr<eng::render::Texture> texture);
+
   private:
     eng::core::ListenerId _tap = 0;
 };

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/tween/tween.hpp"
+#include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/room/RoomKit.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/GameScrollingBG.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/ParticleConfigs.hpp"
+#include "game/utils/Shared.hpp"
 
 using namespace game;
 using eng::display::TouchPhase;
@@ -82,6 +85,42 @@ TEST_F(Kit, ImageTapsAndEnabled) {
     img->setEnabled(true);
     tap(10, 10, 10, 10);  // through the light to the image below
     EXPECT_EQ(seen(c), 3);
+}
+
+// The tap marker rooms place by hand: the primary texture, centred, tappable like any GameImage, with the
+// hint fields the search reads and a pulse of 1 s.
+TEST_F(Kit, HintSpotIsAGameImageOfThePrimarySet) {
+    auto primary = std::make_shared<eng::assets::AssetManager>();
+    primary->addTexture(HintSpot::TEXTURE, tex(60, 60));
+    Shared::assetsPrimary = primary;
+    auto spot = add(std::make_shared<HintSpot>());
+    Shared::assetsPrimary.reset();
+    EXPECT_EQ(spot->texture(), primary->getTexture(HintSpot::TEXTURE));
+    spot->setPosition(100, 100);
+    EXPECT_DOUBLE_EQ(spot->pivotX(), 30);
+
+    const int c = count(*spot, "triggered");
+    tap(80, 80, 400, 400);
+    EXPECT_EQ(seen(c), 1);
+    spot->setEnabled(false);
+    tap(100, 100, 100, 100);
+    EXPECT_EQ(seen(c), 1);
+
+    auto kit = makeGameKit();
+    spot->dontHint = true;
+    spot->hintPosRatioX = 0.25;
+    EXPECT_TRUE(kit->dontHint(*spot));
+    EXPECT_DOUBLE_EQ(kit->hintPosRatio(*spot)->x, 0.25);
+
+    spot->heartbeat();
+    EXPECT_DOUBLE_EQ(spot->alpha(), 0);
+    // Every half second: shrunk and shown, back to full size and hidden, and again.
+    const double beats[][2] = {{0.75, 1}, {1, 0}, {0.75, 1}};
+    for (const auto& [scale, alpha] : beats) {
+        juggle(0.5);
+        EXPECT_NEAR(spot->scaleX(), scale, 1e-6);
+        EXPECT_NEAR(spot->alpha(), alpha, 1e-6);
+    }
 }
 
 TEST_F(Kit, QuadColoursAndTaps) {

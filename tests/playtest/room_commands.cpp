@@ -9,6 +9,7 @@
 
 #include "engine/testing/testing.hpp"
 #include "game/core/Root.hpp"
+#include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/scenes/Level.hpp"
@@ -41,9 +42,19 @@ struct TestRoom2 : game::Room {
                                               [this](eng::core::Event&) { requestRoom(3, false); });
     }
 };
-// Room 3: the last; only its "cheat" quad ends the chapter.
+// Room 3: the last; only its "cheat" quad ends the chapter. A pulsing tap marker "tapSpot" goes back to
+// room 2, as chapter rooms mark the spot to tap.
 struct TestRoom3 : game::Room {
     using Room::Room;
+    void init() override {
+        Room::init();
+        auto spot = std::make_shared<game::HintSpot>();
+        spot->setName("tapSpot");
+        spot->setPosition(240, 300);
+        addChild(spot);
+        spot->heartbeat();
+        spot->addEventListener("triggered", [this](eng::core::Event&) { requestPrevRoom(); });
+    }
 };
 
 const bool registered = [] {

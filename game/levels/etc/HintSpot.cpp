@@ -16,7 +16,7 @@ std::shared_ptr<eng::render::Texture> markerTexture() {
 }
 }  // namespace
 
-HintSpot::HintSpot() : Image(markerTexture()) {
+HintSpot::HintSpot() : GameImage(markerTexture()) {
     setName("hintSpot");
     setPivotX(texture()->width() / 2);
     setPivotY(texture()->height() / 2);

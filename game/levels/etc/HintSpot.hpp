@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "engine/display/display.hpp"
+#include "game/obj/GameImage.hpp"
 
 namespace game {
 
-// The hint marker: the primary texture "hint_spot0000" with its pivot at its centre. The room's hint
-// search pulses it over each target; rooms also use it themselves as a marker of the spot to tap.
-class HintSpot : public eng::display::Image {
+// The hint marker: a GameImage of the primary texture "hint_spot0000" with its pivot at its centre. The
+// room's hint search pulses it over each target; rooms also use it as a marker of the spot to tap, so it
+// sends "triggered" and carries the hint fields like any GameImage.
+class HintSpot : public GameImage {
   public:
     static constexpr const char* TEXTURE = "hint_spot0000";
 
