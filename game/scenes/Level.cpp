@@ -1,6 +1,7 @@
 #include "game/scenes/Level.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/services/services.hpp"
 #include "engine/tween/tween.hpp"
@@ -232,6 +233,7 @@ void Level::failBuild(std::exception_ptr error) {
 void Level::onRoomInitialized() {
     if (_initializedListener && _currentRoom) _currentRoom->removeEventListener(_initializedListener);
     _initializedListener = 0;
+    _building = false;
     if (_fadeQuad && _fadeQuad->parent() == this) {
         setChildIndex(_fadeQuad.get(), numChildren() - 1);
         std::weak_ptr<bool> alive = _alive;
@@ -241,6 +243,7 @@ void Level::onRoomInitialized() {
             if (alive.expired()) return;
             _fadeQuad->removeFromParent();
             _changing = false;
+            if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
         };
         tw::juggler().tween(_fadeQuad, kFadeSeconds, {{"alpha", 0}}, p);
     } else {
@@ -259,17 +262,23 @@ void Level::onRoomInitialized() {
 // Changing rooms
 
 void Level::changeRoomTo(int roomNumber) {
-    if (!_opened || _changing || _leaving) {
+    auto ignore = [this](const std::string& line) {
         ++_ignoredRequests;
-        eng::core::log("LEVEL ::: room change to " + std::to_string(roomNumber) + " ignored");
-        return;
-    }
-    if (roomNumber < 1 || roomNumber > roomCount()) {
-        ++_ignoredRequests;
-        eng::core::log("ERROR ::: no room registered for number" + std::to_string(roomNumber));
+        eng::core::log(line);
+    };
+    const std::string ignored = "LEVEL ::: room change to " + std::to_string(roomNumber) + " ignored";
+    // The old room is going and the new one not ready: nobody the player sees asked for this.
+    if (!_opened || _building || _leaving) return ignore(ignored);
+    if (roomNumber < 1 || roomNumber > roomCount())
+        return ignore("ERROR ::: no room registered for number" + std::to_string(roomNumber));
+    // The new room is ready and playable while it fades in: its first request waits for the fade.
+    if (_changing) {
+        if (_queuedRoom) return ignore(ignored);
+        _queuedRoom = roomNumber;
         return;
     }
     _changing = true;
+    _building = true;
     _previouslyVisitedRoomNum = _currentRoomNum;
     _currentRoomNum = roomNumber;
     addChild(_fadeQuad);

@@ -85,7 +85,7 @@ class Level : public Scene, public LevelControlsHost {
     void setArrowsVisible(bool visible) override;
     // The in-level controls, null before init and after destroy.
     LevelControls* controls() const { return _controls.get(); }
-    // Changes ignored so far (a room that asks twice, a tap during the fade).
+    // Changes ignored so far (a room that asks twice, a tap during the fade to black or the build).
     int ignoredRequests() const { return _ignoredRequests; }
 
   protected:
@@ -116,7 +116,9 @@ class Level : public Scene, public LevelControlsHost {
     int _previouslyVisitedRoomNum = 1;
     bool _addingMainRoom = false;
     bool _opened = false;
-    bool _changing = false;
+    bool _changing = false;  // from the request until the new room has faded in
+    bool _building = false;  // from the request until the new room's "roomInitialized"
+    int _queuedRoom = 0;     // a request made while the new room fades in, run when it has
     bool _leaving = false;
     bool _forwardEnabled = false, _backEnabled = false, _arrowsVisible = false;
     int _ignoredRequests = 0;

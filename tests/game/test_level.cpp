@@ -193,9 +193,7 @@ TEST_F(LevelTest, RequestsDuringAChangeAreIgnored) {
     EXPECT_EQ(level->currentRoomNum(), 2);
     EXPECT_EQ(level->previouslyVisitedRoomNum(), 1);
     EXPECT_EQ(level->ignoredRequests(), 2);
-    advance(0.6);
-    room().requestRoom(4, false);  // during the fade-out
-    advance(0.5);
+    advance(1.1);
     EXPECT_EQ(room().roomName(), "level1_room2");
     EXPECT_FALSE(fadeShown());
     // A number without a room starts nothing.
@@ -205,6 +203,42 @@ TEST_F(LevelTest, RequestsDuringAChangeAreIgnored) {
     EXPECT_TRUE(logged("ERROR ::: no room registered for number9"));
     level->addRoom(0);
     EXPECT_EQ(room().roomName(), "level1_room2");
+}
+
+// Once the new room is ready, the player plays it while it fades in: its first request waits for the fade,
+// a second one is dropped.
+TEST_F(LevelTest, ARequestDuringTheFadeInWaitsForIt) {
+    open();
+    advance(0.3);
+    room().requestNextRoom();
+    advance(0.8);  // room 2 ready at 0.5 s, fading in
+    ASSERT_EQ(room().roomName(), "level1_room2");
+    ASSERT_TRUE(fadeShown());
+    room().requestRoom(4, false);
+    level->gotoPrevVisitedRoom();
+    EXPECT_EQ(level->ignoredRequests(), 1);
+    EXPECT_EQ(level->currentRoomNum(), 2);
+    advance(0.25);  // the fade-in ends, the change starts
+    EXPECT_TRUE(level->isChangingRoom());
+    EXPECT_EQ(level->currentRoomNum(), 4);
+    EXPECT_EQ(level->previouslyVisitedRoomNum(), 2);
+    advance(1.1);
+    EXPECT_EQ(room().roomName(), "level1_room4");
+    EXPECT_FALSE(fadeShown());
+
+    // A room that is slow to get ready: until it is, requests are still dropped.
+    TestRoom::defer = true;
+    room().requestPrevRoom();
+    advance(1);
+    level->gotoPrevVisitedRoom();
+    EXPECT_EQ(level->ignoredRequests(), 2);
+    room().ready();
+    level->gotoPrevVisitedRoom();
+    advance(0.6);
+    EXPECT_EQ(level->currentRoomNum(), 4);
+    EXPECT_TRUE(level->isChangingRoom());
+    advance(1);
+    EXPECT_EQ(room().roomName(), "level1_room4");
 }
 
 TEST_F(LevelTest, BackKeyAndRestart) {
