@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
@@ -20,6 +22,10 @@ inline constexpr int KEY_BACK = 16777238;
 inline constexpr int KEY_ESCAPE = 27;
 
 class Application;
+
+// Where the finished frame goes in a window of another size: scaled uniformly to the largest size that fits,
+// centred, whole pixels; the rest of the window is left to black bars. Empty when either size is empty.
+core::Rect fitFrame(int frameWidthPx, int frameHeightPx, int windowWidthPx, int windowHeightPx);
 
 // What a platform window gives the loop: its events, its drawable and its renderer, and real time to pace
 // the frames. engine/platform implements it; nothing here knows the platform.
@@ -61,10 +67,19 @@ class Application {
     display::Stage& stage() { return *_stage; }
     const std::shared_ptr<display::Stage>& stagePtr() const { return _stage; }
 
-    // The screen in pixels, and the rectangle of it the stage is drawn into (the whole screen by default).
+    // The screen in pixels the stage was fitted to (the frame's size), and the rectangle of it the stage is
+    // drawn into (the whole screen by default).
     int screenWidth() const { return _screenWidth; }
     int screenHeight() const { return _screenHeight; }
     void setScreenSize(int widthPx, int heightPx);
+    // The window's drawable now, in pixels. The finished frame is shown in it letterboxed (fitFrame), so a
+    // desktop window that is resized or goes full screen keeps the whole picture. Follows the screen size
+    // until set.
+    int windowWidth() const { return _windowWidth; }
+    int windowHeight() const { return _windowHeight; }
+    void setWindowSize(int widthPx, int heightPx);
+    // Where the frame sits in the window, in window pixels.
+    core::Rect picture() const { return fitFrame(_screenWidth, _screenHeight, _windowWidth, _windowHeight); }
     const core::Rect& viewPort() const { return _viewPort; }
     void setViewPort(const core::Rect& pixels) { _viewPort = pixels; }
     // Stage points to screen pixels, and back.
@@ -95,8 +110,11 @@ class Application {
     // Touches in stage coordinates, handed to the stage at once.
     void touch(const display::RawTouch& touch) { touches({&touch, 1}); }
     void touches(std::span<const display::RawTouch> batch);
-    // A touch in screen pixels, as a window reports it.
+    // A touch in window pixels, as a window reports it, mapped through the letterbox. A touch that begins on
+    // a bar touches nothing, to its end.
     void touchPixels(int id, core::Point pixels, display::TouchPhase phase);
+    // Window pixels -> frame pixels; nothing for a point on a bar.
+    std::optional<core::Point> windowToFrame(core::Point pixels) const;
 
     // Key presses go to the one handler (the game root's).
     void setKeyHandler(std::function<void(int keyCode)> handler) { _onKey = std::move(handler); }
@@ -111,9 +129,13 @@ class Application {
 
   private:
     void update();
+    core::Point toFrame(const core::Rect& picture, core::Point pixels) const;
 
     std::shared_ptr<display::Stage> _stage;
     int _screenWidth, _screenHeight;
+    int _windowWidth, _windowHeight;
+    bool _windowSizeSet = false;
+    std::vector<int> _barTouches;  // ids of touches that began on a bar
     core::Rect _viewPort;
     int _maxCatchUp;
     render::Renderer* _renderer = nullptr;

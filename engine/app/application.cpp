@@ -14,6 +14,8 @@ Application::Application(AppParams params)
                                .color = params.stageColor})),
       _screenWidth(params.screenWidth),
       _screenHeight(params.screenHeight),
+      _windowWidth(params.screenWidth),
+      _windowHeight(params.screenHeight),
       _viewPort{0, 0, static_cast<double>(params.screenWidth), static_cast<double>(params.screenHeight)},
       _maxCatchUp(std::max(1, params.maxCatchUpSteps)) {}
 
@@ -23,9 +25,43 @@ Application::~Application() {
     _stage->removeChildren(true);
 }
 
+core::Rect fitFrame(int frameWidthPx, int frameHeightPx, int windowWidthPx, int windowHeightPx) {
+    if (frameWidthPx <= 0 || frameHeightPx <= 0 || windowWidthPx <= 0 || windowHeightPx <= 0) return {};
+    const double s = std::min(static_cast<double>(windowWidthPx) / frameWidthPx,
+                              static_cast<double>(windowHeightPx) / frameHeightPx);
+    // Whole pixels, never more than the window nor less than one.
+    const int w = std::clamp(static_cast<int>(std::lround(frameWidthPx * s)), 1, windowWidthPx);
+    const int h = std::clamp(static_cast<int>(std::lround(frameHeightPx * s)), 1, windowHeightPx);
+    return {static_cast<double>((windowWidthPx - w) / 2), static_cast<double>((windowHeightPx - h) / 2),
+            static_cast<double>(w), static_cast<double>(h)};
+}
+
 void Application::setScreenSize(int widthPx, int heightPx) {
     _screenWidth = widthPx;
     _screenHeight = heightPx;
+    if (!_windowSizeSet) {
+        _windowWidth = widthPx;
+        _windowHeight = heightPx;
+    }
+}
+
+void Application::setWindowSize(int widthPx, int heightPx) {
+    _windowSizeSet = true;
+    _windowWidth = widthPx;
+    _windowHeight = heightPx;
+}
+
+std::optional<core::Point> Application::windowToFrame(core::Point pixels) const {
+    const core::Rect r = picture();
+    if (r.empty() || pixels.x < r.x || pixels.y < r.y || pixels.x >= r.x + r.width ||
+        pixels.y >= r.y + r.height)
+        return std::nullopt;
+    return toFrame(r, pixels);
+}
+
+core::Point Application::toFrame(const core::Rect& picture, core::Point pixels) const {
+    return {(pixels.x - picture.x) * _screenWidth / picture.width,
+            (pixels.y - picture.y) * _screenHeight / picture.height};
 }
 
 core::Matrix Application::stageToPixels() const {
@@ -50,7 +86,12 @@ void Application::update() {
 
 void Application::draw() {
     if (!_renderer || !active()) return;
-    render::FrameParams frame{.widthPx = _screenWidth, .heightPx = _screenHeight, .view = stageToPixels()};
+    render::FrameParams frame{.widthPx = _screenWidth,
+                              .heightPx = _screenHeight,
+                              .view = stageToPixels(),
+                              .windowWidthPx = _windowWidth,
+                              .windowHeightPx = _windowHeight,
+                              .picture = picture()};
     core::guard("draw", [&] { _stage->draw(*_renderer, frame); });
     ++_framesDrawn;
 }
@@ -102,7 +143,21 @@ void Application::touches(std::span<const display::RawTouch> batch) {
 }
 
 void Application::touchPixels(int id, core::Point pixels, display::TouchPhase phase) {
-    const core::Point p = pixelsToStage(pixels);
+    const auto onBar = std::find(_barTouches.begin(), _barTouches.end(), id);
+    if (phase == display::TouchPhase::Began) {
+        if (onBar != _barTouches.end()) _barTouches.erase(onBar);  // its end never came
+        if (!windowToFrame(pixels)) {
+            _barTouches.push_back(id);
+            return;
+        }
+    } else if (onBar != _barTouches.end()) {
+        if (phase == display::TouchPhase::Ended) _barTouches.erase(onBar);
+        return;
+    }
+    const core::Rect r = picture();
+    if (r.empty()) return;
+    // A touch under way follows the finger onto the bars, as past the edge of a phone's screen.
+    const core::Point p = pixelsToStage(toFrame(r, pixels));
     touch({.id = id, .x = p.x, .y = p.y, .phase = phase});
 }
 

@@ -247,10 +247,12 @@ bool Window::poll(app::Application& app) {
                 app.touchPixels(t.id, core::Point{t.x, t.y}, phase);
             },
         .active = [&](bool on) { app.setActive(on); },
-        .resize = [&](int w, int h) { app.setScreenSize(w, h); },
+        .resize = [&](int w, int h) { app.setWindowSize(w, h); },
     };
-    if (app.screenWidth() != drawableWidth() || app.screenHeight() != drawableHeight())
-        app.setScreenSize(drawableWidth(), drawableHeight());
+    // The stage keeps the fit it got at start; the window shows that frame letterboxed at whatever size it
+    // has now (a window manager may also give another size than asked).
+    if (app.windowWidth() != drawableWidth() || app.windowHeight() != drawableHeight())
+        app.setWindowSize(drawableWidth(), drawableHeight());
     const bool open = poll();
     _handlers = std::move(saved);
     return open;

@@ -125,6 +125,7 @@ struct GlRenderer::Impl {
     void pushVertices(const Vertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni, GLuint tex,
                       BlendMode mode);
     void flush();
+    void presentFrame();
     void bindTarget(const Target& t);
     void setBlend(BlendMode mode);
     void setStencilTest(int level);

@@ -328,6 +328,28 @@ image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
     return out;
 }
 
+// The finished frame into the window: as it is when the window has its size, else scaled into the picture
+// rectangle with black bars around. The frame's rows run top down, the window's bottom up.
+void GlRenderer::Impl::presentFrame() {
+    const int fw = frame.width, fh = frame.height;
+    const int ww = frameParams.windowWidthPx > 0 ? frameParams.windowWidthPx : fw;
+    const int wh = frameParams.windowHeightPx > 0 ? frameParams.windowHeightPx : fh;
+    const Rect pic = frameParams.picture.empty()
+                         ? Rect{0, 0, static_cast<double>(fw), static_cast<double>(fh)}
+                         : frameParams.picture;
+    const int x0 = static_cast<int>(pic.x), y0 = static_cast<int>(pic.y);
+    const int x1 = x0 + static_cast<int>(pic.width), y1 = y0 + static_cast<int>(pic.height);
+    const bool whole = x0 == 0 && y0 == 0 && x1 == ww && y1 == wh;
+    if (!whole) {
+        glViewport(0, 0, ww, wh);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const bool scaled = x1 - x0 != fw || y1 - y0 != fh;
+    glBlitFramebuffer(0, 0, fw, fh, x0, wh - y0, x1, wh - y1, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // GlRenderer: the public face.
 
@@ -383,8 +405,7 @@ void GlRenderer::endFrame() {
         if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glDisable(GL_STENCIL_TEST);
             r.stencilState = -1;
-            const int w = r.frame.width, h = r.frame.height;
-            glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            r.presentFrame();
         }
         glBindFramebuffer(GL_FRAMEBUFFER, r.frame.fbo);
         r.boundFbo = r.frame.fbo;
@@ -486,6 +507,20 @@ image::Bitmap GlRenderer::readPixels(const Texture* target) {
         const int h = std::min(gpu->height - y, static_cast<int>(std::lround(target->region().height * s)));
         out = r.read(gpu->fbo, x, y, w, h);
     }
+    if (!r.targets.empty()) r.bindTarget(r.target());
+    return out;
+}
+
+image::Bitmap GlRenderer::readWindowPixels() {
+    Impl& r = *_impl;
+    r.flush();
+    const int w = r.frameParams.windowWidthPx > 0 ? r.frameParams.windowWidthPx : r.frame.width;
+    const int h = r.frameParams.windowHeightPx > 0 ? r.frameParams.windowHeightPx : r.frame.height;
+    image::Bitmap bottomUp = r.read(0, 0, 0, w, h);
+    image::Bitmap out(bottomUp.width, bottomUp.height);
+    const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(bottomUp.pixels.data() + (out.height - 1 - y) * row, row, out.pixels.data() + y * row);
     if (!r.targets.empty()) r.bindTarget(r.target());
     return out;
 }

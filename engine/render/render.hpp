@@ -194,6 +194,10 @@ struct FrameParams {
     int widthPx = 480, heightPx = 768;
     std::uint32_t clearColor = 0xFF000000;  // 0xAARRGGBB
     Matrix view;                            // design units -> pixels
+    // The window the frame is shown in and where in it (window pixels, letterboxed, black around); 0 and
+    // empty: the window has the frame's size.
+    int windowWidthPx = 0, windowHeightPx = 0;
+    Rect picture;
 };
 
 struct Stats {
@@ -300,6 +304,8 @@ class GlRenderer final : public Renderer {
     void endRenderTexture() override;
     image::Bitmap readPixels(const Texture* target) override;
     Stats stats() const override;
+    // The window's framebuffer as the last frame left it, rows top down (before the swap; for tests).
+    image::Bitmap readWindowPixels();
 
     struct Impl;
 

@@ -183,6 +183,74 @@ TEST_F(AppTest, TouchesInPixelsReachTheObjectAndDeactivationCancelsThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended cancelled"}));
 }
 
+TEST(FitFrame, LetterboxesTheFrameInAnyWindow) {
+    struct Case {
+        const char* what;
+        int fw, fh, ww, wh;
+        core::Rect want;
+    } cases[] = {
+        {"wider window", 480, 768, 1000, 600, {312, 0, 375, 600}},
+        {"taller window", 480, 768, 480, 1000, {0, 116, 480, 768}},
+        {"same aspect, larger", 480, 768, 960, 1536, {0, 0, 960, 1536}},
+        {"same size", 480, 768, 480, 768, {0, 0, 480, 768}},
+        {"odd pixel left over", 480, 768, 481, 768, {0, 0, 480, 768}},
+        {"high-DPI drawable", 960, 1536, 2000, 1200, {625, 0, 750, 1200}},
+        {"full screen, landscape", 1080, 1920, 1920, 1080, {656, 0, 608, 1080}},
+        {"tiny window keeps a pixel", 480, 768, 3, 2, {1, 0, 1, 2}},
+        {"minimised window", 480, 768, 0, 0, {}},
+        {"no frame", 0, 0, 800, 600, {}},
+    };
+    for (const Case& c : cases) {
+        const core::Rect r = app::fitFrame(c.fw, c.fh, c.ww, c.wh);
+        EXPECT_EQ(r.x, c.want.x) << c.what;
+        EXPECT_EQ(r.y, c.want.y) << c.what;
+        EXPECT_EQ(r.width, c.want.width) << c.what;
+        EXPECT_EQ(r.height, c.want.height) << c.what;
+    }
+}
+
+TEST_F(AppTest, ResizedWindowShowsTheFrameLetterboxedAndTouchesFollow) {
+    Application a({.screenWidth = 480, .screenHeight = 768});
+    CountingRenderer r;
+    a.setRenderer(&r);
+    a.setWindowSize(1000, 600);       // the player drags the window wider and lower
+    EXPECT_EQ(a.screenWidth(), 480);  // the stage keeps its fit from start
+    a.step();
+    EXPECT_EQ(r.last.widthPx, 480);
+    EXPECT_EQ(r.last.heightPx, 768);
+    EXPECT_EQ(r.last.windowWidthPx, 1000);
+    EXPECT_EQ(r.last.windowHeightPx, 600);
+    EXPECT_EQ(r.last.picture.x, 312);
+    EXPECT_EQ(r.last.picture.width, 375);
+
+    auto pad = std::make_shared<display::Quad>(480, 768);
+    std::vector<std::string> seen;
+    pad->addTouchListener([&](display::TouchEvent& e) {
+        for (const display::Touch* t : e.getTouches(pad.get())) {
+            const char* names[] = {"began", "moved", "stationary", "ended"};
+            seen.push_back(std::string(names[static_cast<int>(t->phase)]) + " " +
+                           std::to_string(std::lround(t->globalX)) + "," +
+                           std::to_string(std::lround(t->globalY)));
+        }
+    });
+    a.stage().addChild(pad);
+    // The picture spans x 312..687 for stage 0..480: 375 / 480 window pixels a stage point.
+    a.touchPixels(1, {312 + 187.5, 300}, display::TouchPhase::Began);  // the stage's centre
+    a.touchPixels(1, {312 + 375, 600 - 0.78125}, display::TouchPhase::Moved);
+    a.touchPixels(1, {100, 300}, display::TouchPhase::Ended);  // let go over the left bar: still its end
+    // Begun on a bar: nothing of it, not even when it slides onto the picture.
+    a.touchPixels(2, {900, 300}, display::TouchPhase::Began);
+    a.touchPixels(2, {500, 300}, display::TouchPhase::Moved);
+    a.touchPixels(2, {500, 300}, display::TouchPhase::Ended);
+    // The same id later begun on the picture counts again.
+    a.touchPixels(2, {312, 0}, display::TouchPhase::Began);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"began 240,384", "moved 480,767", "ended -271,384", "began 0,0"}));
+    EXPECT_FALSE(a.windowToFrame({311.9, 10}));
+    EXPECT_FALSE(a.windowToFrame({687, 10}));  // one past the picture's right edge
+    EXPECT_TRUE(a.windowToFrame({686.9, 599.9}));
+}
+
 TEST_F(AppTest, KeysAndErrorsInHandlers) {
     std::vector<std::string> errors;
     core::setErrorHook([&](std::exception_ptr e, std::string_view where) {

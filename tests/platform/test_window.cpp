@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace eng::platform {
@@ -171,8 +172,8 @@ TEST_F(WindowTest, HostsTheApplication) {
     EXPECT_TRUE(window->poll(application));
     EXPECT_EQ(appKeys, (std::vector<int>{KEY_BACK}));
     EXPECT_FALSE(application.active());
-    EXPECT_EQ(application.screenWidth(), window->drawableWidth());
-    EXPECT_EQ(application.screenHeight(), window->drawableHeight());
+    EXPECT_EQ(application.windowWidth(), window->drawableWidth());
+    EXPECT_EQ(application.windowHeight(), window->drawableHeight());
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     window->poll(application);
     EXPECT_TRUE(application.active());
@@ -181,6 +182,60 @@ TEST_F(WindowTest, HostsTheApplication) {
     window->poll();
     EXPECT_EQ(keys, (std::vector<int>{KEY_ESCAPE}));
     EXPECT_EQ(appKeys.size(), 1u);
+}
+
+// A stage fitted at start to another size than the window has now (dragged, full screen, or a window manager
+// that gave another size): the window shows all of it, scaled and centred, black around.
+TEST_F(WindowTest, ResizedWindowShowsTheWholeStage) {
+    struct Case {
+        const char* what;
+        int frameW, frameH;
+        int barX, barY;   // a pixel that lies on a bar
+        int top, bottom;  // the picture's first and last row in the window
+        int left, right;  // and columns
+    } cases[] = {
+        // The window is 120 x 200.
+        {"window taller than the frame", 200, 100, 60, 10, 70, 129, 0, 119},
+        {"window wider than the frame", 60, 400, 10, 100, 0, 199, 45, 74},
+    };
+    for (const Case& c : cases) {
+        app::Application application({.screenWidth = c.frameW, .screenHeight = c.frameH});
+        application.stage().setStageSize(c.frameW, c.frameH);
+        application.stage().setColor(0x2040C0);
+        // Bands of a tenth of the frame on its top (red) and bottom (green) edges.
+        const double band = c.frameH / 10.0;
+        auto top = std::make_shared<display::Quad>(c.frameW, band, 0xFF0000);
+        auto bottom = std::make_shared<display::Quad>(c.frameW, band, 0x00FF00);
+        bottom->setY(c.frameH - band);
+        application.stage().addChild(top);
+        application.stage().addChild(bottom);
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+        window->poll(application);
+        application.setRenderer(window->renderer());
+        application.draw();
+        const image::Bitmap shown = window->glRenderer().readWindowPixels();
+        ASSERT_EQ(shown.width, 120) << c.what;
+        ASSERT_EQ(shown.height, 200) << c.what;
+        const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+        EXPECT_EQ(shown.getPixel32(c.barX, c.barY), 0xFF000000u) << c.what;
+        EXPECT_EQ(shown.getPixel32(midX, c.top), 0xFFFF0000u) << c.what;
+        EXPECT_EQ(shown.getPixel32(midX, c.bottom), 0xFF00FF00u) << c.what;
+        EXPECT_EQ(shown.getPixel32(c.left, midY), 0xFF2040C0u) << c.what;
+        EXPECT_EQ(shown.getPixel32(c.right, midY), 0xFF2040C0u) << c.what;
+        if (c.top > 0) {
+            EXPECT_EQ(shown.getPixel32(midX, c.top - 1), 0xFF000000u) << c.what;
+        }
+        if (c.bottom < 199) {
+            EXPECT_EQ(shown.getPixel32(midX, c.bottom + 1), 0xFF000000u) << c.what;
+        }
+        if (c.left > 0) {
+            EXPECT_EQ(shown.getPixel32(c.left - 1, midY), 0xFF000000u) << c.what;
+        }
+        if (c.right < 119) {
+            EXPECT_EQ(shown.getPixel32(c.right + 1, midY), 0xFF000000u) << c.what;
+        }
+        window->present();
+    }
 }
 
 // Last: it closes the shared window.
