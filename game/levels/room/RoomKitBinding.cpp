@@ -1,10 +1,14 @@
 // The game's own binding of the room runtime to the kit classes of game/obj.
 #include "game/levels/room/RoomKit.hpp"
+#include "game/obj/GameCar.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
+#include "game/obj/GameJoystick.hpp"
+#include "game/obj/GameMap.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/GameScrollingBG.hpp"
 #include "game/obj/GameSimpleInteractive.hpp"
+#include "game/obj/GameWindow.hpp"
 #include "game/utils/ColorFilter.hpp"
 
 namespace game {
@@ -42,6 +46,12 @@ class GameKit final : public RoomKit {
             {"obj.GameSprite", make<GameSprite>()},
             {"obj.GameScrollingBG", make<GameScrollingBG>()},
             {"obj.GameCoveredFrame", make<GameCoveredFrame>()},
+            {"obj.GameBrickWindow", make<GameBrickWindow>()},
+            {"obj.GameBreakableWindow", make<GameBreakableWindow>()},
+            {"obj.GameJoystick", make<GameJoystick>()},
+            {"obj.GameMap", make<GameMap>()},
+            {"obj.GameMapDot", make<GameMapDot>()},
+            {"obj.GameCarTemplate", make<GameCarTemplate>()},
         };
         return table;
     }
@@ -92,7 +102,8 @@ class GameKit final : public RoomKit {
     }
     void destroyObject(DisplayObject& o) const override {
         as<GameSimpleInteractive, GameDBAnimation, GameImage, GameQuad, GameReversibleMovieClip,
-           GameMovieClip, GameMovieClipContainer, GameCoveredFrame>(o, [](auto& t) { t.destroy(); });
+           GameMovieClip, GameMovieClipContainer, GameCoveredFrame, GameBrickWindow, GameBreakableWindow,
+           GameJoystick, GameMap>(o, [](auto& t) { t.destroy(); });
     }
 };
 
