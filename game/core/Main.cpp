@@ -8,7 +8,8 @@
 #include "game/core/SystemData.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
-#include "game/utils/AudioHooks.hpp"
+#include "game/sound/PrimarySoundAssets.hpp"
+#include "game/sound/SoundModerator.hpp"
 #include "game/utils/NativeEvent.hpp"
 #include "game/utils/NativeStage.hpp"
 #include "game/utils/Save.hpp"
@@ -26,6 +27,7 @@ constexpr double kHoldMs = 1000;
 
 Main::Main(MainHost host) : _host(std::move(host)) {
     setupAnalytics();
+    PrimarySoundAssets::installDecoder();  // before the primary assets load their sounds
     Level::initValues();
     startAttribution();
     kickOff();
@@ -56,8 +58,8 @@ Main::Main(MainHost host) : _host(std::move(host)) {
         if (alive.expired()) return;
         // Stop drawing and the scheduler, silence everything, then leave the loop.
         eng::core::runtime().setActive(false);
-        if (audioHooks().muteAllMusics) audioHooks().muteAllMusics(true);
-        if (audioHooks().muteAllSounds) audioHooks().muteAllSounds(true);
+        AudioControl::current().muteAllMusics(true);
+        AudioControl::current().muteAllSounds(true);
         if (_host.quit) _host.quit();
     };
     _host.setKeyHandler([this, alive](int code) {
@@ -271,15 +273,14 @@ void Main::onChangeQuality(const nlohmann::json& data) {
 }
 
 void Main::onDeactivate() {
-    const AudioHooks& audio = audioHooks();
-    _soundIsTemporaryMuted = !(audio.isSoundMuted && audio.isSoundMuted());
-    _musicIsTemporaryMuted = !(audio.isMusicMuted && audio.isMusicMuted());
-    if (audio.pauseAllAudios) audio.pauseAllAudios();
+    AudioControl& audio = AudioControl::current();
+    _soundIsTemporaryMuted = !audio.isSoundMuted();
+    _musicIsTemporaryMuted = !audio.isMusicMuted();
+    audio.pauseAllAudios();
 }
 
 void Main::onActivate() {
-    const AudioHooks& audio = audioHooks();
-    if ((_soundIsTemporaryMuted || _musicIsTemporaryMuted) && audio.resumeAllAudios) audio.resumeAllAudios();
+    if (_soundIsTemporaryMuted || _musicIsTemporaryMuted) AudioControl::current().resumeAllAudios();
 }
 
 void Main::uncaughtError(std::exception_ptr error, std::string_view where) {

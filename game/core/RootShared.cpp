@@ -2,7 +2,7 @@
 
 #include "engine/core/core.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/utils/AudioHooks.hpp"
+#include "game/sound/SoundModerator.hpp"
 #include "game/utils/SafeRead.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
@@ -142,11 +142,9 @@ void RootShared::initValuesBasedOnSaveData(nlohmann::json& saved) {
                                 : std::vector<std::string>{});
     compareAndSetObjectives(saved["allObjectives"]);
     hasVoted = Util::stringToBool(saved.value("hasVoted", nlohmann::json()));
-    AudioHooks& audio = audioHooks();
-    if (audio.muteAllMusics)
-        audio.muteAllMusics(Util::stringToBool(saved.value("muteMusic", nlohmann::json())));
-    if (audio.muteAllSounds)
-        audio.muteAllSounds(Util::stringToBool(saved.value("muteSounds", nlohmann::json())));
+    AudioControl& audio = AudioControl::current();
+    audio.muteAllMusics(Util::stringToBool(saved.value("muteMusic", nlohmann::json())));
+    audio.muteAllSounds(Util::stringToBool(saved.value("muteSounds", nlohmann::json())));
 }
 
 void RootShared::compareAndSetObjectives(nlohmann::json& savedObjectives) {

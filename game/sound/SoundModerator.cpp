@@ -8,7 +8,6 @@
 #include "engine/tween/tween.hpp"
 #include "game/sound/PrimarySoundAssets.hpp"
 #include "game/sound/SoundAdder.hpp"
-#include "game/utils/AudioHooks.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
@@ -55,21 +54,21 @@ class PendingStop {
     std::function<void()> _action;
 };
 
-// What the start-up and the save data call (mutes, pause and resume with the app) reaches the one service.
-bool installHooks() {
-    AudioHooks& h = audioHooks();
-    h.muteAllMusics = [](bool val) { SoundModerator::getInstance()->muteAllMusics(val); };
-    h.muteAllSounds = [](bool val) { SoundModerator::getInstance()->muteAllSounds(val); };
-    h.isSoundMuted = [] { return SoundModerator::getInstance()->isSoundMuted(); };
-    h.isMusicMuted = [] { return SoundModerator::getInstance()->isMusicMuted(); };
-    h.pauseAllAudios = [] { SoundModerator::getInstance()->pauseAllAudios(); };
-    h.resumeAllAudios = [] { SoundModerator::getInstance()->resumeAllAudios(); };
-    PrimarySoundAssets::installDecoder();
-    return true;
+std::shared_ptr<AudioControl>& installedControl() {
+    static std::shared_ptr<AudioControl> control;
+    return control;
 }
-const bool g_hooked = installHooks();
 
 }  // namespace
+
+AudioControl& AudioControl::current() {
+    if (auto& control = installedControl()) return *control;
+    return *SoundModerator::getInstance();
+}
+
+void AudioControl::install(std::shared_ptr<AudioControl> control) {
+    installedControl() = std::move(control);
+}
 
 SoundModerator* SoundModerator::getInstance() {
     if (!_instance) new SoundModerator();
@@ -85,7 +84,7 @@ SoundModerator::SoundModerator()
     (void)eng::tween::juggler();
     static const bool registered = std::atexit([] { g_exiting = true; }) == 0;
     (void)registered;
-    (void)g_hooked;
+    PrimarySoundAssets::installDecoder();
     _musicMgr.muteAll(MUTE_MUSIC);
     _sndMgr.muteAll(MUTE_SOUND);
 }

@@ -23,11 +23,28 @@ class SoundAssets {
     virtual SoundPtr getSound(const std::string& name) const = 0;
 };
 
+// What the start-up and the save data drive of the audio service: the mutes, pause and resume with the app.
+class AudioControl {
+  public:
+    virtual ~AudioControl() = default;
+    virtual void muteAllSounds(bool val) = 0;
+    virtual void muteAllMusics(bool val) = 0;
+    virtual bool isSoundMuted() const = 0;
+    virtual bool isMusicMuted() const = 0;
+    virtual void pauseAllAudios() = 0;
+    virtual void resumeAllAudios() = 0;
+
+    // The control in use: the audio service's own unless another was installed.
+    static AudioControl& current();
+    // Null goes back to the audio service.
+    static void install(std::shared_ptr<AudioControl> control);
+};
+
 // The one audio service: every effect and music by audio id, in the sound bank or the music bank, each
 // with its own mute; an id no bank knows is loaded from "assets/audio/<id>.mp3" at its first use and the
 // call carried out then. Keeps the background-music slot. An empty id stands for a call without one
 // ("null"). Ids that would be loaded must be [A-Za-z0-9_]+; anything else is logged and dropped.
-class SoundModerator {
+class SoundModerator final : public AudioControl {
   public:
     // The last states given to muteAllSounds / muteAllMusics.
     static bool MUTE_SOUND;
@@ -57,14 +74,14 @@ class SoundModerator {
     // Empty when the slot is empty.
     const std::string& backgroundMusicID() const { return _backgroundMusicID; }
 
-    void muteAllSounds(bool val);
-    void muteAllMusics(bool val);
+    void muteAllSounds(bool val) override;
+    void muteAllMusics(bool val) override;
     void muteAll(bool val);
-    bool isSoundMuted() const { return _sndMgr.isMuted(); }
-    bool isMusicMuted() const { return _musicMgr.isMuted(); }
+    bool isSoundMuted() const override { return _sndMgr.isMuted(); }
+    bool isMusicMuted() const override { return _musicMgr.isMuted(); }
 
-    void pauseAllAudios();
-    void resumeAllAudios();
+    void pauseAllAudios() override;
+    void resumeAllAudios() override;
 
     void addSound(const std::string& id, SoundPtr sound);
     void addMusic(const std::string& id, SoundPtr sound);

@@ -21,7 +21,10 @@ ToolRun contentgen(const fs::path& content, const fs::path& out) {
     const std::string cmd = std::string("'") + KEST_CONTENTGEN + "' --content '" + content.string() +
                             "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
-    return {status, eng::core::readFile(log).value_or("")};
+    ToolRun run{status, eng::core::readFile(log).value_or("")};
+    std::error_code ec;
+    fs::remove(log, ec);  // beside the scratch folder, so its own clean-up misses it
+    return run;
 }
 
 std::map<std::string, std::string> tree(const fs::path& root) {

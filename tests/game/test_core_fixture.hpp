@@ -13,7 +13,7 @@
 #include "engine/core/core.hpp"
 #include "game/core/RootShared.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/utils/AudioHooks.hpp"
+#include "game/sound/SoundModerator.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
 
@@ -80,12 +80,24 @@ inline std::string descriptorXml(const std::string& market, const std::string& f
            "\"attributionKey\": \"\"}</description></application>";
 }
 
+// Stands in for the audio service's control: records what the core asks of it.
+struct RecordingAudio final : game::AudioControl {
+    std::optional<bool> music, sounds;          // the last mutes given
+    bool soundSays = false, musicSays = false;  // what the mute queries answer
+    int paused = 0, resumed = 0;
+    void muteAllSounds(bool val) override { sounds = val; }
+    void muteAllMusics(bool val) override { music = val; }
+    bool isSoundMuted() const override { return soundSays; }
+    bool isMusicMuted() const override { return musicSays; }
+    void pauseAllAudios() override { ++paused; }
+    void resumeAllAudios() override { ++resumed; }
+};
+
 // A fresh storage folder and install folder per test; logs are collected.
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::core::runtime().reset();
-        savedHooks = game::audioHooks();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = fs::temp_directory_path() / ("kest_gamecore_" + std::to_string(::getpid()) + "_" +
                                             info->test_suite_name() + "_" + info->name());
@@ -103,7 +115,7 @@ class CoreTest : public ::testing::Test {
         game::ObjectiveManager::resetInstance();
         game::ObjectiveManager::setObjectiveSource({});
         game::RootShared::resetShared();
-        game::audioHooks() = savedHooks;  // the audio service fills them once for the process
+        game::AudioControl::install(nullptr);
         game::Util::reset();
         fs::remove_all(root);
     }
@@ -142,7 +154,6 @@ class CoreTest : public ::testing::Test {
     }
 
     fs::path root;
-    game::AudioHooks savedHooks;
     nlohmann::json objectives = objectiveListJson();
     std::vector<std::string> logs;
 };

@@ -1,12 +1,12 @@
 // Start-up, splash, root and scene switching, through the playtest driver (once engine/testing exists).
 #include "game/core/SystemData.hpp"
-#include "game/utils/AudioHooks.hpp"
 #include "game/utils/NativeEvent.hpp"
 #include "game/utils/ScreenSetup.hpp"
 #include "test_core_boot.hpp"
 
 using namespace game;
 using testcore::BootTest;
+using testcore::RecordingAudio;
 namespace fs = std::filesystem;
 
 TEST_F(BootTest, SplashHoldsTheLogosThenStartsTheRoot) {
@@ -152,12 +152,13 @@ TEST_F(BootTest, BackAndEscapeRouting) {
     EXPECT_FALSE(menu->exitConfirmationShown());
 
     // Yes in the exit question closes the game: the loop ends, audio is muted, drawing stops.
-    bool musicMuted = false;
-    audioHooks().muteAllMusics = [&](bool m) { musicMuted = m; };
+    auto audio = std::make_shared<RecordingAudio>();
+    AudioControl::install(audio);
     driver->key(Root::KEY_BACK);
     driver->tap("exitQuestion/yes");
     EXPECT_TRUE(driver->app().quitRequested());
-    EXPECT_TRUE(musicMuted);
+    EXPECT_EQ(audio->music, true);
+    EXPECT_EQ(audio->sounds, true);
     EXPECT_FALSE(driver->app().active());
     driver->activate();
     driver->key(Root::KEY_BACK);
@@ -249,18 +250,17 @@ TEST_F(BootTest, PauseAndResumeAudioWithTheApp) {
     for (const Case& c : cases) {
         main.reset();
         driver.reset();
-        int paused = 0, resumed = 0;
-        audioHooks().isSoundMuted = [&] { return c.soundMuted; };
-        audioHooks().isMusicMuted = [&] { return c.musicMuted; };
-        audioHooks().pauseAllAudios = [&] { ++paused; };
-        audioHooks().resumeAllAudios = [&] { ++resumed; };
+        auto audio = std::make_shared<RecordingAudio>();
+        audio->soundSays = c.soundMuted;
+        audio->musicSays = c.musicMuted;
+        AudioControl::install(audio);
         boot();
         driver->activate();  // before any deactivation: nothing to resume
-        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(audio->resumed, 0);
         driver->deactivate();
         driver->activate();
-        EXPECT_EQ(paused, 1);
-        EXPECT_EQ(resumed, c.resumes ? 1 : 0);
+        EXPECT_EQ(audio->paused, 1);
+        EXPECT_EQ(audio->resumed, c.resumes ? 1 : 0);
     }
 }
 

@@ -1,11 +1,10 @@
 #include <optional>
 
-#include "game/utils/AudioHooks.hpp"
-
 #include "test_core_fixture.hpp"
 
 using namespace game;
 using testcore::CoreTest;
+using testcore::RecordingAudio;
 namespace fs = std::filesystem;
 
 namespace {
@@ -293,18 +292,19 @@ TEST_F(CoreTest, ApplyStepSetsMutesAndVote) {
     const Case cases[] = {
         {true, nullptr, true, false}, {"true", "false", true, false}, {"TRUE", true, false, true}};
     ASSERT_TRUE(Save::saveString("{}", "saveData.json"));
+    auto audio = std::make_shared<RecordingAudio>();
+    AudioControl::install(audio);
     for (const Case& c : cases) {
-        std::optional<bool> music, sounds;
-        audioHooks().muteAllMusics = [&](bool m) { music = m; };
-        audioHooks().muteAllSounds = [&](bool m) { sounds = m; };
+        audio->music.reset();
+        audio->sounds.reset();
         nlohmann::json saved = {{"allObjectives", nlohmann::json::array()},
                                 {"completedLevels", nlohmann::json::array()},
                                 {"firstVersion", "1.4.0"}};
         if (!c.music.is_null()) saved["muteMusic"] = c.music;
         if (!c.sounds.is_null()) saved["muteSounds"] = c.sounds;
         RootShared::initValuesBasedOnSaveData(saved);
-        EXPECT_EQ(music, c.musicMuted);
-        EXPECT_EQ(sounds, c.soundsMuted);
+        EXPECT_EQ(audio->music, c.musicMuted);
+        EXPECT_EQ(audio->sounds, c.soundsMuted);
         EXPECT_FALSE(RootShared::hasVoted);
     }
 }

@@ -13,7 +13,6 @@
 #include "engine/tween/tween.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/sound/SoundModerator.hpp"
-#include "game/utils/AudioHooks.hpp"
 
 namespace soundtest {
 

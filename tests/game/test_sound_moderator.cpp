@@ -332,9 +332,9 @@ TEST(SoundIds, NoteSetsAndTheirGaps) {
               84);
 }
 
-TEST_F(SoundTest, CoreHooksReachTheService) {
-    game::AudioHooks& hooks = game::audioHooks();
-    ASSERT_TRUE(hooks.muteAllMusics && hooks.pauseAllAudios && hooks.isSoundMuted);
+TEST_F(SoundTest, CoreControlReachesTheService) {
+    game::AudioControl& hooks = game::AudioControl::current();
+    ASSERT_EQ(&hooks, moderator);
     hooks.muteAllMusics(true);
     EXPECT_TRUE(moderator->isMusicMuted());
     EXPECT_TRUE(hooks.isMusicMuted());

@@ -13,7 +13,7 @@
 #include "game/lang/LanguageLoader.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
-#include "game/utils/AudioHooks.hpp"
+#include "game/sound/SoundModerator.hpp"
 #include "game/utils/Util.hpp"
 #include "playtest.hpp"
 
@@ -74,10 +74,6 @@ bool sceneReady(const std::string& name) {
     return sceneName() == name && !r.isChangingScene() && !(r.fadeQuad() && r.fadeQuad()->parent());
 }
 
-bool hookSays(const std::function<bool()>& hook) {
-    return hook && hook();
-}
-
 nlohmann::json state() {
     game::Root& r = root();
     game::ObjectiveManager& model = game::ObjectiveManager::getInstance();
@@ -94,8 +90,8 @@ nlohmann::json state() {
             {"completedRooms", model.completedRooms()},
             {"completedLevels", model.completedLevels()},
             {"language", game::Root::language ? game::Root::language->currentLanguage().name() : ""},
-            {"muteMusic", hookSays(game::audioHooks().isMusicMuted)},
-            {"muteSounds", hookSays(game::audioHooks().isSoundMuted)}};
+            {"muteMusic", game::AudioControl::current().isMusicMuted()},
+            {"muteSounds", game::AudioControl::current().isSoundMuted()}};
 }
 
 std::string boot(CommandContext& c) {
