@@ -27,6 +27,18 @@ std::shared_ptr<eng::display::DisplayObject> questionPopup(const std::string& me
     return popup;
 }
 
+// The cloud copy as save data, or none when it may not replace ours: it comes from outside, so only
+// a copy that reads whole (nothing dropped, every number in range) is offered.
+std::optional<nlohmann::json> usableCopy(const std::string& text) {
+    if (text.size() > Save::MAX_JSON_BYTES) return std::nullopt;
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    std::vector<std::string> notes;
+    std::optional<nlohmann::json> saved = RootShared::readSaveData(parsed, notes);
+    for (const std::string& note : notes) eng::core::log("CLOUD ::: " + note);
+    if (!notes.empty()) return std::nullopt;
+    return saved;
+}
+
 }  // namespace
 
 CloudSync::QuestionFactory& CloudSync::questionFactory() {
@@ -149,9 +161,7 @@ bool CloudSync::onCloudSaveOpened(const SavedGameList& games) {
     _cloudSaveGameRetrieveData.clear();
     const SavedGameHandle* found = findSave(games);
     if (!found) return true;
-    // The copy comes from outside: only a save-data object the start could read may replace ours.
-    const nlohmann::json parsed = nlohmann::json::parse((*found)->data, nullptr, false);
-    if (!RootShared::isValidSaveData(parsed)) {
+    if (!usableCopy((*found)->data)) {
         eng::core::log("CLOUD ::: the cloud copy is not usable save data; the local file stays");
         return false;
     }
@@ -170,13 +180,13 @@ void CloudSync::onConfirmRetrieve() {
     _question.reset();
     const std::string text = std::move(_cloudSaveGameRetrieveData);
     _cloudSaveGameRetrieveData.clear();
-    nlohmann::json saved = nlohmann::json::parse(text, nullptr, false);
-    if (!RootShared::isValidSaveData(saved) || !Save::saveString(text, RootShared::SAVE_FILE)) {
+    std::optional<nlohmann::json> saved = usableCopy(text);
+    if (!saved || !Save::saveString(text, RootShared::SAVE_FILE)) {
         showIndicator(GameServicesManager::TYPE_OPEN_SAVE, GameServicesManager::STAT_FAILURE);
         return;
     }
     _retrievedAtCurrentSession = true;
-    RootShared::initValuesBasedOnSaveData(saved);
+    RootShared::initValuesBasedOnSaveData(*saved);
     _root.dispatchEventWith(MyEvent::REQUEST_SCENE, false, {{"scene", "Menu"}});
 }
 

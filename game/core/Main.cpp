@@ -257,10 +257,13 @@ void Main::startRoot() {
 }
 
 void Main::onChangeQuality(const nlohmann::json& data) {
-    std::vector<int> scales;
-    if (data.contains("scales") && data["scales"].is_array())
-        for (const nlohmann::json& s : data["scales"])
-            if (s.is_number_integer()) scales.push_back(s.get<int>());
+    // The list goes through the file's own reader, so only shipped scales are ever stored.
+    std::vector<std::string> notes;
+    const std::optional<nlohmann::json> read = readSystemData(
+        {{"graphicQuality",
+          data.is_object() && data.contains("scales") ? data["scales"] : nlohmann::json::array()}},
+        notes);
+    const std::vector<int> scales = read->at("graphicQuality").get<std::vector<int>>();
     _graphicQuality = scales;
     saveGraphicQuality(scales);
     _rootStarted = false;

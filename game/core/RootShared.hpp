@@ -20,15 +20,20 @@ class RootShared : public Shared {
     // Writes a fresh saveData.json (compact, six keys) and returns what it wrote.
     static nlohmann::json initSaveData(bool reset = false);
     // Start step 6 after the supported languages: read and apply, or create on the first run.
-    // A file that does not parse or has wrong types is kept aside (see readJsonKeepingGood).
+    // A file that does not parse or lacks its keys is kept aside (see readJsonKeepingGood).
     static void readSaveDataAtStart();
     static void initValuesBasedOnSaveData(nlohmann::json& saved);
     static void compareAndSetObjectives(nlohmann::json& savedObjectives);
     static void defineSupportedLanguages();
     static std::string getDefaultLanguage();
     static bool isSupported(const std::string& code);
-    // The types the start relies on: completedLevels, allObjectives and (when present) completedRooms.
-    static bool isValidSaveData(const nlohmann::json& saved);
+    // Reads a save-data object key by key (a JsonReader): completedLevels and allObjectives must be
+    // lists; entries, records and flags that cannot be read are dropped, numeric strings and "true" /
+    // "false" converted, each told in `notes`. None when the keys are missing.
+    static std::optional<nlohmann::json> readSaveData(const nlohmann::json& raw,
+                                                      std::vector<std::string>& notes);
+    // Done objectives, completed rooms and levels of a read save-data object.
+    static long long progressOf(const nlohmann::json& saved);
 
     // Back to the values of a fresh process (tests).
     static void resetShared();

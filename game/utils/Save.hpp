@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,8 +12,12 @@ namespace game {
 // Whole-file access to the storage folder (Util::runtime().storageFolder). Text files are UTF-16
 // little-endian with a byte-order mark. Every write goes to a temporary file in the same folder,
 // is fsynced and renamed over the target, so a crash leaves either the old or the new file whole.
+// Files are private to the player (0600). No call throws: failures are logged and returned.
 class Save {
   public:
+    // A JSON file of the storage folder larger than this is refused unread (bytes).
+    static constexpr std::size_t MAX_JSON_BYTES = 1 << 20;
+
     static std::filesystem::path folder();
     static std::filesystem::path pathOf(std::string_view fileName);
 
@@ -21,16 +26,27 @@ class Save {
     static bool saveString(std::string_view text, std::string_view fileName);
     // The whole file as text, or none (logged) when it does not exist.
     static std::optional<std::string> readString(std::string_view fileName);
-    // Sets one key of a JSON object file and writes it back pretty-printed (indent 4), keeping every
-    // other key. Throws "SAVE ::: File not found:<name>" when the file is missing or empty, and the
-    // parse error when it is not JSON; nothing is written then.
+    // A JSON file of at most MAX_JSON_BYTES, parsed; none with the reason ("missing", "empty", "not a
+    // file", "larger than 1 MiB", "not valid JSON") otherwise.
+    static std::optional<nlohmann::json> readJson(std::string_view fileName, std::string* reason = nullptr);
+    // Sets keys of a JSON object file and writes it back pretty-printed (indent 4), keeping every
+    // other key. A file that cannot be read is rebuilt from "<name>.lastgood" when that reads (the bad
+    // one kept aside); otherwise it logs "SAVE ::: File not found:<name>" (missing or empty) or why
+    // the file is unusable, writes nothing and returns false. Keys that failed to be written are
+    // kept and written with the next call for the same file, until one succeeds.
     static bool saveValue(std::string_view key, const nlohmann::json& value, std::string_view fileName);
+    static bool saveValues(const nlohmann::json& keys, std::string_view fileName);
     static bool isFileSaved(std::string_view path);
     static bool saveFile(std::string_view bytes, std::string_view fileName);
 
     // Moves an unreadable file out of the way under a new name ("<name>.unreadable-<n>", the first
     // free n) and returns that name; never deletes anything.
     static std::optional<std::string> keepAside(std::string_view fileName);
+
+    // The keys of a file whose write has not landed yet, as an object (empty when none).
+    static nlohmann::json pending(std::string_view fileName);
+    // Forgets keys still waiting for a write (tests: a fresh process).
+    static void forgetPending();
 };
 
 }  // namespace game

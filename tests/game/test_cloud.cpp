@@ -105,12 +105,17 @@ TEST_F(CloudTest, NoAnswerLeavesTheLocalFile) {
 }
 
 TEST_F(CloudTest, CorruptCopyIsRefusedAndShowsTheFailureIcon) {
-    const std::vector<std::string> corrupt = {"",
-                                              "not json",
-                                              "[]",
-                                              "{\"completedLevels\": \"level1\", \"allObjectives\": []}",
-                                              "{\"completedLevels\": [], \"allObjectives\": [{\"name\": 1}]}",
-                                              "{\"allObjectives\": []}"};
+    const std::vector<std::string> corrupt = {
+        "",
+        "not json",
+        "[]",
+        "{\"completedLevels\": \"level1\", \"allObjectives\": []}",
+        "{\"completedLevels\": [], \"allObjectives\": [{\"name\": 1}]}",
+        "{\"allObjectives\": []}",
+        "{\"completedLevels\": [], \"allObjectives\": [{\"name\": "
+        "\"get_trophy\", \"levelName\": \"level1\", \"status\": 1e10}]}",
+        "{\"completedLevels\": [], \"allObjectives\": [], \"pad\": \"" +
+            std::string(game::Save::MAX_JSON_BYTES, 'x') + "\"}"};
     for (const std::string& text : corrupt) {
         SCOPED_TRACE(text);
         sync.reset();

@@ -128,10 +128,13 @@ TEST_F(ObjectivesTest, RoomsAndLevelsAreRecordedOnce) {
     EXPECT_EQ(model().ongoingSection(), 7);
 }
 
-TEST_F(ObjectivesTest, WritesBeforeTheFileExistsFail) {
+TEST_F(ObjectivesTest, WritesBeforeTheFileExistsFailWithoutThrowing) {
     fs::remove(Save::pathOf("saveData.json"));
-    EXPECT_THROW(model().updateObjective("get_trophy", "level1", 1), std::runtime_error);
-    EXPECT_THROW(model().onRoomComplete("level1_room1"), std::runtime_error);
+    EXPECT_NO_THROW(model().updateObjective("get_trophy", "level1", 1));
+    EXPECT_NO_THROW(model().onRoomComplete("level1_room1"));
+    EXPECT_TRUE(logged("SAVE ::: File not found:saveData.json"));
+    EXPECT_FALSE(Save::isFileSaved("saveData.json"));
+    EXPECT_EQ(model().getObjective("get_trophy", "level1")->status, 1);  // memory stays the truth
 }
 
 // ---- the save-data file at start -------------------------------------------------------------
@@ -311,8 +314,7 @@ TEST_F(CoreTest, ApplyStepSetsMutesAndVote) {
 
 TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
     const char* broken[] = {"{\"allObjectives\": [", "{\"completedLevels\": []}",
-                            "{\"allObjectives\": [], \"completedLevels\": 3}", "[1,2,3]",
-                            "{\"allObjectives\": [{\"name\": 1}], \"completedLevels\": []}"};
+                            "{\"allObjectives\": [], \"completedLevels\": 3}", "[1,2,3]"};
     for (const char* text : broken) {
         RootShared::resetShared();
         ObjectiveManager::resetInstance();

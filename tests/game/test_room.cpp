@@ -120,6 +120,22 @@ TEST_F(RoomBaseTest, RequestsAndWhatTheyRecord) {
     }
 }
 
+TEST_F(RoomBaseTest, ASaveThatCannotBeWrittenNeverStopsTheStory) {
+    // A folder where the save file should be: every write fails, none throws out of the room.
+    std::filesystem::remove(game::Save::pathOf("saveData.json"));
+    std::filesystem::create_directories(game::Save::pathOf("saveData.json"));
+    auto room = makeRoom(json::array(), "level1_room4");
+    std::vector<std::string> own;
+    for (const char* type : {"requestNextRoom", "levelComplete", "requestScene"})
+        room->addEventListener(type, [&](eng::core::Event& e) { own.push_back(e.type()); });
+    EXPECT_NO_THROW(room->objectiveDone("get_trophy"));
+    EXPECT_NO_THROW(room->requestNextRoom());
+    EXPECT_NO_THROW(room->onCompleteLevel());
+    EXPECT_EQ(own, (std::vector<std::string>{"requestNextRoom", "levelComplete", "requestScene"}));
+    EXPECT_TRUE(completed("level1_room4"));
+    EXPECT_TRUE(logged("SAVE ::: saveData.json is unreadable (not a file), not written"));
+}
+
 TEST_F(RoomBaseTest, HintSearchRules) {
     json hidden = node("hiddenBox");
     hidden["visible"] = false;

@@ -38,21 +38,20 @@ TEST_F(CoreTest, SaveValueFailsOnMissingEmptyOrBrokenFiles) {
         const char* content;  // none: no file
         const char* error;
     };
-    const Case cases[] = {{nullptr, "SAVE ::: File not found:systemData.json"},
-                          {"", "SAVE ::: File not found:systemData.json"},
-                          {"{not json", "parse"},
-                          {"[1, 2]", "SAVE ::: not a JSON object:systemData.json"}};
+    const Case cases[] = {
+        {nullptr, "SAVE ::: File not found:systemData.json"},
+        {"", "SAVE ::: File not found:systemData.json"},
+        {"{not json", "SAVE ::: systemData.json is unreadable (not valid JSON), not written"},
+        {"[1, 2]", "SAVE ::: systemData.json is unreadable (not a JSON object), not written"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(no file)");
         fs::remove(Save::pathOf("systemData.json"));
+        logs.clear();
         if (c.content) {
             ASSERT_TRUE(Save::saveString(c.content, "systemData.json"));
         }
-        try {
-            Save::saveValue("graphicQuality", {1}, "systemData.json");
-            ADD_FAILURE() << "no error for " << (c.content ? c.content : "(no file)");
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-        }
+        EXPECT_FALSE(Save::saveValue("graphicQuality", {1}, "systemData.json"));  // never a throw
+        EXPECT_TRUE(logged(c.error));
         // Nothing written: the file is as it was.
         EXPECT_EQ(Save::isFileSaved("systemData.json"), c.content != nullptr);
         if (c.content) {
@@ -79,7 +78,11 @@ TEST_F(CoreTest, WriteFailureIsReportedAndLeavesTheOldFile) {
 }
 
 TEST_F(CoreTest, UnreadableFilesAreKeptAsideAndTheLastGoodCopyUsed) {
-    auto valid = [](const nlohmann::json& v) { return v.is_object() && v.contains("k"); };
+    JsonReader valid = [](const nlohmann::json& v,
+                          std::vector<std::string>&) -> std::optional<nlohmann::json> {
+        if (v.is_object() && v.contains("k")) return v;
+        return std::nullopt;
+    };
     // A good read leaves a last good copy.
     ASSERT_TRUE(Save::saveString(R"({"k":1})", "systemData.json"));
     EXPECT_EQ(readJsonKeepingGood("systemData.json", valid).outcome, ReadOutcome::Good);
@@ -118,7 +121,12 @@ TEST_F(CoreTest, GraphicQualityOfSystemData) {
         {"{\"graphicQuality\":[]}", {1}, nullptr},                       // an empty list reads as [1]
         {"{\"other\":true}", {1}, nullptr},                              // so does a missing key
         {"{\"graphicQuality\":", {1, 2}, "{\"graphicQuality\":[1,2]}"},  // unreadable, no good copy
-        {"{\"graphicQuality\":\"high\"}", {1, 2}, "{\"graphicQuality\":[1,2]}"},  // wrong type
+        {"{\"graphicQuality\":\"high\"}", {1, 2}, nullptr},              // wrong type: the default
+        {"{\"graphicQuality\":[1000]}", {1, 2}, nullptr},                // no shipped scale: the default
+        {"{\"graphicQuality\":[4294967297]}", {1, 2}, nullptr},          // would wrap to 1 as an int
+        {"{\"graphicQuality\":[2, 3, -1]}", {2}, nullptr},
+        {"{\"graphicQuality\":[\"1\", 2.0]}", {1, 2}, nullptr},  // converts without doubt
+        {"{\"graphicQuality\":[1.5, true, null]}", {1, 2}, nullptr},
     };
     for (const Case& c : cases) {
         for (const auto& e : fs::directory_iterator(Save::folder())) fs::remove(e.path());
@@ -136,8 +144,10 @@ TEST_F(CoreTest, StaleTemporariesOfAKilledWriterGo) {
     ASSERT_TRUE(Save::saveString("{\"k\":1}", "systemData.json"));
     ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf(".systemData.json.Ab12Cd"), "half"));
     ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf(".systemData.json.keep-me"), "not ours"));
-    readJsonKeepingGood("systemData.json", [](const nlohmann::json&) { return true; });
+    ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf(".systemData.json.lastgood.Ef34Gh"), "half"));
+    readJsonKeepingGood("systemData.json", readSystemData);
     EXPECT_FALSE(fs::exists(Save::pathOf(".systemData.json.Ab12Cd")));
+    EXPECT_FALSE(fs::exists(Save::pathOf(".systemData.json.lastgood.Ef34Gh")));
     EXPECT_TRUE(fs::exists(Save::pathOf(".systemData.json.keep-me")));
 }
 

@@ -105,7 +105,7 @@ void ObjectiveManager::updateObjective(std::string_view name, std::string_view l
     }
     eng::core::log("OBJECTIVE MANAGER ::: objective " + std::string(name) + " " + std::string(levelName) +
                    " " + std::to_string(newStatus));
-    Save::saveValue("allObjectives", objectivesAsJson(), SAVE_FILE);
+    saveProgress();
 }
 
 Objective* ObjectiveManager::getObjective(std::string_view name, std::string_view levelName) {
@@ -127,17 +127,27 @@ double ObjectiveManager::getLevelRatio(std::string_view levelName) const {
 void ObjectiveManager::onRoomComplete(std::string_view roomName) {
     if (contains(_completedRooms, roomName)) return;
     _completedRooms.emplace_back(roomName);
-    Save::saveValue("completedRooms", _completedRooms, SAVE_FILE);
+    if (!saveProgress()) return;  // the cloud gets the file once it holds the room
     // Read back after the write, so the cloud copy holds the new room.
     const std::optional<std::string> text = Save::readString(SAVE_FILE);
-    GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, text.value_or(""));
+    if (text && !text->empty())
+        GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, *text);
 }
 
 void ObjectiveManager::onLevelComplete(std::string_view levelName) {
     if (contains(_completedLevels, levelName)) return;
     _completedLevels.emplace_back(levelName);
     updateOngoingSection();
-    Save::saveValue("completedLevels", _completedLevels, SAVE_FILE);
+    saveProgress();
+}
+
+bool ObjectiveManager::saveProgress() const {
+    // All of it each time: after a failed write the next one carries everything since, and a file
+    // rebuilt from its last good copy gets the whole progress back.
+    return Save::saveValues({{"allObjectives", objectivesAsJson()},
+                             {"completedRooms", _completedRooms},
+                             {"completedLevels", _completedLevels}},
+                            SAVE_FILE);
 }
 
 bool ObjectiveManager::isLevelCompleted(std::string_view levelName) const {

@@ -56,6 +56,9 @@ class ObjectiveManager {
 
   private:
     void updateOngoingSection();
+    // Writes the three progress keys; false (logged) when the write failed. Never throws: the model
+    // stays the truth and the next write carries it.
+    bool saveProgress() const;
     std::vector<Objective> _allObjectives;
     std::vector<std::string> _completedLevels;
     std::vector<std::string> _completedRooms;
