@@ -21,6 +21,19 @@ const char* const kTextureKeys[] = {"textureName",      "textureName1", "texture
                                     "coverTextureName", "bgName",       "maskName",     "movingTexture",
                                     "directionTexture", "bodyTexture",  "shadowTexture"};
 
+// What classes look up by a fixed name, beside their params.
+struct FixedNames {
+    const char* className;
+    std::vector<std::string> textures, prefixes;
+};
+const FixedNames kFixedNames[] = {
+    {"obj.GameBrickWindow", {"brick0000"}, {}},
+    {"obj.GameBreakableWindow", {"window0000"}, {"crack_on_window"}},
+    {"obj.GameJoystick", {"joystick_bg0000", "joystick_handle0000"}, {}},
+    {"obj.GameMap", {"map_dot0000", "map_line0000", "arrrow_icon0000"}, {}},
+    {"obj.GameCarTemplate", {"light_of_street_light0000"}, {}},
+};
+
 struct Needs {
     std::set<std::string> textures, prefixes, localeKeys;
     std::set<std::pair<std::string, std::string>> armatures;  // skeleton name, armature ("" = the first)
@@ -52,6 +65,11 @@ void walk(const json& nodes, const std::string& where, Needs& needs, std::vector
         for (const char* key : kTextureKeys)
             if (p.contains(key) && p[key].is_string()) needs.textures.insert(p[key].get<std::string>());
         if (p.contains("prefix")) needs.prefixes.insert(p.value("prefix", ""));
+        for (const FixedNames& f : kFixedNames) {
+            if (cls != f.className) continue;
+            needs.textures.insert(f.textures.begin(), f.textures.end());
+            needs.prefixes.insert(f.prefixes.begin(), f.prefixes.end());
+        }
         if (cls == "obj.GameDBAnimation" || cls == "obj.GameSimpleInteractive")
             needs.armatures.insert({p.value("name", ""), p.value("armature", "")});
     }

@@ -10,16 +10,21 @@
 #include "engine/testing/testing.hpp"
 #include "game/core/Root.hpp"
 #include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/etc/RainParticleSystem.hpp"
+#include "game/levels/etc/StreetObjectManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
+#include "game/obj/GameCar.hpp"
+#include "game/obj/GameMap.hpp"
 #include "game/scenes/Level.hpp"
+#include "game/utils/MyEvent.hpp"
 
 namespace {
 
 using eng::testing::CommandContext;
 using eng::testing::DriverError;
 
-// -- the test level: three rooms of stand-in content (content/levelJsons/leveltest_room*.json)
+// -- the test level: four rooms of stand-in content (content/levelJsons/leveltest_room*.json)
 
 // Room 1: "door" goes on to room 2 (completing this one), "box/key" marks level1's "tap_knife_picture".
 struct TestRoom1 : game::Room {
@@ -42,8 +47,8 @@ struct TestRoom2 : game::Room {
                                               [this](eng::core::Event&) { requestRoom(3, false); });
     }
 };
-// Room 3: the last; only its "cheat" quad ends the chapter. A pulsing tap marker "tapSpot" goes back to
-// room 2, as chapter rooms mark the spot to tap.
+// Room 3: only its "cheat" quad ends the chapter. A pulsing tap marker "tapSpot" goes back to room 2, as
+// chapter rooms mark the spot to tap; "next" asks for room 4 without completing this one.
 struct TestRoom3 : game::Room {
     using Room::Room;
     void init() override {
@@ -54,13 +59,81 @@ struct TestRoom3 : game::Room {
         addChild(spot);
         spot->heartbeat();
         spot->addEventListener("triggered", [this](eng::core::Event&) { requestPrevRoom(); });
+        layoutObject("next").addEventListener("triggered",
+                                              [this](eng::core::Event&) { requestRoom(4, false); });
     }
+};
+// Room 4: the frame-driven objects. "bricks" shows "bricksDone" when bricked up, "window" breaks on its
+// third tap, the "joystick" walks the "map" ("mapDone" at its goal), rain falls over everything with
+// splashes at the bottom, and traffic drives down the "road" from the start ("crashed" at the first hit).
+struct TestRoom4 : game::Room {
+    using Room::Room;
+    void init() override {
+        Room::init();
+        layoutObject("bricks").addEventListener(
+            "complete", [this](eng::core::Event&) { layoutObject("bricksDone").setVisible(true); });
+        auto& map = layoutObjectAs<game::GameMap>("map");
+        auto& stick = layoutObject("joystick");
+        stick.addEventListener(game::MyEvent::START_TOUCH,
+                               [&map](eng::core::Event&) { map.setIsIdle(false); });
+        stick.addEventListener(game::MyEvent::END_TOUCH, [&map](eng::core::Event&) { map.setIsIdle(true); });
+        stick.addEventListener("change", [&map](eng::core::Event& e) { map.setAngle(e.data()["angle"]); });
+
+        auto weather = container("weather");
+        _rain = std::make_unique<game::RainParticleSystem>(weather);
+        _rain->init(40);
+        _drops = std::make_unique<game::DropParticleSystem>(weather);
+        _drops->setBounds(720, 768, 0, 480);
+        _drops->setAppearGap(4);
+
+        _hero = std::make_shared<game::GameCar>(layoutObjectAs<game::GameCarTemplate>("rerav_car"), 0);
+        auto road = container("road");
+        road->addChild(_hero);
+        _traffic = std::make_shared<game::StreetObjectManager>(road, _width, _height, _hero);
+        _hero->setPosition(_traffic->getSlotX(1), 640);
+        _traffic->setTemplates({std::dynamic_pointer_cast<game::GameCarTemplate>(
+            layoutObject("car_template1").sharedFromThis())});
+        _crash =
+            _traffic->addEventListener(game::StreetObjectManager::CAR_ACCIDENT, [this](eng::core::Event& e) {
+                _traffic->removeEventListener(_crash);
+                const auto& car = static_cast<game::CarAccidentEvent&>(e).car();
+                _hero->speed = car->speed = 2 * car->speed;
+                layoutObject("crashed").setVisible(true);
+            });
+        _traffic->kickOff();
+
+        _frame = addEnterFrameListener([this, &map](eng::display::EnterFrameEvent&) {
+            map.update();
+            if (map.hasReachedDestination()) layoutObject("mapDone").setVisible(true);
+            _rain->update();
+            _drops->update();
+            _traffic->update();
+            _hero->update();
+        });
+    }
+    void destroy() override {
+        Room::destroy();
+        removeEventListener(_frame);
+        _rain->destroy();
+        _drops->destroy();
+    }
+
+  private:
+    std::shared_ptr<eng::display::DisplayObjectContainer> container(std::string_view name) {
+        return std::dynamic_pointer_cast<eng::display::DisplayObjectContainer>(
+            layoutObject(name).sharedFromThis());
+    }
+    std::unique_ptr<game::RainParticleSystem> _rain;
+    std::unique_ptr<game::DropParticleSystem> _drops;
+    std::shared_ptr<game::GameCar> _hero;
+    std::shared_ptr<game::StreetObjectManager> _traffic;
+    eng::core::ListenerId _frame = 0, _crash = 0;
 };
 
 const bool registered = [] {
     game::Level::registerLevel("leveltest",
                                {game::Level::roomClass<TestRoom1>(), game::Level::roomClass<TestRoom2>(),
-                                game::Level::roomClass<TestRoom3>()});
+                                game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>()});
     return true;
 }();
 
