@@ -134,6 +134,9 @@ class Runtime : public EventDispatcher {
     // Sends "activate" / "deactivate" when the flag changes.
     void setActive(bool active);
 
+    // Timers started and not yet stopped or done (a room's leak check reads it).
+    std::size_t runningTimers() const { return _timers.size(); }
+
     // A fresh clock, no timers, the given seed, active.
     void reset(std::uint64_t seed = 0x5eed);
 

@@ -1,8 +1,12 @@
 #include "game/levels/room/Room.hpp"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/image/image.hpp"
+#include "engine/particles/particles.hpp"
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
@@ -87,6 +91,116 @@ void Room::destroy() {
         removeChild(child.get(), true);
     }
     _hintSpots.clear();
+    releaseOwned();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the room starts
+
+void Room::remember(const void* key, std::function<void()> releaser) {
+    _owned.push_back({key, 0, std::move(releaser)});
+}
+
+void Room::release(const void* owned) {
+    if (!owned) return;
+    const auto it =
+        std::find_if(_owned.begin(), _owned.end(), [owned](const Owned& o) { return o.key == owned; });
+    if (it == _owned.end()) return;
+    auto releaser = std::move(it->release);
+    _owned.erase(it);
+    releaser();
+}
+
+void Room::releaseOwned() {
+    // A releaser may release something else itself; take one at a time.
+    while (!_owned.empty()) {
+        auto releaser = std::move(_owned.back().release);
+        _owned.pop_back();
+        releaser();
+    }
+}
+
+eng::core::ListenerId Room::once(eng::core::EventDispatcher& target, std::string type,
+                                 std::function<void(eng::core::Event&)> fn) {
+    auto id = std::make_shared<eng::core::ListenerId>(0);
+    *id = target.addEventListener(std::move(type), [id, fn = std::move(fn)](eng::core::Event& e) {
+        e.currentTarget()->removeEventListener(*id);
+        fn(e);
+    });
+    return *id;
+}
+
+std::shared_ptr<eng::core::Timer> Room::addTimer(double delayMs, int repeatCount,
+                                                 std::function<void()> onTick,
+                                                 std::function<void()> onComplete) {
+    auto timer = eng::core::Timer::create(delayMs, repeatCount);
+    if (onTick) timer->onTick(std::move(onTick));
+    if (onComplete) timer->onComplete(std::move(onComplete));
+    remember(timer.get(), [timer] {
+        timer->stop();
+        timer->removeAllEventListeners();
+    });
+    return timer;
+}
+
+void Room::removeTimer(const std::shared_ptr<eng::core::Timer>& timer) {
+    release(timer.get());
+}
+
+eng::core::ListenerId Room::addFrameHandler(std::function<void(double)> fn) {
+    const auto id =
+        addEnterFrameListener([fn = std::move(fn)](eng::display::EnterFrameEvent& e) { fn(e.passedTime()); });
+    _owned.push_back({nullptr, id, [this, id] { removeEventListener(id); }});
+    return id;
+}
+
+bool Room::removeFrameHandler(eng::core::ListenerId id) {
+    const auto it =
+        std::find_if(_owned.begin(), _owned.end(), [id](const Owned& o) { return o.frame == id; });
+    if (it != _owned.end()) _owned.erase(it);
+    return removeEventListener(id);
+}
+
+std::shared_ptr<eng::particles::ParticleSystem> Room::own(
+    std::shared_ptr<eng::particles::ParticleSystem> system) {
+    if (!system) return system;
+    remember(system.get(), [system] {
+        system->stop(true);
+        tw::juggler().remove(system.get());
+        system->removeFromParent();
+    });
+    return system;
+}
+
+void Room::playLoop(const std::string& id, LoopParams params) {
+    if (!params.guard || !_soundModerator->soundIsPlaying(id))
+        _soundModerator->playAudio(id, params.volume, eng::audio::kForever);
+    adoptLoop(id, params.end);
+}
+
+void Room::adoptLoop(const std::string& id, LoopEnd end) {
+    if (end == LoopEnd::RunOn) return;
+    remember(nullptr, [this, id, end] {
+        if (!_soundModerator->soundIsPlaying(id)) return;
+        if (end == LoopEnd::Stop)
+            _soundModerator->stopAudio(id);
+        else
+            _soundModerator->tweenVolume(id, 0, 2);
+    });
+}
+
+std::string Room::className(const std::type_info& type) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void Room::throwWrongClass(std::string_view nameOrPath, const std::string& what) const {
+    throw std::runtime_error(_roomName + " ::: layout object " + std::string(nameOrPath) + " is not a " +
+                             what);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -6,11 +6,17 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
 #include "engine/tween/tween.hpp"
+
+namespace eng::particles {
+class ParticleSystem;
+}
 
 namespace game {
 
@@ -25,6 +31,18 @@ struct TweenToTargetParams {
     std::string transition = "linear";
     int repetition = 1;  // 0: without end
     bool useAlpha = false;
+};
+
+// How a sound loop of a room ends when the room is destroyed.
+enum class LoopEnd {
+    Stop,     // stopped, when it plays
+    FadeOut,  // faded to 0 over 2 s when it plays (the fade runs over the next room's start)
+    RunOn,    // left playing for the next room, which adopts it
+};
+struct LoopParams {
+    double volume = 1;
+    bool guard = false;  // start only when the id is not already playing (inherited from the room before)
+    LoopEnd end = LoopEnd::Stop;
 };
 
 // The base of every chapter room: one screen of a chapter, built from its layout file. Level constructs it
@@ -78,15 +96,61 @@ class Room : public eng::display::Sprite {
     DisplayObject* findLayoutObject(std::string_view nameOrPath) const;
     // As find, but a missing object throws "<room> ::: layout object not found: <name>".
     DisplayObject& layoutObject(std::string_view nameOrPath) const;
-    // Also checks the class: "<room> ::: layout object <name> is not a <what>".
+    // Also checks the class: "<room> ::: layout object <name> is not a <class>" (the class's own name unless
+    // what says otherwise).
     template <class T>
-    T& layoutObjectAs(std::string_view nameOrPath, std::string_view what = "the expected class") const {
-        auto* o = dynamic_cast<T*>(&layoutObject(nameOrPath));
-        if (!o)
-            throw std::runtime_error(_roomName + " ::: layout object " + std::string(nameOrPath) +
-                                     " is not a " + std::string(what));
-        return *o;
+    T& layoutObjectAs(std::string_view nameOrPath, std::string_view what = {}) const {
+        return *lookup<T>(nameOrPath, what);
     }
+    // The checked lookup as the shared pointer that tweenToTarget, the talk engines and the juggler take.
+    // Never null. Rooms look their objects up once, in init.
+    template <class T = DisplayObject>
+    std::shared_ptr<T> lookup(std::string_view nameOrPath, std::string_view what = {}) const {
+        auto object = layoutObject(nameOrPath).sharedFromThis();
+        auto typed = std::dynamic_pointer_cast<T>(object);
+        if (!typed) throwWrongClass(nameOrPath, what.empty() ? className(typeid(T)) : std::string(what));
+        return typed;
+    }
+    // "game::GameImage" -> "GameImage".
+    static std::string className(const std::type_info& type);
+
+    // -- one-shot listeners: the step drops its own listener before it acts, so it cannot run twice.
+    eng::core::ListenerId once(eng::core::EventDispatcher& target, std::string type,
+                               std::function<void(eng::core::Event&)> fn);
+
+    // -- what the room starts. The base destroy() releases all of it, latest first, so a room's own
+    // destroy() only says what its script does beyond that. Anything may be released earlier by hand.
+
+    // A runtime timer, not yet started; onTick at every tick, onComplete after the last. Released: stopped,
+    // its listeners removed.
+    std::shared_ptr<eng::core::Timer> addTimer(double delayMs, int repeatCount, std::function<void()> onTick,
+                                               std::function<void()> onComplete = {});
+    void removeTimer(const std::shared_ptr<eng::core::Timer>& timer);
+    // A per-frame handler on the room, given the seconds since the last frame.
+    eng::core::ListenerId addFrameHandler(std::function<void(double passedTime)> fn);
+    // False when it was already gone (a handler may remove itself).
+    bool removeFrameHandler(eng::core::ListenerId id);
+    // A particle system of the room. Released: stopped with clearing, off the tween scheduler and the
+    // display.
+    std::shared_ptr<eng::particles::ParticleSystem> own(
+        std::shared_ptr<eng::particles::ParticleSystem> system);
+    // Anything with an idempotent destroy(): talk and chat engines, chat lists, text boxes, maps, rain.
+    // Released: destroy() called, then the room lets it go.
+    template <class T>
+    requires requires(T& t) { t.destroy(); }
+    std::shared_ptr<T> own(std::shared_ptr<T> thing) {
+        if (thing) remember(thing.get(), [thing] { thing->destroy(); });
+        return thing;
+    }
+    // Releases one owned object now (nothing when the room does not hold it).
+    void release(const void* owned);
+
+    // An ambient loop: plays until stopped.
+    void playLoop(const std::string& id, LoopParams params = {});
+    // A loop started by an earlier room that this room ends (or, with RunOn, stops looking after).
+    void adoptLoop(const std::string& id, LoopEnd end = LoopEnd::Stop);
+    // Owned things not yet released (tests; the idioms' checks).
+    std::size_t ownedCount() const { return _owned.size(); }
 
     const std::string& roomName() const { return _roomName; }
     const std::string& levelName() const { return _levelName; }
@@ -107,6 +171,9 @@ class Room : public eng::display::Sprite {
     std::string _levelName;
 
   private:
+    void remember(const void* key, std::function<void()> releaser);
+    [[noreturn]] void throwWrongClass(std::string_view nameOrPath, const std::string& what) const;
+    void releaseOwned();
     void armCheat();
     void collectHintTargets(std::vector<DisplayObject*>& out);
     bool testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out);
@@ -119,6 +186,12 @@ class Room : public eng::display::Sprite {
     int _cheatCounter = 0;
     std::vector<std::shared_ptr<HintSpot>> _hintSpots;
     std::unordered_set<const DisplayObject*> _hintListened;
+    struct Owned {
+        const void* key;              // what release() finds it by; null for loops
+        eng::core::ListenerId frame;  // a frame handler's handle, else 0
+        std::function<void()> release;
+    };
+    std::vector<Owned> _owned;
 };
 
 }  // namespace game
