@@ -12,6 +12,7 @@
 #include "game/core/Main.hpp"
 #include "game/levels/dialogue/DialogueAssets.hpp"
 #include "game/managers/ReviewManager.hpp"
+#include "game/utils/Offscreen.hpp"
 #include "game/utils/Util.hpp"
 
 namespace {
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         eng::app::Application app(params);
         app.setRenderer(host.renderer());
         game::dialogueAssets().renderer = host.renderer();  // talk balloons flatten their shafts with it
+        game::offscreenRendererSlot() = host.renderer();    // photos are drawn off screen with it
         game::Main main(game::hostOf(app));
         return app.run(host);
     } catch (const std::exception& e) {

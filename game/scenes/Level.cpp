@@ -88,11 +88,6 @@ void Level::resetRegistry() {
     extraRows().clear();
 }
 
-Level::Parts& Level::parts() {
-    static Parts p;
-    return p;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Opening and ending
 
@@ -127,6 +122,7 @@ void Level::init(double width, double height, const nlohmann::json& data) {
     for (const std::string& room : ObjectiveManager::getInstance().completedRooms())
         if (room.substr(0, room.find('_')) == _levelName) _arrowsVisible = true;
     _controls = std::make_unique<LevelControls>(*this);
+    _capture = std::make_unique<LevelCapture>(*this);
     addRoom(1);
     if (_leaving) return;  // the first room failed and the scene is going home
     eng::services::Analytics::instance().addProgressionEvent(eng::services::ProgressionStatus::Start,
@@ -145,8 +141,9 @@ void Level::makeFadeQuad() {
 void Level::destroy() {
     if (!_opened) return;
     _opened = false;
-    if (parts().saveCapture) parts().saveCapture(*this);
+    if (_capture) _capture->saveCapture();
     if (_currentRoom) _currentRoom->destroy();
+    _capture.reset();
     _controls.reset();
     if (_currentRoom) destroyTree(*_currentRoom, RoomKit::current());
     if (_fadeQuad) _fadeQuad->removeFromParent(true);
@@ -199,11 +196,11 @@ void Level::wireRoom(int roomNumber) {
         room.addEventListener(MyEvent::ROOM_INITIALIZED, [this](eng::core::Event&) { onRoomInitialized(); });
     _roomListeners.push_back(_initializedListener);
     _roomListeners.push_back(room.addEventListener(MyEvent::PASS_DATA, [this](eng::core::Event& e) {
-        if (parts().passData) parts().passData(*this, e.data());
+        if (_capture) _capture->onReceiveDataFromRoom(e.data());
     }));
     _currentRoomNum = roomNumber;
     checkNavigationButtons();
-    if (parts().checkCaptureAssets) parts().checkCaptureAssets(*this);
+    if (_capture) _capture->checkCaptureAssets();
     if (_controls) _controls->checkHUD();
     if (_forwardEnabled || _backEnabled) setArrowsVisible(true);
     room.init();
@@ -341,6 +338,33 @@ void Level::onArrowTapped(bool forward) {
     if (!_currentRoom || !(forward ? _forwardEnabled : _backEnabled)) return;
     _currentRoom->dispatchEventWith(MyEvent::REQUEST_ROOM, false,
                                     {{"roomNumber", _currentRoomNum + (forward ? 1 : -1)}});
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the photo capture asks of the scene
+
+void Level::showMenu(bool shown) {
+    if (_controls) _controls->vMenu().setVisible(shown);
+}
+
+void Level::showArrowsAndHint(bool shown) {
+    if (!_controls) return;
+    if (shown) {
+        if (_forwardEnabled || _backEnabled) setArrowsVisible(true);
+        _controls->checkArrows();
+    } else {
+        _controls->forwardBtn().setVisible(false);
+        _controls->backwardBtn().setVisible(false);
+    }
+    _controls->hintButton().setVisible(shown);
+}
+
+void Level::proceedCapture() {
+    if (_currentRoom) _currentRoom->proceedCapture();
+}
+
+void Level::tookCapture() {
+    if (_currentRoom) _currentRoom->tookCapture();
 }
 
 }  // namespace game

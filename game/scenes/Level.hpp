@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/display.hpp"
+#include "game/levels/etc/LevelCapture.hpp"
 #include "game/obj/menu/LevelControls.hpp"
 #include "game/scenes/Scene.hpp"
 
@@ -19,7 +20,7 @@ class Room;
 // The scene that plays one chapter: builds its rooms one at a time from the level registry, shows each
 // under the in-level controls and swaps them behind a 0.5 s black fade. Requests that arrive while a change
 // runs, or after the scene has asked for another scene, are ignored.
-class Level : public Scene, public LevelControlsHost {
+class Level : public Scene, public LevelControlsHost, public LevelCaptureHost {
   public:
     using RoomClass =
         std::function<std::shared_ptr<Room>(double width, double height, const std::string& roomName)>;
@@ -45,14 +46,6 @@ class Level : public Scene, public LevelControlsHost {
     static inline double captureBtnX = 0;
     static inline double captureBtnY = 0;
 
-    // What the photo capture plugs in; each may be left empty.
-    struct Parts {
-        std::function<void(Level&)> checkCaptureAssets;  // at every room build: leave capture mode
-        std::function<void(Level&, const nlohmann::json&)> passData;  // a room's "passData"
-        std::function<void(Level&)> saveCapture;                      // first step of destroy
-    };
-    static Parts& parts();
-
     Level();
     ~Level() override;
 
@@ -71,7 +64,7 @@ class Level : public Scene, public LevelControlsHost {
 
     // The number of the room on show, 0 before the first room is built.
     int currentRoomNumber() const { return _currentRoom ? _currentRoomNum : 0; }
-    const std::string& levelName() const { return _levelName; }
+    const std::string& levelName() const override { return _levelName; }
     Room* currentRoom() const override { return _currentRoom.get(); }
     int currentRoomNum() const { return _currentRoomNum; }
     int previouslyVisitedRoomNum() const { return _previouslyVisitedRoomNum; }
@@ -85,6 +78,8 @@ class Level : public Scene, public LevelControlsHost {
     void setArrowsVisible(bool visible) override;
     // The in-level controls, null before init and after destroy.
     LevelControls* controls() const { return _controls.get(); }
+    // The photo capture, null before init and after destroy.
+    LevelCapture* capture() const { return _capture.get(); }
     // Changes ignored so far (a room that asks twice, a tap during the fade to black or the build).
     int ignoredRequests() const { return _ignoredRequests; }
 
@@ -97,6 +92,12 @@ class Level : public Scene, public LevelControlsHost {
         captureBtnX = x;
         captureBtnY = y;
     }
+    eng::display::DisplayObjectContainer& captureScene() override { return *this; }
+    eng::core::Point captureButtonPlace() const override { return {captureBtnX, captureBtnY}; }
+    void showMenu(bool shown) override;
+    void showArrowsAndHint(bool shown) override;
+    void proceedCapture() override;
+    void tookCapture() override;
 
   private:
     void makeFadeQuad();
@@ -124,6 +125,7 @@ class Level : public Scene, public LevelControlsHost {
     int _ignoredRequests = 0;
     std::shared_ptr<eng::display::Quad> _fadeQuad;
     std::unique_ptr<LevelControls> _controls;
+    std::unique_ptr<LevelCapture> _capture;
     std::vector<eng::core::ListenerId> _roomListeners;
     eng::core::ListenerId _initializedListener = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
