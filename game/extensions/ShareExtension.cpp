@@ -21,9 +21,9 @@ void ShareExtension::use(std::shared_ptr<ShareExtension> extension) {
     slot() = std::move(extension);
 }
 
-void ShareExtension::answerLater(const char* outcome, std::string detail) {
+void ShareExtension::answerLater(const char* outcome, std::string detail, double delayMs) {
     std::weak_ptr<ShareExtension> self = std::static_pointer_cast<ShareExtension>(shared_from_this());
-    eng::core::runtime().setTimeout(0, [self, outcome, detail = std::move(detail)] {
+    eng::core::runtime().setTimeout(delayMs, [self, outcome, detail = std::move(detail)] {
         if (auto s = self.lock()) s->dispatchEventWith(outcome, false, {{"detail", detail}});
     });
 }
@@ -66,7 +66,7 @@ void ScriptedShare::share(const std::string& text, const eng::image::Bitmap& bit
     ++shares;
     lastText = text;
     lastBitmap = bitmap;
-    answerLater(outcome, "scripted");
+    answerLater(outcome, "scripted", delayMs);
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ class ShareExtension : public eng::core::EventDispatcher {
 
   protected:
     // Sends the outcome on a runtime one-shot, never inside share(); nothing once the extension is gone.
-    void answerLater(const char* outcome, std::string detail);
+    void answerLater(const char* outcome, std::string detail, double delayMs = 0);
 };
 
 // Desktops have no share sheet: the picture and its text are put into the user's pictures folder as
@@ -57,6 +57,7 @@ class ScriptedShare final : public ShareExtension {
   public:
     bool available = true;
     const char* outcome = COMPLETED;
+    double delayMs = 0;  // how long after the share its outcome comes (at least the next step)
     int shares = 0;
     std::string lastText;
     eng::image::Bitmap lastBitmap;

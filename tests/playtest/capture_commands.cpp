@@ -1,0 +1,125 @@
+// Photo-capture commands of the playtest tool: take a photo in the Level as a player would (capture
+// button, corner drags, confirm), send it back, share it or cancel, and script the share sheet.
+//   capture X Y W H           opens capture mode, drags the crop to that rectangle (stage points), confirms
+//   capture return|share|cancel  taps that capture-mode button
+//   share outcome O           the stand-in share sheet answers O: completed, cancelled, failed, closed,
+//                             or is not there at all (unavailable)
+//   expect capture MODE       capture mode is off, framing, result or returning
+#include <map>
+#include <string>
+
+#include "engine/testing/testing.hpp"
+#include "game/core/Root.hpp"
+#include "game/extensions/ShareExtension.hpp"
+#include "game/levels/etc/CropFrame.hpp"
+#include "game/levels/etc/LevelCapture.hpp"
+#include "game/scenes/Level.hpp"
+#include "game/utils/Offscreen.hpp"
+
+namespace {
+
+using eng::testing::CommandContext;
+using eng::testing::DriverError;
+using Mode = game::LevelCapture::Mode;
+
+game::LevelCapture& capture(CommandContext& c) {
+    auto root = std::dynamic_pointer_cast<game::Root>(c.driver.stage().getChildByName("root"));
+    auto* level = root ? dynamic_cast<game::Level*>(root->activeScene()) : nullptr;
+    game::LevelCapture* capture = level ? level->capture() : nullptr;
+    if (!capture) throw DriverError("the scene is not a Level");
+    // Photos are drawn with the tool's renderer (blank without --gl).
+    game::offscreenRendererSlot() = &c.driver.renderer();
+    return *capture;
+}
+
+// Tests never write into the user's pictures folder: the stand-in answers unless told otherwise.
+game::ScriptedShare& standIn() {
+    static const auto share = std::make_shared<game::ScriptedShare>();
+    if (game::ShareExtension::current() != share) game::ShareExtension::use(share);
+    return *share;
+}
+
+void press(CommandContext& c, eng::display::Button& button) {
+    for (const eng::display::DisplayObject* o = &button; o; o = o->parent())
+        if (!o->visible()) throw DriverError("\"" + button.name() + "\" is not shown");
+    if (!button.enabled()) throw DriverError("\"" + button.name() + "\" is not available");
+    const auto p = c.driver.centreOf(button);
+    c.driver.tap(p.x, p.y);
+}
+
+void dragCorner(CommandContext& c, const game::CropFrame& frame, int corner, double x, double y) {
+    const auto from = frame.localToGlobal(frame.corner(corner));
+    c.driver.drag(from.x, from.y, x, y, 0.1);
+}
+
+const char* modeName(Mode m) {
+    switch (m) {
+        case Mode::Off:
+            return "off";
+        case Mode::Framing:
+            return "framing";
+        case Mode::Result:
+            return "result";
+        case Mode::Returning:
+            return "returning";
+    }
+    return "?";
+}
+
+eng::testing::RegisterCommand captureCommand{
+    "capture", "X Y W H | return | share | cancel", [](CommandContext& c) {
+        c.expectArgs(1, 4);
+        game::LevelCapture& cap = capture(c);
+        if (c.args.size() == 1) {
+            const std::string& what = c.args[0];
+            if (what == "return")
+                press(c, cap.returnCaptureBtn());
+            else if (what == "share")
+                standIn(), press(c, cap.shareCaptureBtn());
+            else if (what == "cancel")
+                press(c, cap.cancelCaptureBtn());
+            else
+                throw DriverError("capture return, share or cancel, or capture X Y W H");
+            return std::string();
+        }
+        c.expectArgs(4, 4);
+        const double x = c.number(0), y = c.number(1), w = c.number(2), h = c.number(3);
+        press(c, cap.captureBtn());
+        dragCorner(c, cap.cropFrame(), 0, x, y);
+        dragCorner(c, cap.cropFrame(), 2, x + w, y + h);
+        press(c, cap.confirmCaptureBtn());
+        if (cap.mode() != Mode::Result)
+            throw DriverError("no photo was taken (capture is " + std::string(modeName(cap.mode())) + ")");
+        return "photo " + std::to_string(cap.capturedBitmap()->width) + "x" +
+               std::to_string(cap.capturedBitmap()->height) + " px";
+    }};
+
+eng::testing::RegisterCommand shareOutcome{"share outcome", "completed|cancelled|failed|closed|unavailable",
+                                           [](CommandContext& c) {
+                                               c.expectArgs(1, 1);
+                                               static const std::map<std::string, const char*> outcomes = {
+                                                   {"completed", game::ShareExtension::COMPLETED},
+                                                   {"cancelled", game::ShareExtension::CANCELLED},
+                                                   {"failed", game::ShareExtension::FAILED},
+                                                   {"closed", game::ShareExtension::CLOSED}};
+                                               game::ScriptedShare& share = standIn();
+                                               share.available = c.args[0] != "unavailable";
+                                               if (share.available) {
+                                                   const auto it = outcomes.find(c.args[0]);
+                                                   if (it == outcomes.end())
+                                                       throw DriverError("no share outcome " + c.args[0]);
+                                                   share.outcome = it->second;
+                                               }
+                                               return std::string();
+                                           }};
+
+eng::testing::RegisterCommand expectCapture{"expect capture", "off|framing|result|returning",
+                                            [](CommandContext& c) {
+                                                c.expectArgs(1, 1);
+                                                const char* mode = modeName(capture(c).mode());
+                                                if (c.args[0] != mode)
+                                                    throw DriverError(std::string("capture is ") + mode);
+                                                return std::string();
+                                            }};
+
+}  // namespace
