@@ -193,6 +193,11 @@ bool SoundModerator::soundIsPlaying(const std::string& id) const {
     return false;
 }
 
+bool SoundModerator::hasAudio(const std::string& id) const {
+    return (_soundIds.contains(id) && _sndMgr.soundIsAdded(id)) ||
+           (_musicIds.contains(id) && _musicMgr.soundIsAdded(id));
+}
+
 void SoundModerator::setVolume(const std::string& idIn, double volume) {
     const std::string id = orNull(idIn);
     route(

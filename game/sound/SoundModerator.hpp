@@ -63,6 +63,8 @@ class SoundModerator final : public AudioControl {
     void stopAudio(const std::string& id);
     // Playing or paused; false for an unregistered id, which is not loaded.
     bool soundIsPlaying(const std::string& id) const;
+    // Registered in a bank with a sound (an id registered without one would throw when played).
+    bool hasAudio(const std::string& id) const;
     void setVolume(const std::string& id, double volume);
     void tweenVolume(const std::string& id, double volume, double tweenDuration);
     void crossFade(const std::string& fadeOutId, const std::string& fadeInId, double tweenDuration = 2,
