@@ -111,7 +111,7 @@ const std::vector<Figures>& table() {
          31,
          44,
          false,
-         {},
+         Opening{0, 0, 0, {}, {}},
          bars(1, 4.75, 3.75, 8),
          46,
          31,

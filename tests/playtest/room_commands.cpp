@@ -2,6 +2,7 @@
 //   scene NAME [LEVEL]             asks the root for a scene (a test shortcut past the menus)
 //   until room N [SECONDS]         steps until room N of the Level is shown and ready (default 10 s)
 //   expect room N                  the Level shows room N
+//   room N                         the current room asks for room N (a test shortcut past the story)
 //   until objective LEVEL NAME [S] steps until the objective is done (default 10 s)
 //   expect objective LEVEL NAME    the objective is done
 //   tap NAME, touch NAME           in a Level, NAME is looked up in the current room first, as rooms do
@@ -12,6 +13,8 @@
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/etc/RainParticleSystem.hpp"
 #include "game/levels/etc/StreetObjectManager.hpp"
+#include "game/levels/music/PianoRoom.hpp"
+#include "game/levels/music/Scores.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/obj/GameCar.hpp"
@@ -24,7 +27,7 @@ namespace {
 using eng::testing::CommandContext;
 using eng::testing::DriverError;
 
-// -- the test level: four rooms of stand-in content (content/levelJsons/leveltest_room*.json)
+// -- the test level: five rooms of stand-in content (content/levelJsons/leveltest_room*.json)
 
 // Room 1: "door" goes on to room 2 (completing this one), "box/key" marks level1's "tap_knife_picture".
 struct TestRoom1 : game::Room {
@@ -130,10 +133,42 @@ struct TestRoom4 : game::Room {
     eng::core::ListenerId _frame = 0, _crash = 0;
 };
 
+// Room 5: a piano room. The note set loads behind the cover; "start" plays the piece; a miss pauses it and
+// starts it again 1 s later; at the end the columns fade out.
+struct TestRoom5 : game::Room {
+    using Room::Room;
+    void init() override {
+        Room::init();
+        piano = std::make_unique<game::PianoGame>(
+            *this, std::vector<game::PianoPart>{{std::make_shared<game::Music2>()}});
+        piano->showColumns({{"column1", 0.5}, {"column2", 0.7}, {"column3", 1}, {"column4", 1.2}});
+        layoutObject("start").addEventListener("triggered", [this](eng::core::Event&) { piano->play(); });
+        piano->manager().addEventListener("pianoGlitch", [this](eng::core::Event&) {
+            piano->pause();
+            eng::tween::juggler().delayedCall(1, [this] { piano->restart(); });
+        });
+        piano->manager().addEventListener("complete", [this](eng::core::Event&) {
+            piano->pause();
+            piano->hideColumns({{"column1", 0}, {"column2", 0.3}, {"column3", 0.5}, {"column4", 0.7}});
+        });
+    }
+    void destroy() override {
+        Room::destroy();
+        if (piano) piano->destroy();
+    }
+
+  protected:
+    void dispatchInitializationEvent() override { game::pianoSampleWait(*this); }
+
+  private:
+    std::unique_ptr<game::PianoGame> piano;
+};
+
 const bool registered = [] {
     game::Level::registerLevel("leveltest",
                                {game::Level::roomClass<TestRoom1>(), game::Level::roomClass<TestRoom2>(),
-                                game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>()});
+                                game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>(),
+                                game::Level::roomClass<TestRoom5>()});
     return true;
 }();
 
@@ -238,6 +273,14 @@ eng::testing::RegisterCommand untilRoom{"until room", "N [SECONDS]", [](CommandC
                                                                   " s (" + describeRoom(c) + ")");
                                             return std::string();
                                         }};
+
+eng::testing::RegisterCommand goRoom{"room", "N", [](CommandContext& c) {
+                                         c.expectArgs(1, 1);
+                                         game::Room* room = needLevel(c).currentRoom();
+                                         if (!room) throw DriverError("the Level shows no room");
+                                         room->requestRoom(static_cast<int>(c.number(0)), false);
+                                         return std::string();
+                                     }};
 
 eng::testing::RegisterCommand expectRoom{"expect room", "N", [](CommandContext& c) {
                                              c.expectArgs(1, 1);
