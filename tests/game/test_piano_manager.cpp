@@ -7,6 +7,7 @@
 #include "engine/display/display.hpp"
 #include "game/levels/music/PianoManager.hpp"
 #include "game/levels/music/Scores.hpp"
+#include "test_piano_fixture.hpp"
 #include "test_sound_fixture.hpp"
 
 namespace {
@@ -18,20 +19,7 @@ using game::Music;
 using game::PianoManager;
 using game::Tile;
 
-class Score : public Music {
-  public:
-    using Body = std::function<void(Score&)>;
-    Score(double beat, Body body) : _body(std::move(body)) { setupMusic(beat); }
-    using Music::clearNotes;
-    using Music::queueBassNote;
-    using Music::queueTrebleNote;
-
-  protected:
-    void addMusic() override { _body(*this); }
-
-  private:
-    Body _body;
-};
+using pianotest::Score;
 
 // Rows of single eighth notes at the given times (seconds, beat length 4).
 std::shared_ptr<Music> rowsAt(std::vector<double> times, std::vector<std::string> pitches = {}) {

@@ -5,28 +5,14 @@
 
 #include "game/levels/music/Music.hpp"
 #include "game/levels/music/Scores.hpp"
+#include "test_piano_fixture.hpp"
 
 namespace {
 
 using game::CPNote;
 using game::Music;
 
-// A score whose notes a test writes.
-class Score : public Music {
-  public:
-    using Body = std::function<void(Score&)>;
-    Score(double beat, Body body) : _body(std::move(body)) { setupMusic(beat); }
-    using Music::clearNotes;
-    using Music::queueBassNote;
-    using Music::queueTrebleNote;
-    using Music::syncTrebleAndBass;
-
-  protected:
-    void addMusic() override { _body(*this); }
-
-  private:
-    Body _body;
-};
+using pianotest::Score;
 
 std::vector<double> times(const Music& m) {
     std::vector<double> t;
