@@ -7,7 +7,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "game/core/Root.hpp"
-#include "game/levels/music/PianoRoom.hpp"
+#include "game/levels/idioms/PianoIdioms.hpp"
 #include "game/levels/music/Scores.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
@@ -68,7 +68,7 @@ class SampleWaitTest : public RoomSoundTest {
 
 TEST_F(SampleWaitTest, FirstRoomLoadsThePianoSetLaterRoomsOpenAtOnce) {
     auto first = room("level2_room2");
-    game::pianoSampleWait(*first);
+    game::idioms::pianoSampleWait(*first);
     EXPECT_EQ(initialized, 0);  // behind the cover while the folder loads
     EXPECT_TRUE(Root::assetsPrimary->isLoading());
     load();
@@ -77,19 +77,19 @@ TEST_F(SampleWaitTest, FirstRoomLoadsThePianoSetLaterRoomsOpenAtOnce) {
     EXPECT_EQ(registered(SoundAdder::violinNoteIds()), 0);
 
     auto later = room("level4_room1");
-    game::pianoSampleWait(*later);
+    game::idioms::pianoSampleWait(*later);
     EXPECT_EQ(initialized, 2);  // within the call
     EXPECT_FALSE(Root::assetsPrimary->isLoading());
 
     // The duet needs the violin set too: both folders load, both tables are registered.
     auto duet = room("level10_room1");
-    game::pianoSampleWait(*duet, true);
+    game::idioms::pianoSampleWait(*duet, true);
     EXPECT_EQ(initialized, 2);
     load();
     EXPECT_EQ(initialized, 3);
     EXPECT_EQ(registered(SoundAdder::violinNoteIds()), 60);
     auto duetAgain = room("level10_room1");
-    game::pianoSampleWait(*duetAgain, true);
+    game::idioms::pianoSampleWait(*duetAgain, true);
     EXPECT_EQ(initialized, 4);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SampleWaitTest, FailedLoadIsLoggedAndTheRoomStillOpens) {
     std::ofstream(dir / SoundAdder::PIANO_FOLDER / "Piano_mf_C4.mp3") << "not a sound either";
     useInstall(dir);
     auto r = room("level2_room2");
-    game::pianoSampleWait(*r);
+    game::idioms::pianoSampleWait(*r);
     load();
     EXPECT_EQ(initialized, 1);
     EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
@@ -112,14 +112,14 @@ TEST_F(SampleWaitTest, FailedLoadIsLoggedAndTheRoomStillOpens) {
     // No folder at all: the same, nothing to load.
     std::filesystem::remove_all(dir);
     auto again = room("level2_room2");
-    game::pianoSampleWait(*again);
+    game::idioms::pianoSampleWait(*again);
     load();
     EXPECT_EQ(initialized, 2);
 }
 
 TEST_F(SampleWaitTest, RoomLeftWhileLoadingIsNotCalledBack) {
     auto r = room("level2_room2");
-    game::pianoSampleWait(*r);
+    game::idioms::pianoSampleWait(*r);
     r.reset();
     load();
     EXPECT_EQ(initialized, 0);
@@ -159,8 +159,8 @@ class PianoGameTest : public RoomSoundTest {
 };
 
 TEST_F(PianoGameTest, DuetPlaysBothPartsOnOneContainer) {
-    game::PianoGame game(*r, {{std::make_shared<game::Music3>(), {"column1", "column2"}},
-                              {std::make_shared<game::Music4>(), {"column3", "column4"}, "Violin_"}});
+    game::idioms::PianoGame game(*r, {{std::make_shared<game::Music3>(), {"column1", "column2"}},
+                                      {std::make_shared<game::Music4>(), {"column3", "column4"}, "Violin_"}});
     EXPECT_EQ(game.manager(0).columnsX(), (std::vector<int>{77, 179}));
     EXPECT_EQ(game.manager(1).columnsX(), (std::vector<int>{307, 409}));
     game.showColumns({{"column1", 1}, {"column2", 1.5}});
@@ -195,9 +195,20 @@ TEST_F(PianoGameTest, DuetPlaysBothPartsOnOneContainer) {
     EXPECT_TRUE(game::PianoManager::live().empty());
 }
 
+TEST_F(PianoGameTest, RoomDestroyEndsTheGameItOwns) {
+    auto game = game::idioms::pianoRoom(*r, {{std::make_shared<game::Music2>()}});
+    game->play();
+    stageFrames(10);
+    r->destroy();
+    EXPECT_FALSE(game->playing());
+    EXPECT_TRUE(game->manager().destroyed());
+    EXPECT_EQ(r->ownedCount(), 0u);
+    EXPECT_EQ(r->hasEventListener(eng::display::events::ENTER_FRAME), false);
+}
+
 TEST_F(PianoGameTest, ListenerMayEndTheGameInsideAFrame) {
-    auto game = std::make_unique<game::PianoGame>(
-        *r, std::vector<game::PianoPart>{{std::make_shared<game::Music2>()}});
+    auto game = std::make_unique<game::idioms::PianoGame>(
+        *r, std::vector<game::idioms::PianoPart>{{std::make_shared<game::Music2>()}});
     game->manager().setAutoPlay(true);
     game->manager().addEventListener("playNote", [&](eng::core::Event&) { game->destroy(); });
     game->play();

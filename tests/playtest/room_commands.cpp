@@ -13,7 +13,7 @@
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/etc/RainParticleSystem.hpp"
 #include "game/levels/etc/StreetObjectManager.hpp"
-#include "game/levels/music/PianoRoom.hpp"
+#include "game/levels/idioms/PianoIdioms.hpp"
 #include "game/levels/music/Scores.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
@@ -139,8 +139,7 @@ struct TestRoom5 : game::Room {
     using Room::Room;
     void init() override {
         Room::init();
-        piano = std::make_unique<game::PianoGame>(
-            *this, std::vector<game::PianoPart>{{std::make_shared<game::Music2>()}});
+        piano = game::idioms::pianoRoom(*this, {{std::make_shared<game::Music2>()}});
         piano->showColumns({{"column1", 0.5}, {"column2", 0.7}, {"column3", 1}, {"column4", 1.2}});
         layoutObject("start").addEventListener("triggered", [this](eng::core::Event&) { piano->play(); });
         piano->manager().addEventListener("pianoGlitch", [this](eng::core::Event&) {
@@ -152,16 +151,12 @@ struct TestRoom5 : game::Room {
             piano->hideColumns({{"column1", 0}, {"column2", 0.3}, {"column3", 0.5}, {"column4", 0.7}});
         });
     }
-    void destroy() override {
-        Room::destroy();
-        if (piano) piano->destroy();
-    }
 
   protected:
-    void dispatchInitializationEvent() override { game::pianoSampleWait(*this); }
+    void dispatchInitializationEvent() override { game::idioms::pianoSampleWait(*this); }
 
   private:
-    std::unique_ptr<game::PianoGame> piano;
+    std::shared_ptr<game::idioms::PianoGame> piano;  // the room owns it
 };
 
 const bool registered = [] {

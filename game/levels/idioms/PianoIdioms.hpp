@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "game/levels/music/PianoManager.hpp"
+#include "game/levels/room/Room.hpp"
 
-namespace game {
-
-class Room;
+namespace game::idioms {
 
 // The piano sample wait, for a room's dispatchInitializationEvent: when the note set (and the violin set,
 // if asked) is already in the primary assets the room reports "roomInitialized" at once; otherwise the
@@ -32,13 +31,14 @@ struct ColumnFade {
 };
 
 // A room's piano game: one manager per part on the room's "tile_container", the column markers, and the
-// per-frame handler that plays them. The room keeps it and calls destroy() from its own destroy.
+// per-frame handler that plays them. Make it with pianoRoom, which leaves it to the room: the room's base
+// destroy() ends it (frame handler and managers).
 class PianoGame {
   public:
     static constexpr const char* CONTAINER = "tile_container";
     static constexpr double FADE_SECONDS = 1;
 
-    PianoGame(Room& room, std::vector<PianoPart> parts);
+    PianoGame(Room& room, std::vector<PianoPart> parts);  // the room must outlive it
     ~PianoGame();
     PianoGame(const PianoGame&) = delete;
     PianoGame& operator=(const PianoGame&) = delete;
@@ -69,4 +69,8 @@ class PianoGame {
     eng::core::ListenerId _frameListener = 0;
 };
 
-}  // namespace game
+// Builds the piano game of a room (markers cut to whole numbers for the columns, the instrument set where
+// it is not the piano) and gives it to the room to own.
+std::shared_ptr<PianoGame> pianoRoom(Room& room, std::vector<PianoPart> parts);
+
+}  // namespace game::idioms

@@ -1,15 +1,14 @@
-#include "game/levels/music/PianoRoom.hpp"
+#include "game/levels/idioms/PianoIdioms.hpp"
 
 #include <cmath>
 
 #include "engine/assets/assets.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/core/Root.hpp"
-#include "game/levels/room/Room.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/utils/MyEvent.hpp"
 
-namespace game {
+namespace game::idioms {
 
 void pianoSampleWait(Room& room, bool withViolin) {
     const auto& assets = Root::assetsPrimary;
@@ -84,13 +83,12 @@ void PianoGame::fade(const std::vector<ColumnFade>& fades, double to, std::funct
 
 void PianoGame::play() {
     if (_frameListener || _managers.empty()) return;
-    _frameListener =
-        _room.addEventListener(eng::display::events::ENTER_FRAME, [this](eng::core::Event&) { onFrame(); });
+    _frameListener = _room.addFrameHandler([this](double) { onFrame(); });
 }
 
 void PianoGame::pause() {
     if (!_frameListener) return;
-    _room.removeEventListener(_frameListener);
+    _room.removeFrameHandler(_frameListener);
     _frameListener = 0;
 }
 
@@ -109,4 +107,8 @@ void PianoGame::destroy() {
     for (const auto& m : _managers) m->destroy();
 }
 
-}  // namespace game
+std::shared_ptr<PianoGame> pianoRoom(Room& room, std::vector<PianoPart> parts) {
+    return room.own(std::make_shared<PianoGame>(room, std::move(parts)));
+}
+
+}  // namespace game::idioms
