@@ -266,6 +266,40 @@ TEST_F(BalloonTest, PlayButtonPlaysStopsAndComesBackWhenTheSoundEnds) {
     EXPECT_EQ(rec.log.size(), 4u);
 }
 
+// A tap is a touch that ends on the balloon, wherever on it it began; sliding off takes it back.
+TEST_F(BalloonTest, ATapEndsOnTheBalloon) {
+    auto talk = TalkBalloon::create(260, "a1", SpeechBalloon::TELLER_ME);
+    auto chat = ChatBalloon::create(300, "a1", SpeechBalloon::TELLER_AUDITOR, nullptr, 360);
+    root->addChild(talk);
+    root->addChild(chat);
+    chat->setY(300);
+    int talkTaps = 0, chatTaps = 0;
+    talk->addEventListener("triggered", [&](eng::core::Event&) { ++talkTaps; });
+    chat->addEventListener("triggered", [&](eng::core::Event&) { ++chatTaps; });
+    struct Case {
+        const char* what;
+        double x0, y0, x1, y1;
+        int talk, chat;
+    } cases[] = {
+        {"still on the line", 20, 20, 20, 20, 1, 0},
+        {"across the line", 20, 20, 240, 30, 1, 0},
+        {"from the line to the corner", 20, 20, 470, 760, 0, 0},
+        {"from the line onto the row", 20, 20, 100, 310, 0, 0},
+        {"along the row to its far end", 10, 310, 350, 310, 0, 1},
+        {"from the row to below it", 10, 310, 10, 500, 0, 0},
+    };
+    using P = eng::display::TouchPhase;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        talkTaps = chatTaps = 0;
+        stage->processTouches({{.id = 1, .x = c.x0, .y = c.y0, .phase = P::Began}});
+        stage->processTouches({{.id = 1, .x = c.x1, .y = c.y1, .phase = P::Moved}});
+        stage->processTouches({{.id = 1, .x = c.x1, .y = c.y1, .phase = P::Ended}});
+        EXPECT_EQ(talkTaps, c.talk);
+        EXPECT_EQ(chatTaps, c.chat);
+    }
+}
+
 TEST_F(BalloonTest, ABalloonDestroyedInItsOwnTapHandlerIsSafe) {
     auto b = TalkBalloon::create(260, "a1", SpeechBalloon::TELLER_ME);
     root->addChild(b);

@@ -125,9 +125,13 @@ eng::core::Rect SpeechBalloon::getBalloonBounds(const eng::display::DisplayObjec
 
 void SpeechBalloon::onTouch(TouchEvent& e) {
     if (_destroyed) return;
-    // A touch the system cancelled (the app lost focus) is no tap.
+    // A touch the system cancelled (the app lost focus) is no tap, nor one dragged off the balloon: a
+    // player who slides away has changed their mind.
     const auto* t = e.getTouch(this, TouchPhase::Ended);
-    if (t && !t->cancelled) dispatchEventWith(eng::display::events::TRIGGERED);
+    if (!t || t->cancelled) return;
+    auto* s = stage();
+    const auto* hit = s ? s->hitTest(s->globalToLocal({t->globalX, t->globalY})) : nullptr;
+    if (hit && contains(hit)) dispatchEventWith(eng::display::events::TRIGGERED);
 }
 
 void SpeechBalloon::destroy() {
