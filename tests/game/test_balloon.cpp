@@ -6,6 +6,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/levels/dialogue/ChatBalloon.hpp"
 #include "game/levels/dialogue/TalkBalloon.hpp"
+#include "game/levels/room/RoomKit.hpp"
 #include "test_talk_fixture.hpp"
 
 using game::BalloonTheme;
@@ -166,6 +167,23 @@ TEST_F(BalloonTest, FlatteningPutsBackgroundAndShaftIntoOneImageBelow) {
     EXPECT_GE(b->flattened()->texture()->width(), area.width);
     b->destroy();
     b->destroy();
+}
+
+// The room's hint marker sits on the balloon itself, whatever shaft or number circle stands beside it.
+TEST_F(BalloonTest, HintBoundsAreTheBalloons) {
+    auto b = TalkBalloon::create(260, "a1", SpeechBalloon::TELLER_ME);
+    b->setPosition(100, 200);
+    root->addChild(b);
+    b->previewNumber(1);
+    b->createShaft({130, 300});
+    const auto kit = game::makeGameKit();
+    const auto hint = kit->hintBounds(*b, root.get());
+    const auto balloon = b->getBalloonBounds(root.get());
+    EXPECT_GT(b->getBounds(root.get()).width, balloon.width + 20);
+    EXPECT_DOUBLE_EQ(hint.x, 100);
+    EXPECT_DOUBLE_EQ(hint.y, 200);
+    EXPECT_DOUBLE_EQ(hint.width, balloon.width);
+    EXPECT_DOUBLE_EQ(hint.height, balloon.height);
 }
 
 TEST_F(BalloonTest, ACompleteUnguidedBalloonPulsesUntilItLeavesTheStage) {

@@ -1,4 +1,5 @@
 // The game's own binding of the room runtime to the kit classes of game/obj.
+#include "game/levels/dialogue/SpeechBalloon.hpp"
 #include "game/levels/room/RoomKit.hpp"
 #include "game/obj/GameCar.hpp"
 #include "game/obj/GameDBAnimation.hpp"
@@ -99,6 +100,11 @@ class GameKit final : public RoomKit {
             r = eng::core::Point{t.hintPosRatioX, t.hintPosRatioY};
         });
         return r;
+    }
+    // A balloon's marker goes on the balloon itself, not on its shaft or number circle.
+    eng::core::Rect hintBounds(const DisplayObject& o, const DisplayObject* space) const override {
+        if (const auto* b = dynamic_cast<const SpeechBalloon*>(&o)) return b->getBalloonBounds(space);
+        return o.getBounds(space);
     }
     void destroyObject(DisplayObject& o) const override {
         as<GameSimpleInteractive, GameDBAnimation, GameImage, GameQuad, GameReversibleMovieClip,
