@@ -219,6 +219,38 @@ TEST_F(BalloonTest, ACompleteUnguidedBalloonPulsesUntilItLeavesTheStage) {
     EXPECT_FALSE(b->isPulsing());
 }
 
+// Leaving the stage ends every tween of a talk balloon, pulsing or not, also when its container goes.
+TEST_F(BalloonTest, LeavingTheStageEndsEveryTween) {
+    struct Case {
+        const char* what;
+        bool complete, guided, viaContainer;
+    } cases[] = {
+        {"popping in", false, false, false},
+        {"guided and complete", true, true, false},
+        {"its container leaves", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto box = std::make_shared<eng::display::Sprite>();
+        root->addChild(box);
+        auto b = TalkBalloon::create(260, "a1", SpeechBalloon::TELLER_ME);
+        box->addChild(b);
+        b->setIsGuide(c.guided);
+        if (c.complete) b->completeInstantly();
+        b->setScale(0.2);
+        eng::tween::juggler().tween(b, 1, {{"scaleX", 1}, {"scaleY", 1}});
+        seconds(0.5);
+        if (c.viaContainer)
+            box->removeFromParent();
+        else
+            b->removeFromParent();
+        EXPECT_FALSE(eng::tween::juggler().containsTweens(b.get()));
+        const double scale = b->scaleX();
+        seconds(1);
+        EXPECT_DOUBLE_EQ(b->scaleX(), scale);
+    }
+}
+
 TEST_F(BalloonTest, TagShrinksToItsTextAndRowsAlign) {
     auto tag = ChatBalloon::create(300, "g1", SpeechBalloon::TELLER_TAG, nullptr, 360);
     tag->autoSize();

@@ -19,7 +19,13 @@ std::shared_ptr<TalkBalloon> TalkBalloon::create(int width, std::string id, int 
 }
 
 TalkBalloon::TalkBalloon(int width, std::string id, int teller, std::shared_ptr<BalloonTheme> theme)
-    : SpeechBalloon(width, std::move(id), teller, std::move(theme)) {}
+    : SpeechBalloon(width, std::move(id), teller, std::move(theme)) {
+    // Whatever moves a balloon that has left the stage (its pulse, a pop-in, a fade) is no longer seen.
+    addEventListener(eng::display::events::REMOVED_FROM_STAGE, [this](eng::core::Event&) {
+        eng::tween::juggler().removeTweens(this);
+        _pulsing = false;
+    });
+}
 
 void TalkBalloon::setupBalloon() {
     _textures[TELLER_OPTION] = "chat_balloon_bg_option0000";
@@ -87,12 +93,6 @@ void TalkBalloon::setIsComplete(bool complete) {
     SpeechBalloon::setIsComplete(complete);
     if (complete && !_guide && !_pulsing && !destroyed()) {
         _pulsing = true;
-        _offStage = addEventListener(eng::display::events::REMOVED_FROM_STAGE, [this](eng::core::Event&) {
-            eng::tween::juggler().removeTweens(this);
-            _pulsing = false;
-            removeEventListener(_offStage);
-            _offStage = 0;
-        });
         pulse();
     }
 }

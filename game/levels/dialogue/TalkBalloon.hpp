@@ -49,7 +49,6 @@ class TalkBalloon : public SpeechBalloon {
     std::shared_ptr<TextBox> _number;
     bool _guide = false;
     bool _pulsing = false;
-    eng::core::ListenerId _offStage = 0;
 };
 
 }  // namespace game
