@@ -192,6 +192,31 @@ TEST_F(RoomBaseTest, HintSearchRules) {
     EXPECT_EQ(room->hintSpots().size(), 3u);
 }
 
+// A room that swaps a tappable object for a new one: the new object is a target of its own, even when the
+// allocator hands it the old one's address.
+TEST_F(RoomBaseTest, HintSearchTellsANewObjectAtAFreedAddress) {
+    auto room = makeRoom(json::array());
+    // Made apart from its control block, so its memory is free again as soon as the object goes.
+    auto make = [] { return std::shared_ptr<FakeQuad>(new FakeQuad(json{{"width", 40}, {"height", 40}})); };
+    auto old = make();
+    room->addChild(old);
+    listen(*old);
+    ASSERT_TRUE(room->showHint());
+    room->removeHintSpots();
+    const void* oldAddress = old.get();
+    room->removeChild(old.get());
+    old.reset();
+    std::vector<std::shared_ptr<FakeQuad>> made;
+    for (int i = 0; i < 64 && (made.empty() || made.back().get() != oldAddress); ++i) made.push_back(make());
+    if (made.back().get() != oldAddress) GTEST_SKIP() << "the allocator gave no freed address back";
+    auto fresh = made.back();
+    room->addChild(fresh);
+    fresh->addEventListener("triggered", [](eng::core::Event&) {});
+    ASSERT_TRUE(room->showHint());
+    tapAt(20, 20);
+    EXPECT_TRUE(room->hintSpots().empty());  // the search's own listener is on the new object
+}
+
 TEST_F(RoomBaseTest, TweenToTarget) {
     json target = kitNode("door_target", "GameImage", {}, 200, 100);
     target["transformationMatrix"] = {{"a", 0}, {"b", 2},    {"c", -2},

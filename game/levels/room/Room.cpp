@@ -350,7 +350,9 @@ void Room::collectHintTargets(std::vector<DisplayObject*>& out) {
 }
 
 void Room::markHintTarget(DisplayObject& target) {
-    if (_hintListened.insert(&target).second) {
+    auto& listened = _hintListened[&target];
+    if (listened.expired()) {
+        listened = target.sharedFromThis();
         const char* type = target.hasEventListener(eng::display::events::TRIGGERED)
                                ? eng::display::events::TRIGGERED
                                : MyEvent::SELECT;
@@ -377,6 +379,7 @@ void Room::markHintTarget(DisplayObject& target) {
 
 bool Room::showHint() {
     removeHintSpots();
+    std::erase_if(_hintListened, [](const auto& entry) { return entry.second.expired(); });
     std::vector<DisplayObject*> targets;
     collectHintTargets(targets);
     for (auto* target : targets) markHintTarget(*target);

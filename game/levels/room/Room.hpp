@@ -2,12 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -185,7 +185,9 @@ class Room : public eng::display::Sprite {
     int _roomNumber;
     int _cheatCounter = 0;
     std::vector<std::shared_ptr<HintSpot>> _hintSpots;
-    std::unordered_set<const DisplayObject*> _hintListened;
+    // Objects that carry the search's own listener. The weak half tells a live object from a new one
+    // made at the address of a freed one.
+    std::map<const DisplayObject*, std::weak_ptr<DisplayObject>> _hintListened;
     struct Owned {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0
