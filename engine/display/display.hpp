@@ -357,8 +357,9 @@ class SectionImage : public Image {
 // Frame clips
 
 // Frames shown in turn at fps. It advances only through advanceTime (put it on the tween scheduler) and
-// shows its first frame until then. "complete" is sent each time the playhead reaches the end of the last
-// frame; a looping clip then starts over, a non-looping one stays on its last frame.
+// shows its first frame until then. "complete" is sent on the step that brings the last frame on show
+// (a one-frame clip: when its time is up), once a cycle; a looping clip starts over when the last frame's
+// time is up, a non-looping one stays on its last frame.
 class MovieClip : public Image, public core::Animatable {
   public:
     // Throws std::invalid_argument for no frames or fps <= 0.
@@ -393,6 +394,7 @@ class MovieClip : public Image, public core::Animatable {
     double _fps;
     double _time = 0;  // seconds into the clip
     int _current = 0;
+    int _moves = 0;  // counts moves of the playhead from outside, so a "complete" handler's move stands
     bool _loop = true, _playing = true, _reversed = false;
 };
 

@@ -24,6 +24,7 @@ void MovieClip::showFrame(int frame) {
 }
 
 void MovieClip::setCurrentFrame(int frame) {
+    ++_moves;
     showFrame(frame);
     _time = _current / _fps;
 }
@@ -31,6 +32,7 @@ void MovieClip::setCurrentFrame(int frame) {
 void MovieClip::setFps(double fps) {
     if (!(fps > 0)) throw std::invalid_argument("MovieClip: fps must be greater than 0");
     _fps = fps;
+    ++_moves;
     _time = _current / _fps;
 }
 
@@ -52,26 +54,25 @@ void MovieClip::reverseFrames() {
 
 void MovieClip::advanceTime(double seconds) {
     if (!_playing || !(seconds > 0) || disposed()) return;
-    // Steps of 1/60 s add up with rounding errors: a hair short of the end is the end.
+    // Steps of 1/60 s add up with rounding errors: a hair short of a frame's start is that frame.
     constexpr double EPS = 1e-9;
     const double total = totalTime();
     if (_time >= total - EPS) return;  // a non-looping clip that has ended
+    const int last = numFrames() - 1;
+    // "complete" comes on the step that shows the last frame (a one-frame clip: when its time is up),
+    // once a cycle: past that point this cycle, the next one counts.
+    const double reach = last > 0 ? last / _fps : total;
+    const double next = _time < reach - EPS ? reach : reach + total;
     _time += seconds;
-    auto frameAt = [&](double t) {
-        return std::min(numFrames() - 1, static_cast<int>(std::floor(t * _fps + EPS)));
-    };
-    if (_time < total - EPS) {
-        if (int f = frameAt(_time); f != _current) showFrame(f);
-        return;
+    if (_time >= next - EPS) {
+        showFrame(last);
+        const int moves = _moves;
+        dispatchEventWith(events::COMPLETE);
+        // The handler may have stopped, moved, reversed or disposed the clip: then its word stands.
+        if (disposed() || !_playing || moves != _moves) return;
     }
-    const double over = std::max(0.0, _time - total);
-    _time = total;
-    showFrame(numFrames() - 1);
-    dispatchEventWith(events::COMPLETE);
-    // The handler may have stopped, moved, reversed or disposed the clip: then its word stands.
-    if (disposed() || !_playing || !_loop || _time != total) return;
-    _time = std::fmod(over, total);
-    showFrame(frameAt(_time));
+    if (_time >= total - EPS) _time = _loop ? std::fmod(std::max(0.0, _time - total), total) : total;
+    if (int f = std::min(last, static_cast<int>(std::floor(_time * _fps + EPS))); f != _current) showFrame(f);
 }
 
 }  // namespace eng::display

@@ -27,30 +27,44 @@ std::vector<int> run(MovieClip& clip, int steps) {
 TEST(MovieClip, TimingLoopAndComplete) {
     struct Case {
         const char* what;
+        int frames;
         double fps;
         bool loop;
-        int steps;
-        std::vector<int> shown;
-        int completes;
+        std::vector<int> shown;          // after each 1/60 s step
+        std::vector<int> completeSteps;  // the steps that sent "complete"
     };
     const Case cases[] = {
-        // 4 frames at 30 fps: each frame stays two steps; the end comes after 8 steps.
-        {"looping", 30, true, 10, {0, 1, 1, 2, 2, 3, 3, 0, 0, 1}, 1},
-        {"once", 30, false, 10, {0, 1, 1, 2, 2, 3, 3, 3, 3, 3}, 1},
-        {"at the display rate", 60, true, 9, {1, 2, 3, 0, 1, 2, 3, 0, 1}, 2},
+        // 4 frames at 30 fps: each frame stays two steps; the last comes at step 6, the end after 8.
+        {"looping", 4, 30, true, {0, 1, 1, 2, 2, 3, 3, 0, 0, 1}, {6}},
+        {"once", 4, 30, false, {0, 1, 1, 2, 2, 3, 3, 3, 3, 3}, {6}},
+        {"at the display rate", 4, 60, true, {1, 2, 3, 0, 1, 2, 3, 0, 1}, {3, 7}},
+        {"at 12 fps, five steps a frame",
+         4,
+         12,
+         true,
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 0, 0},
+         {15}},
+        {"one frame: when its time is up", 1, 30, true, {0, 0, 0, 0, 0}, {2, 4}},
+        {"one frame, once", 1, 30, false, {0, 0, 0, 0, 0}, {2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto clip = std::make_shared<MovieClip>(frames(4), c.fps);
+        auto clip = std::make_shared<MovieClip>(frames(c.frames), c.fps);
         clip->setLoop(c.loop);
-        int completes = 0;
+        std::vector<int> completeSteps;
+        int step = 0;
         clip->addEventListener(events::COMPLETE, [&](core::Event&) {
-            EXPECT_EQ(clip->currentFrame(), 3);  // the last frame is on show when it is reported
-            ++completes;
+            EXPECT_EQ(clip->currentFrame(), c.frames - 1);  // the last frame is on show when it is reported
+            completeSteps.push_back(step);
         });
         EXPECT_EQ(clip->currentFrame(), 0);
-        EXPECT_EQ(run(*clip, c.steps), c.shown);
-        EXPECT_EQ(completes, c.completes);
+        std::vector<int> shown;
+        for (step = 1; step <= static_cast<int>(c.shown.size()); ++step) {
+            clip->advanceTime(core::Clock::kFrameSeconds);
+            shown.push_back(clip->currentFrame());
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(completeSteps, c.completeSteps);
         EXPECT_EQ(clip->isComplete(), !c.loop);
     }
 }
@@ -112,7 +126,7 @@ TEST(MovieClip, ReverseFromTheCompleteHandlerPlaysBack) {
         clip->advanceTime(1.0 / 60);
         seen.push_back(clip->texture());
     }
-    EXPECT_EQ(seen, (std::vector<std::shared_ptr<render::Texture>>{f[1], f[2], f[2], f[1], f[0], f[0]}));
+    EXPECT_EQ(seen, (std::vector<std::shared_ptr<render::Texture>>{f[1], f[2], f[1], f[0], f[1], f[2]}));
 }
 
 TEST(MovieClip, DisposedInItsCompleteHandler) {
