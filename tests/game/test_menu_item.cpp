@@ -7,6 +7,7 @@
 #include "engine/particles/particles.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/core/Root.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/menu/CreditsItem.hpp"
@@ -85,6 +86,28 @@ TEST_F(MenuItemTest, OpenOnceThenCloseFromWhereTheClipsStand) {
     EXPECT_FALSE(item->shadow()->visible());
     EXPECT_FALSE(item->dust()->isEmitting());
     EXPECT_EQ(item->dust()->numParticles(), 0);
+}
+
+// The tick of a completed chapter: a show and a hide given in quick turn end as the last one asked.
+TEST_F(MenuItemTest, TheLastOfShowAndHideStatusWins) {
+    ObjectiveManager::getInstance().setCompletedLevels({"level1"});
+    struct Case {
+        const char* what;
+        bool showFirst;
+        double alpha;
+    } cases[] = {{"shown, then a door is selected", true, 0}, {"hidden, then all deselected", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto item = make();
+        item->setTargetLevelName("level1");
+        ASSERT_NE(item->completeIcon(), nullptr);
+        item->completeIcon()->setAlpha(c.showFirst ? 0 : 1);
+        c.showFirst ? item->showStatus() : item->hideStatus();
+        frames(6);
+        c.showFirst ? item->hideStatus() : item->showStatus();
+        frames(60);
+        EXPECT_DOUBLE_EQ(item->completeIcon()->alpha(), c.alpha);
+    }
 }
 
 TEST_F(MenuItemTest, LeanOfFloorAndShadowByX) {

@@ -186,11 +186,14 @@ void MenuItem::updateStatus() {
 
 void MenuItem::showStatus() {
     if (!_completeIcon) return;
+    // A hide still running would otherwise win over this show, or the other way round.
+    tw::juggler().removeTweens(_completeIcon.get());
     tw::juggler().tween(_completeIcon, 0.5, {{"alpha", 1}}, {.transition = "easeIn"});
 }
 
 void MenuItem::hideStatus() {
     if (!_completeIcon) return;
+    tw::juggler().removeTweens(_completeIcon.get());
     tw::juggler().tween(_completeIcon, 0.25, {{"alpha", 0}}, {.transition = "easeOut"});
 }
 
