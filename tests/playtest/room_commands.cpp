@@ -6,20 +6,30 @@
 //   until objective LEVEL NAME [S] steps until the objective is done (default 10 s)
 //   expect objective LEVEL NAME    the objective is done
 //   tap NAME, touch NAME           in a Level, NAME is looked up in the current room first, as rooms do
+//   until idle NAME [S]            NAME's animation, clip and tweens have ended
+//   until visible NAME [S]         NAME is on the stage and visible along its chain
+//   until touchable NAME [S]       ... and a touch at its centre would land on it
+//   drag NAME X Y [S]              drags from NAME's centre to the point (default 0.5 s)
+//   until event NAME [S]           the current room or scene dispatches the event
 #include <string>
 
+#include "engine/skeleton/skeleton.hpp"
 #include "engine/testing/testing.hpp"
 #include "game/core/Root.hpp"
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/etc/RainParticleSystem.hpp"
 #include "game/levels/etc/StreetObjectManager.hpp"
+#include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/PianoIdioms.hpp"
+#include "game/levels/idioms/StoryIdioms.hpp"
 #include "game/levels/music/Scores.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/obj/GameCar.hpp"
+#include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameMap.hpp"
 #include "game/scenes/Level.hpp"
+#include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
 
 namespace {
@@ -159,11 +169,72 @@ struct TestRoom5 : game::Room {
     std::shared_ptr<game::idioms::PianoGame> piano;  // the room owns it
 };
 
+// Room 6: every chapter-room device. A tap spot starts the walk of "walker" with its steps to
+// "walker_target"; at its end "walker" says a line in a balloon; the balloon's tap shrinks it and opens the
+// memory on "picture"; when the memory has opened, the capture arrow shows and a tap anywhere goes back to
+// room 1. Stars, cone dust, clouds, comets, the phone clock and an ambient loop run from the start.
+struct TestRoom6 : game::Room {
+    using Room::Room;
+    void init() override {
+        Room::init();
+        namespace id = game::idioms;
+        _walker = lookup<game::GameDBAnimation>("walker");
+        _walker->play("breath", 0);
+        id::setCaptureButtonVisible(*this, false);
+        playLoop("WindCreepy", {.volume = 0.5, .guard = true});
+        id::addStarSky(*this, {.x = 240,
+                               .y = 200,
+                               .xVariance = 240,
+                               .yVariance = 200,
+                               .preset0 = true,
+                               .where = {.above = "bg"}});
+        id::addConeDust(*this, {.cone = "cone"});
+        id::driftClouds(*this,
+                        {{"cloud_move1", id::CloudDrift::byK(60), {.seconds = 7, .random = true}},
+                         {"cloud_move2", id::CloudDrift::byK(30), {.ofDuration = 1, .random = true}}},
+                        580);
+        id::startCometShower(*this, {.yMin = -50, .yMax = 200, .above = "bg"});
+        id::startPhoneClock(*this, layoutObjectAs<game::TextBox>("clock"));
+        _memory = id::MemoryBalloon::lookUp(*this);
+        _memory.hide();
+        _spot.showAt(*this, 240, 520, [this] { walk(); });
+    }
+
+  private:
+    void walk() {
+        game::idioms::fadeTitles(*this, {"title"}, 0.5);
+        game::idioms::startFootsteps(*_walker, "walk", "WoodenStep1");
+        tweenToTarget(_walker, lookup("walker_target"), 2, {.onComplete = [this] { speak(); }});
+    }
+    void speak() {
+        game::idioms::stopFootsteps(*_walker);
+        _walker->play("breath", 0);
+        auto balloon = game::idioms::popStandaloneBalloon(
+            *this, "ok", {_walker->x() - 100, _walker->y() - 200}, {_walker->x(), _walker->y() - 100});
+        balloon->setName("standaloneBalloon");
+        once(*balloon, "triggered", [this, balloon](eng::core::Event&) {
+            game::idioms::shrinkBalloon(balloon, {balloon->x(), balloon->y() + balloon->height() / 2});
+            once(layoutObject("picture"), "triggered", [this](eng::core::Event&) { openMemory(); });
+        });
+    }
+    void openMemory() {
+        _memory.open(*this, [this] {
+            game::idioms::addCaptureArrow(*this);
+            game::idioms::setCaptureButtonVisible(*this, true);
+            auto quad = game::idioms::addTapQuad(*this);
+            once(*quad, "triggered", [this](eng::core::Event&) { requestRoom(1, true); });
+        });
+    }
+    std::shared_ptr<game::GameDBAnimation> _walker;
+    game::idioms::TapSpot _spot = game::idioms::TapSpot::hint();
+    game::idioms::MemoryBalloon _memory;
+};
+
 const bool registered = [] {
     game::Level::registerLevel("leveltest",
                                {game::Level::roomClass<TestRoom1>(), game::Level::roomClass<TestRoom2>(),
                                 game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>(),
-                                game::Level::roomClass<TestRoom5>()});
+                                game::Level::roomClass<TestRoom5>(), game::Level::roomClass<TestRoom6>()});
     return true;
 }();
 
@@ -300,6 +371,118 @@ eng::testing::RegisterCommand expectObjective{
         c.expectArgs(2, 2);
         if (!objectiveDone(c, 0))
             throw DriverError("objective " + c.args[0] + "/" + c.args[1] + " is not done");
+        return std::string();
+    }};
+
+// -- walkthrough commands
+
+double limitOf(CommandContext& c, std::size_t at, double fallback = 10) {
+    return c.args.size() > at ? c.number(at) : fallback;
+}
+
+eng::display::DisplayObject& needInRoom(CommandContext& c, const std::string& name) {
+    if (auto* o = findInRoom(c, name)) return *o;
+    return c.driver.get(name);
+}
+
+bool onStageAndVisible(CommandContext& c, const eng::display::DisplayObject& o) {
+    const eng::display::DisplayObject* top = &o;
+    for (auto* p = &o; p; p = p->parent()) {
+        if (!p->visible()) return false;
+        top = p;
+    }
+    return top == &c.driver.stage();
+}
+
+bool takesTouch(CommandContext& c, eng::display::DisplayObject& o) {
+    if (!onStageAndVisible(c, o)) return false;
+    for (auto* p = &o; p; p = p->parent())
+        if (!p->touchable()) return false;
+    eng::display::DisplayObject* hit = c.driver.stage().hitTest(c.driver.centreOf(o));
+    for (auto* h = hit; h; h = h->parent())
+        if (h == &o) return true;
+    return false;
+}
+
+bool idle(eng::display::DisplayObject& o) {
+    if (eng::tween::juggler().containsTweens(&o)) return false;
+    if (auto* a = dynamic_cast<game::GameDBAnimation*>(&o))
+        return !a->armatureDisplay() || !a->armatureDisplay()->armature().isPlaying();
+    if (auto* clip = dynamic_cast<eng::display::MovieClip*>(&o))
+        return !clip->isPlaying() || clip->isComplete() || !eng::tween::juggler().contains(clip);
+    return true;
+}
+
+void waitFor(CommandContext& c, const std::string& what, const std::function<bool()>& pred, double limit) {
+    if (!c.driver.stepUntil(pred, limit))
+        throw DriverError(what + " within " + std::to_string(limit) + " s (" + describeRoom(c) + ")");
+}
+
+eng::testing::RegisterCommand untilIdle{"until idle", "NAME [SECONDS]", [](CommandContext& c) {
+                                            c.expectArgs(1, 2);
+                                            const std::string name = c.args[0];
+                                            waitFor(
+                                                c, "\"" + name + "\" still moves",
+                                                [&] { return idle(needInRoom(c, name)); }, limitOf(c, 1));
+                                            return std::string();
+                                        }};
+eng::testing::RegisterCommand untilVisible{"until visible", "NAME [SECONDS]", [](CommandContext& c) {
+                                               c.expectArgs(1, 2);
+                                               const std::string name = c.args[0];
+                                               waitFor(
+                                                   c, "\"" + name + "\" not visible",
+                                                   [&] {
+                                                       auto* o = findInRoom(c, name);
+                                                       if (!o) o = c.driver.find(name);
+                                                       return o && onStageAndVisible(c, *o);
+                                                   },
+                                                   limitOf(c, 1));
+                                               return std::string();
+                                           }};
+eng::testing::RegisterCommand untilTouchable{"until touchable", "NAME [SECONDS]", [](CommandContext& c) {
+                                                 c.expectArgs(1, 2);
+                                                 const std::string name = c.args[0];
+                                                 waitFor(
+                                                     c, "\"" + name + "\" takes no touch",
+                                                     [&] {
+                                                         auto* o = findInRoom(c, name);
+                                                         if (!o) o = c.driver.find(name);
+                                                         return o && takesTouch(c, *o);
+                                                     },
+                                                     limitOf(c, 1));
+                                                 return std::string();
+                                             }};
+const eng::testing::Command builtinDrag = *[] {
+    std::size_t n = 0;
+    return eng::testing::commands().match({"drag"}, n);
+}();
+
+eng::testing::RegisterCommand dragCommand{
+    "drag", "X1 Y1 X2 Y2 SECONDS | NAME X Y [SECONDS]", [](CommandContext& c) {
+        if (c.args.size() == 5) return builtinDrag.run(c);
+        c.expectArgs(3, 4);
+        const auto from = c.driver.centreOf(needInRoom(c, c.args[0]));
+        c.driver.drag(from.x, from.y, c.number(1), c.number(2), limitOf(c, 3, 0.5));
+        return std::string();
+    }};
+eng::testing::RegisterCommand untilEvent{
+    "until event", "NAME [SECONDS]", [](CommandContext& c) {
+        c.expectArgs(1, 2);
+        const std::string type = c.args[0];
+        game::Level* l = level(c);
+        eng::core::EventDispatcher* scene = root(c).activeScene();
+        eng::core::EventDispatcher* room = l ? l->currentRoom() : nullptr;
+        if (!scene) throw DriverError("no scene is shown");
+        auto heard = std::make_shared<bool>(false);
+        std::vector<std::pair<std::weak_ptr<eng::core::EventDispatcher>, eng::core::ListenerId>> ids;
+        for (auto* d : {scene, room})
+            if (d)
+                ids.emplace_back(d->weak_from_this(),
+                                 d->addEventListener(type, [heard](eng::core::Event&) { *heard = true; }));
+        const bool ok = c.driver.stepUntil([&] { return *heard; }, limitOf(c, 1));
+        for (auto& [d, id] : ids)
+            if (auto live = d.lock()) live->removeEventListener(id);
+        if (!ok) throw DriverError("no \"" + type + "\" within " + std::to_string(limitOf(c, 1)) + " s");
         return std::string();
     }};
 

@@ -199,4 +199,9 @@ struct AtlasParams {
 // names must be unique. Returns the rel paths of the frame lists written.
 std::vector<std::string> writeAtlas(Context& ctx, const AtlasParams& params, std::vector<Sprite> sprites);
 
+// ---------------------------------------------------------------------------------------------------------
+// Placeholder skeletons (gen_armatures.cpp): writes "<name>_ske.json", "<name>_tex.json" and "<name>_tex.png"
+// into folder from {"name", "armatures": [{"name", "figure", "color", "size", "animations", "slots"}]}.
+void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, const std::string& where);
+
 }  // namespace contentgen

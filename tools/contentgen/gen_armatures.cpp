@@ -211,6 +211,14 @@ Built buildArmature(const Json& desc, const std::string& where) {
         if (p.pivotX != 0.5 || p.pivotY != 0.5) display["pivot"] = {{"x", p.pivotX}, {"y", p.pivotY}};
         skinSlots.push_back({{"name", p.name}, {"display", Json::array({display})}});
     }
+    // Extra named slots a room shows or hides: small labelled blocks on the body.
+    for (const auto& slot : desc.value("slots", std::vector<std::string>{})) {
+        const std::string texture = name + "_" + slot;
+        Part p{slot, f.bones.size() > 2 ? "body" : "root", 16, 12};
+        out.sprites.push_back({texture, drawPart(p, shade(color, 0.6))});
+        slots.push_back({{"name", slot}, {"parent", p.bone}});
+        skinSlots.push_back({{"name", slot}, {"display", Json::array({{{"name", texture}}})}});
+    }
     // The tag: the armature's name at rest, the animation's name while it plays.
     Json tagDisplays = Json::array();
     auto tag = [&](const std::string& id, const std::string& text) {
@@ -293,6 +301,8 @@ void writePage(Context& ctx, const std::string& folder, const std::string& name,
                                                   {"SubTexture", std::move(frames)}});
 }
 
+}  // namespace
+
 void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, const std::string& where) {
     const std::string name = desc.at("name").get<std::string>();
     Json armatures = Json::array();
@@ -307,6 +317,8 @@ void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, co
         {{"name", name}, {"version", "5.5"}, {"frameRate", kFrameRate}, {"armature", std::move(armatures)}});
     writePage(ctx, folder, name + "_tex", std::move(sprites));
 }
+
+namespace {
 
 void run(Context& ctx) {
     for (const fs::path& file : ctx.contentFiles("armatures", ".json")) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
+#include "game/levels/dialogue/TalkBalloon.hpp"
 #include "game/levels/room/Room.hpp"
 
 namespace game {
@@ -24,7 +25,6 @@ class GameMap;
 class GameMovieClip;
 class GameReversibleMovieClip;
 class ScrollingList;
-class TalkBalloon;
 class TextBox;
 
 namespace idioms {

@@ -1,0 +1,373 @@
+// Chapter rooms: one short text file a room, content/rooms/<level>_room<n>.txt, gives the room's layout
+// ("assets/levelJsons/<level>_room<n>.json", UTF-16), its placeholder textures and clips at both scales (the
+// atlas "<room>" in "assets/sceneLevel/<level>/{0}x") and its skeletons ("<room>_ske" in ".../skeletonData").
+// The format is in docs/formats.md, "Room sources". One line an object:
+//
+//     image  door     60,300  100x180  #8B5A2B  "DOOR"  shape=door
+//     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife
+//     group  screen_of_mobile 40,80
+//       image background_of_mobile 0,0 300x520 #101820
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "contentgen.hpp"
+
+namespace contentgen {
+
+namespace {
+
+struct Line {
+    int indent = 0;
+    int number = 0;
+    std::string kind, name;
+    std::optional<std::pair<double, double>> at, size;
+    std::optional<std::uint32_t> color;
+    std::optional<std::string> label;
+    std::map<std::string, std::string> keys;
+};
+
+std::vector<std::string> split(const std::string& text, char by) {
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, by)) out.push_back(part);
+    return out;
+}
+
+std::pair<double, double> pairOf(const std::string& text, char by, const std::string& where) {
+    const auto parts = split(text, by);
+    try {
+        if (parts.size() == 2) return {std::stod(parts[0]), std::stod(parts[1])};
+    } catch (const std::exception&) {
+    }
+    throw Error(where + ": \"" + text + "\" is not a pair of numbers");
+}
+
+// Words, with "quoted labels" kept whole.
+std::vector<std::string> words(const std::string& text, const std::string& where) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (text[i] == '#' && (i + 1 >= text.size() || text[i + 1] == ' ')) break;  // a comment
+        if (text[i] == '"') {
+            const auto end = text.find('"', i + 1);
+            if (end == std::string::npos) throw Error(where + ": a label has no closing quote");
+            out.push_back(text.substr(i, end - i + 1));
+            i = end + 1;
+            continue;
+        }
+        const auto end = text.find_first_of(" \t", i);
+        out.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        i = end == std::string::npos ? text.size() : end;
+    }
+    return out;
+}
+
+Line parseLine(const std::string& raw, int number, const std::string& file) {
+    const std::string where = file + ":" + std::to_string(number);
+    Line l;
+    l.number = number;
+    while (l.indent < static_cast<int>(raw.size()) && raw[l.indent] == ' ') ++l.indent;
+    const auto w = words(raw, where);
+    if (w.size() < 2) throw Error(where + ": a line is \"<kind> <name> ...\"");
+    l.kind = w[0];
+    l.name = w[1];
+    for (std::size_t i = 2; i < w.size(); ++i) {
+        const std::string& t = w[i];
+        if (t.front() == '"') {
+            l.label = t.substr(1, t.size() - 2);
+        } else if (t.front() == '#') {
+            l.color = parseColor(Json(t));
+        } else if (const auto eq = t.find('='); eq != std::string::npos) {
+            l.keys[t.substr(0, eq)] = t.substr(eq + 1);
+        } else if (t.find(',') != std::string::npos) {
+            l.at = pairOf(t, ',', where);
+        } else if (t.find('x') != std::string::npos) {
+            l.size = pairOf(t, 'x', where);
+        } else {
+            throw Error(where + ": \"" + t +
+                        "\" is neither a place, a size, a colour, a label nor key=value");
+        }
+    }
+    return l;
+}
+
+// key=value as JSON: numbers, true/false, [..] and {..} as written, anything else as text.
+Json valueOf(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    if (!text.empty() && (text.front() == '[' || text.front() == '{')) return Json::parse(text);
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (!text.empty() && end && *end == '\0') return d;
+    return text;
+}
+
+std::string hex(std::uint32_t rgb) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%06X", rgb & 0xFFFFFF);
+    return out;
+}
+
+// Distinct colours for objects that name none, drawn from the name so a room keeps its colours.
+std::uint32_t colourOf(const std::string& name) {
+    static const std::uint32_t palette[] = {0x3A6EA5, 0xC04040, 0x3A9A5A, 0xC9A23A, 0x8A4FB0,
+                                            0x2A8A9A, 0xB05A2A, 0x6A6A8A, 0xB02A70, 0x5A7A2A};
+    std::uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return palette[h % std::size(palette)];
+}
+
+struct Room {
+    std::string name, level, file;
+    Json children = Json::array();
+    Json textures = Json::array();   // placeholder descriptions, drawn at each scale
+    Json armatures = Json::array();  // one skeleton "<room>" holds every actor and prop
+};
+
+Json textureDesc(const Line& l, const std::string& texture, double w, double h) {
+    const std::uint32_t fill = l.color.value_or(colourOf(l.name));
+    const std::string label = l.label.value_or(l.name);
+    const std::string shape = l.keys.count("shape") ? l.keys.at("shape") : "rect";
+    Json d = {{"name", texture},
+              {"size", {w, h}},
+              {"color", hex(fill)},
+              {"border", "#FFFFFF"},
+              {"borderWidth", 2},
+              {"label", label},
+              {"labelSize", std::min(14.0, std::max(6.0, h / 4))}};
+    if (shape == "door") {
+        // A door: a frame, two panels and a knob.
+        d["shape"] = "rect";
+        d["border"] = "#3A2410";
+        d["borderWidth"] = 4;
+        d["shapes"] = Json::array({{{"type", "rect"},
+                                    {"x", w * 0.15},
+                                    {"y", h * 0.08},
+                                    {"w", w * 0.7},
+                                    {"h", h * 0.34},
+                                    {"color", "#40000000"}},
+                                   {{"type", "rect"},
+                                    {"x", w * 0.15},
+                                    {"y", h * 0.55},
+                                    {"w", w * 0.7},
+                                    {"h", h * 0.37},
+                                    {"color", "#40000000"}},
+                                   {{"type", "ellipse"},
+                                    {"x", w * 0.72},
+                                    {"y", h * 0.47},
+                                    {"w", w * 0.1},
+                                    {"h", w * 0.1},
+                                    {"color", "#F0D060"}}});
+    } else if (shape == "ellipse" || shape == "roundRect" || shape == "none") {
+        d["shape"] = shape;
+        if (shape == "roundRect") d["radius"] = std::min(w, h) / 6;
+    } else if (shape != "rect") {
+        throw Error("shape \"" + shape + "\" is rect, roundRect, ellipse, door or none");
+    }
+    if (l.keys.count("alphaShape")) d["color"] = "#00000000";
+    return d;
+}
+
+Json nodeOf(const Line& l) {
+    const auto at = l.at.value_or(std::pair<double, double>{0, 0});
+    double sx = 1, sy = 1, rot = 0;
+    if (l.keys.count("scale")) sx = sy = std::stod(l.keys.at("scale"));
+    if (l.keys.count("scaleX")) sx = std::stod(l.keys.at("scaleX"));
+    if (l.keys.count("scaleY")) sy = std::stod(l.keys.at("scaleY"));
+    if (l.keys.count("rotation")) rot = std::stod(l.keys.at("rotation"));
+    const double c = std::cos(rot), s = std::sin(rot);
+    Json n = {
+        {"name", l.name},
+        {"alpha", l.keys.count("alpha") ? std::stod(l.keys.at("alpha")) : 1.0},
+        {"visible", !(l.keys.count("visible") && l.keys.at("visible") == "false")},
+        {"transformationMatrix",
+         {{"a", sx * c}, {"b", sx * s}, {"c", -sy * s}, {"d", sy * c}, {"tx", at.first}, {"ty", at.second}}}};
+    if (l.keys.count("tint")) n["color"] = parseColor(Json(l.keys.at("tint")));
+    return n;
+}
+
+// Keys that are the line's own and not params of the class.
+bool ownKey(const std::string& k) {
+    static const std::set<std::string> own = {
+        "shape",  "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", "tint",
+        "frames", "anims", "slots",  "figure", "key",      "size",  "texture", "alphaShape"};
+    return own.count(k) > 0;
+}
+
+void addParams(Json& params, const Line& l) {
+    for (const auto& [k, v] : l.keys)
+        if (!ownKey(k)) params[k] = valueOf(v);
+}
+
+int framesOf(const Line& l, const std::string& where) {
+    const int frames = l.keys.count("frames") ? std::stoi(l.keys.at("frames")) : 8;
+    if (frames < 1 || frames > 200) throw Error(where + ": \"frames\" is 1 to 200");
+    return frames;
+}
+
+Json build(const Line& l, Room& room) {
+    const std::string where = room.file + ":" + std::to_string(l.number);
+    Json n = nodeOf(l);
+    const auto size = l.size.value_or(std::pair<double, double>{60, 60});
+    const std::string& k = l.kind;
+    auto texture = [&](const std::string& suffix = "0000") {
+        const std::string t = l.keys.count("texture") ? l.keys.at("texture") : l.name + suffix;
+        room.textures.push_back(textureDesc(l, t, size.first, size.second));
+        return t;
+    };
+    static const std::map<std::string, std::string> textured = {
+        {"image", "GameImage"}, {"light", "GameLight"}, {"button", "GameButton"}};
+    static const std::map<std::string, std::string> clips = {{"clip", "GameMovieClip"},
+                                                             {"rclip", "GameReversibleMovieClip"},
+                                                             {"clipbox", "GameMovieClipContainer"}};
+    if (textured.count(k)) {
+        n["params"] = {{"className", "obj." + textured.at(k)}, {"textureName", texture()}};
+    } else if (k == "quad") {
+        n["params"] = {{"className", "obj.GameQuad"},
+                       {"width", size.first},
+                       {"height", size.second},
+                       {"color", l.color.value_or(colourOf(l.name))}};
+    } else if (clips.count(k)) {
+        const int frames = framesOf(l, where);
+        Json d = textureDesc(l, l.name, size.first, size.second);
+        d["frames"] = frames;
+        room.textures.push_back(std::move(d));
+        n["params"] = {{"className", "obj." + clips.at(k)}, {"prefix", l.name}, {"fps", 30}, {"loop", false}};
+    } else if (k == "actor" || k == "prop") {
+        Json a = {
+            {"name", l.name},
+            {"figure", l.keys.count("figure") ? l.keys.at("figure") : (k == "actor" ? "person" : "prop")},
+            {"color", hex(l.color.value_or(colourOf(l.name)))}};
+        std::vector<std::string> anims =
+            l.keys.count("anims") ? split(l.keys.at("anims"), ',') : std::vector<std::string>{"default"};
+        if (k == "prop") {
+            for (const char* needed : {"default", "move"})
+                if (std::find(anims.begin(), anims.end(), needed) == anims.end()) anims.push_back(needed);
+        }
+        a["animations"] = anims;
+        if (l.keys.count("slots")) a["slots"] = split(l.keys.at("slots"), ',');
+        if (a["figure"] == "prop") a["size"] = {size.first, size.second};
+        room.armatures.push_back(std::move(a));
+        n["params"] = {{"className", k == "actor" ? "obj.GameDBAnimation" : "obj.GameSimpleInteractive"},
+                       {"name", room.name},
+                       {"armature", l.name}};
+    } else if (k == "text") {
+        const std::uint32_t color = l.color.value_or(0xFFFFFF);
+        n["params"] = {{"className", "TextBoxContainer"}, {"style", "styleNormal"}};
+        n["text"] = l.keys.count("key") ? "!=" + l.keys.at("key") : l.label.value_or("");
+        n["width"] = size.first;
+        n["height"] = size.second;
+        n["textFormat"] = {{"color", color},
+                           {"size", l.keys.count("size") ? std::stod(l.keys.at("size")) : 18.0},
+                           {"textAlign", "center"}};
+        return n;
+    } else if (k == "target") {
+        n["visible"] = false;  // only a destination
+        return n;
+    } else if (k == "group") {
+        n["children"] = Json::array();
+        return n;
+    } else if (k == "obj") {
+        if (!l.keys.count("class")) throw Error(where + ": \"obj\" needs class=<kit class>");
+        n["params"] = {{"className", "obj." + l.keys.at("class")}};
+    } else {
+        throw Error(where + ": unknown kind \"" + k + "\"");
+    }
+    addParams(n["params"], l);
+    n["params"].erase("class");
+    if (l.keys.count("pivot") && l.keys.at("pivot") == "center")
+        n["params"]["pivotAlign"] = {{"hAlign", "center"}, {"vAlign", "center"}};
+    n["params"].erase("pivot");
+    return n;
+}
+
+// Lines that add no node: extra scene textures and frame sequences the script shows.
+bool extra(const Line& l, Room& room) {
+    const auto size = l.size.value_or(std::pair<double, double>{60, 60});
+    if (l.kind == "texture") {
+        room.textures.push_back(textureDesc(l, l.name, size.first, size.second));
+        return true;
+    }
+    if (l.kind == "sequence") {
+        Json d = textureDesc(l, l.name, size.first, size.second);
+        d["frames"] = framesOf(l, room.file + ":" + std::to_string(l.number));
+        room.textures.push_back(std::move(d));
+        return true;
+    }
+    return false;
+}
+
+Room parse(Context& ctx, const fs::path& file) {
+    Room room;
+    room.file = ctx.contentName(file);
+    room.name = file.stem().string();
+    room.level = room.name.substr(0, room.name.find('_'));
+    if (room.name.find("_room") == std::string::npos)
+        throw Error(room.file + ": a room source is named <level>_room<n>.txt");
+    std::istringstream in(ctx.read(file));
+    // Open groups by indent: a line belongs to the nearest group above it that is indented less.
+    std::vector<std::pair<int, Json*>> open = {{-1, &room.children}};
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const auto first = raw.find_first_not_of(' ');
+        if (first == std::string::npos || raw[first] == '#') continue;
+        if (raw.find('\t') != std::string::npos)
+            throw Error(room.file + ":" + std::to_string(number) + ": indent with spaces");
+        Line l = parseLine(raw, number, room.file);
+        if (extra(l, room)) continue;
+        while (open.back().first >= l.indent) open.pop_back();
+        Json& into = *open.back().second;
+        into.push_back(build(l, room));
+        if (l.kind == "group") open.push_back({l.indent, &into.back()["children"]});
+    }
+    return room;
+}
+
+void run(Context& ctx) {
+    for (const fs::path& file : ctx.contentFiles("rooms", ".txt")) {
+        Room room = parse(ctx, file);
+        ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
+        const std::string folder = "assets/sceneLevel/" + room.level;
+        if (!room.textures.empty()) {
+            for (int scale : kScales) {
+                std::vector<Sprite> sprites;
+                for (const Json& d : room.textures) {
+                    const int frames = d.value("frames", 0);
+                    if (frames <= 0) {
+                        sprites.push_back({d["name"], drawPlaceholder(d, scale)});
+                        continue;
+                    }
+                    for (int i = 0; i < frames; ++i) {
+                        char n[16];
+                        std::snprintf(n, sizeof n, "%04d", i);
+                        sprites.push_back(
+                            {d["name"].get<std::string>() + n, drawPlaceholder(d, scale, i, frames)});
+                    }
+                }
+                writeAtlas(ctx, {.folder = scaled(folder + "/{0}x", scale), .name = room.name},
+                           std::move(sprites));
+            }
+        }
+        if (!room.armatures.empty())
+            writeSkeleton(ctx, folder + "/skeletonData", {{"name", room.name}, {"armatures", room.armatures}},
+                          room.file);
+    }
+}
+
+}  // namespace
+
+KEST_CONTENTGEN("rooms", run);
+
+}  // namespace contentgen
