@@ -338,6 +338,9 @@ Room parse(Context& ctx, const fs::path& file) {
 void run(Context& ctx) {
     for (const fs::path& file : ctx.contentFiles("rooms", ".txt")) {
         Room room = parse(ctx, file);
+        // Two sources of one layout would overwrite each other in turn.
+        if (fs::exists(ctx.contentDir() / "levelJsons" / (room.name + ".json")))
+            throw Error(room.file + ": levelJsons/" + room.name + ".json is the same room");
         ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
         const std::string folder = "assets/sceneLevel/" + room.level;
         if (!room.textures.empty()) {
