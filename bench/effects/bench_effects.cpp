@@ -1,0 +1,100 @@
+// CPU cost of the heaviest weather with a full street: rain at a spawn gap of 1, intensity 3 and speed 30
+// over an area wider and taller than the design box (top -123, right 580), after init(40); splashes
+// every update, three at a time, between y 760 and 891; and the traffic past wave 14 (hardness 4, four
+// bunches, speed 17). Each frame: the effects' and the traffic's update, the shared clock (the splashes
+// play on it) and the stage drawn to the null renderer (mesh building and draw submission, no GPU).
+// Median over 600 frames, after the traffic has reached wave 14.
+// Usage: bench_effects [install dir]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/assets/assets.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/levels/etc/RainParticleSystem.hpp"
+#include "game/levels/etc/StreetObjectManager.hpp"
+#include "game/obj/GameCar.hpp"
+
+using namespace eng;
+
+int main(int argc, char** argv) {
+    const std::filesystem::path install = argc > 1 ? argv[1] : KEST_INSTALL_DIR;
+    core::runtime().reset();
+    core::setLogSink([](std::string_view) {});  // the traffic's debug lines
+    assets::AssetManager m({.scale = 2, .installDir = install});
+    m.enqueue("assets/sceneLevel/leveltest/{0}x");
+    bool done = false;
+    int failed = 0;
+    m.loadQueue({.onComplete = [&](int f) { done = true, failed = f; }});
+    while (!done) core::runtime().advance(core::Clock::kFrameSeconds);
+    if (failed || m.getTextures("rain_part").empty() || m.getTextures("drop_part").empty() ||
+        !m.getTexture("car_body")) {
+        std::printf("effects: the install tree lacks the test level's rain, splash or car textures\n");
+        return 1;
+    }
+
+    auto stage = std::make_shared<display::Stage>();
+    auto road = std::make_shared<display::Sprite>();
+    for (int i = 0; i < 5; ++i) road->addChild(std::make_shared<display::Quad>(96, 768, 0x303030));
+    auto weather = std::make_shared<display::Sprite>();
+    stage->addChild(road);
+    stage->addChild(weather);
+
+    const auto move = [](double tx, double ty) {
+        return nlohmann::json{{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", tx}, {"ty", ty}};
+    };
+    const auto model =
+        std::make_shared<game::GameCarTemplate>(nlohmann::json{{"bodyTexture", "car_body"},
+                                                               {"shadowTexture", "car_shadow"},
+                                                               {"transformMatrix0", move(-25, -45)},
+                                                               {"transformMatrix1", move(-30, 30)},
+                                                               {"transformMatrix2", move(-10, 30)},
+                                                               {"transformMatrix3", move(-28, -45)}});
+    auto hero = std::make_shared<game::GameCar>(*model, 0, &m);
+    hero->setPosition(-1000, 640);  // off the lanes: no accident stops the bench's traffic
+    road->addChild(hero);
+    auto traffic = std::make_shared<game::StreetObjectManager>(road, 480, 768, hero, &m);
+    traffic->setTemplates(std::vector<std::shared_ptr<game::GameCarTemplate>>(5, model));
+
+    game::RainParticleSystem rain(weather, 100, &m);
+    rain.setBounds(-123, 768, 0, 580);
+    rain.init(40);
+    rain.setSpawnGap(1);
+    rain.intensity = 3;
+    rain.speed = 30;
+    game::DropParticleSystem drops(weather, 100, &m);
+    drops.setBounds(760, 891, 0, 480);
+    drops.setAppearGap(1);
+    drops.intensity = 3;
+
+    render::NullRenderer renderer;
+    traffic->kickOff();
+    auto frame = [&] {
+        core::runtime().advance(core::Clock::kFrameSeconds);
+        rain.update();
+        drops.update();
+        traffic->update();
+        hero->update();
+        tween::juggler().advanceTime(core::Clock::kFrameSeconds);
+        stage->draw(renderer, {.widthPx = 480, .heightPx = 768});
+    };
+    while (traffic->currentWave() < 14) frame();
+    std::vector<double> ms;
+    std::size_t cars = 0, streaks = 0, splashes = 0;
+    for (int i = 0; i < 600; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cars = std::max(cars, traffic->enemies().size());
+        streaks += rain.active().size();
+        splashes += drops.active().size();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("effects: wave %d, up to %zu cars, %zu streaks and %zu splashes on average, %d quads\n",
+                traffic->currentWave(), cars, streaks / ms.size(), splashes / ms.size(),
+                renderer.stats().quads);
+    std::printf("effects: cpu_ms_per_frame=%.3f\n", ms[ms.size() / 2]);
+    return 0;
+}
