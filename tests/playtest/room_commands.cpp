@@ -11,6 +11,8 @@
 //   until touchable NAME [S]       ... and a touch at its centre would land on it
 //   drag NAME X Y [S]              drags from NAME's centre to the point (default 0.5 s)
 //   until event NAME [S]           the current room or scene dispatches the event
+//   check rooms [LEVEL...]         every registered room of the levels (default: all) is built from its
+//                                  layout, initialised, run for 2 s and destroyed with nothing left running
 #include <string>
 
 #include "engine/skeleton/skeleton.hpp"
@@ -484,6 +486,61 @@ eng::testing::RegisterCommand untilEvent{
             if (auto live = d.lock()) live->removeEventListener(id);
         if (!ok) throw DriverError("no \"" + type + "\" within " + std::to_string(limitOf(c, 1)) + " s");
         return std::string();
+    }};
+
+// -- every registered room, built and left
+
+// One room beside the Level's own: built, initialised, run, then left as the Level leaves a room (the
+// scheduler purged, destroy, the tree released). Afterwards nothing may hold the room or run for it.
+std::string checkRoom(CommandContext& c, const game::Level::RoomClass& make, const std::string& name) {
+    const std::size_t timersBefore = eng::core::runtime().runningTimers();
+    std::weak_ptr<game::Room> weak;
+    {
+        std::shared_ptr<game::Room> room = make(480, 768, name);
+        weak = room;
+        room->createRoom();
+        room->init();
+        needLevel(c).addChild(room);
+        c.driver.advance(2);
+        eng::tween::juggler().purge();
+        room->destroy();
+        room->removeFromParent(true);
+        if (room->ownedCount() != 0)
+            return name + ": " + std::to_string(room->ownedCount()) + " owned things left";
+    }
+    std::string problems;
+    if (!weak.expired()) problems += name + ": something still holds the room; ";
+    const std::size_t timersAfter = eng::core::runtime().runningTimers();
+    if (timersAfter > timersBefore)
+        problems += name + ": " + std::to_string(timersAfter - timersBefore) + " timers still run; ";
+    for (const auto& e : c.driver.takeErrors()) problems += name + ": " + e + "; ";
+    return problems;
+}
+
+eng::testing::RegisterCommand checkRooms{
+    "check rooms", "[LEVEL...]", [](CommandContext& c) {
+        std::vector<std::string> levels = c.args;
+        if (levels.empty())
+            for (const auto& [levelName, rooms] : game::Level::levelsDict()) levels.push_back(levelName);
+        std::string problems;
+        int checked = 0;
+        for (const auto& levelName : levels) {
+            const auto it = game::Level::levelsDict().find(levelName);
+            if (it == game::Level::levelsDict().end()) throw DriverError("no level " + levelName);
+            // The level's scene assets come with its Level scene.
+            root(c).dispatchEventWith("requestScene", false, {{"scene", "Level"}, {"levelName", levelName}});
+            const bool shown = c.driver.stepUntil(
+                [&] {
+                    game::Level* l = level(c);
+                    return l && l->levelName() == levelName && roomShown(c, 1);
+                },
+                10);
+            if (!shown) throw DriverError("the Level of " + levelName + " did not open");
+            for (std::size_t n = 0; n < it->second.size(); ++n, ++checked)
+                problems += checkRoom(c, it->second[n], levelName + "_room" + std::to_string(n + 1));
+        }
+        if (!problems.empty()) throw DriverError(problems);
+        return std::to_string(checked) + " rooms";
     }};
 
 }  // namespace
