@@ -1,6 +1,7 @@
 #include "game/core/Main.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/image/image.hpp"
 #include "engine/services/services.hpp"
@@ -280,10 +281,14 @@ void Main::onDeactivate() {
     _soundIsTemporaryMuted = !audio.isSoundMuted();
     _musicIsTemporaryMuted = !audio.isMusicMuted();
     audio.pauseAllAudios();
+    _audioPaused = true;
 }
 
+// Everything paused comes back, also in a muted bank: it resumes silent there, so that unmuting brings it
+// back and rooms do not take a paused loop for a playing one.
 void Main::onActivate() {
-    if (_soundIsTemporaryMuted || _musicIsTemporaryMuted) AudioControl::current().resumeAllAudios();
+    if (!std::exchange(_audioPaused, false)) return;
+    AudioControl::current().resumeAllAudios();
 }
 
 void Main::uncaughtError(std::exception_ptr error, std::string_view where) {

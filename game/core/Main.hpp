@@ -80,6 +80,7 @@ class Main {
     bool _rootStarted = false;
     bool _soundIsTemporaryMuted = false;
     bool _musicIsTemporaryMuted = false;
+    bool _audioPaused = false;  // paused at deactivation, not yet resumed
     std::unordered_set<int> _errorIDs;
     std::vector<eng::core::ListenerId> _runtimeListeners;
     eng::core::ListenerId _qualityListener = 0;

@@ -224,6 +224,7 @@ void SoundManager::tweenVolume(const std::string& id, double volume, double dura
 void SoundManager::crossFade(const std::string& fadeOutId, const std::string& fadeInId, double tweenDuration,
                              double fadeInVolume, int fadeInRepetitions) {
     if (!soundIsPlaying(fadeInId)) playSound(fadeInId, 0, fadeInRepetitions, 0);
+    ++_fadeIns[fadeInId];
     tweenVolume(fadeOutId, 0, tweenDuration);
     tweenVolume(fadeInId, fadeInVolume, tweenDuration);
     if (!soundIsPlaying(fadeOutId)) return;
@@ -231,15 +232,19 @@ void SoundManager::crossFade(const std::string& fadeOutId, const std::string& fa
     std::weak_ptr<SoundManager*> weakSelf = _self;
     const std::uint64_t play = playNumber(fadeOutId);
     ChannelPtr faded = channelOf(fadeOutId);
-    eng::core::runtime().setTimeout(tweenDuration * 1000, [weakSelf, fadeOutId, play, faded] {
-        if (auto self = weakSelf.lock()) (*self)->stopFaded(fadeOutId, play, faded);
+    const std::uint64_t fadeIns = _fadeIns[fadeOutId];
+    eng::core::runtime().setTimeout(tweenDuration * 1000, [weakSelf, fadeOutId, play, faded, fadeIns] {
+        if (auto self = weakSelf.lock()) (*self)->stopFaded(fadeOutId, play, faded, fadeIns);
     });
 }
 
-void SoundManager::stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded) {
-    if (playNumber(id) == play) {
+void SoundManager::stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded,
+                             std::uint64_t fadeIns) {
+    // Faded back in meanwhile (A to B and back to A within the fade): the id plays on.
+    const bool askedAgain = _fadeIns[id] != fadeIns;
+    if (playNumber(id) == play && !askedAgain) {
         stopSound(id);
-    } else if (faded) {
+    } else if (faded && faded != channelOf(id)) {
         faded->stop();
     }
 }

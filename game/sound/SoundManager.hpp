@@ -56,8 +56,9 @@ class SoundManager {
     std::uint64_t playNumber(const std::string& id) const;
     // The tracked channel of an id, or nullptr.
     ChannelPtr channelOf(const std::string& id) const;
-    // The stop of a fade-out: the id when it still holds that play, else only the faded channel.
-    void stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded);
+    // The stop of a fade-out: the id when it still holds that play and was not faded in again since (fadeIns:
+    // its count of fade-ins when the fade-out began); else only the faded channel, unless it is the id's own.
+    void stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded, std::uint64_t fadeIns);
 
   private:
     struct PlayingEntry {
@@ -82,6 +83,7 @@ class SoundManager {
     std::map<std::string, int> currSoundRepetitions;
     bool _isMuted = false;
     std::uint64_t _lastPlay = 0;
+    std::map<std::string, std::uint64_t> _fadeIns;  // cross-fades to each id so far
     // Callbacks left on channels, tweens and timers hold this weakly, so they do nothing once the bank is
     // gone.
     std::shared_ptr<SoundManager*> _self;

@@ -246,7 +246,8 @@ TEST_F(BootTest, PauseAndResumeAudioWithTheApp) {
     struct Case {
         bool soundMuted, musicMuted, resumes;
     };
-    const Case cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+    // Both banks muted resumes too: the paused sounds come back silent, so unmuting brings them back.
+    const Case cases[] = {{false, true, true}, {true, false, true}, {true, true, true}};
     for (const Case& c : cases) {
         main.reset();
         driver.reset();

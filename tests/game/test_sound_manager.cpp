@@ -262,6 +262,25 @@ TEST_F(BankTest, CrossFadeStopsWhatItFaded) {
     EXPECT_FALSE(bank.soundIsPlaying("Long"));
 }
 
+// A to B and back to A within the fade: A plays on at full volume and B goes.
+TEST_F(BankTest, CrossFadeBackWithinTheFadeSparesTheIdAskedAgain) {
+    ChannelPtr a = bank.playSound("A", 1, kForever);
+    bank.crossFade("A", "B", 1, 1, kForever);
+    seconds(0.4);
+    bank.crossFade("B", "A", 1, 1, kForever);
+    EXPECT_EQ(bank.channelOf("A"), a);
+    seconds(0.7);  // the first fade's stop is due
+    EXPECT_TRUE(a->playing());
+    EXPECT_TRUE(bank.soundIsPlaying("A"));
+    seconds(0.4);
+    EXPECT_FALSE(bank.soundIsPlaying("B"));
+    EXPECT_NEAR(a->volume(), 1, 1e-9);
+    // Faded out again later, with no new request: now it stops.
+    bank.crossFade("A", "C", 1);
+    seconds(1.05);
+    EXPECT_FALSE(bank.soundIsPlaying("A"));
+}
+
 TEST_F(BankTest, ANewPlayReplacingAnEndlessOneStopsIt) {
     struct Case {
         int repeats;

@@ -275,6 +275,24 @@ TEST_F(SoundTest, PauseAndResumeAllWithTheApp) {
     EXPECT_TRUE(moderator->soundIsPlaying("Sefrin2"));
 }
 
+// With both banks muted: paused sounds resume silent, and unmuting brings them back.
+TEST_F(SoundTest, MutedBanksResumeSilentAndUnmuteBringsThemBack) {
+    preload({"Sefrin2", "Highway"});
+    moderator->playBackgroundMusic("Sefrin2", 0.5);
+    moderator->playAudio("Highway", 0.2, kForever);
+    moderator->muteAll(true);
+    seconds(0.5);
+    moderator->pauseAllAudios();
+    seconds(1);
+    moderator->resumeAllAudios();
+    EXPECT_EQ(liveVoices(), 2);
+    for (const char* id : {"Sefrin2", "Highway"})
+        EXPECT_DOUBLE_EQ(moderator->channelOf(id)->volume(), 0) << id;
+    moderator->muteAll(false);
+    for (const char* id : {"Sefrin2", "Highway"})
+        EXPECT_DOUBLE_EQ(moderator->channelOf(id)->volume(), 1) << id;
+}
+
 TEST_F(SoundTest, NoteSetsRegisterFromThePrimaryAssets) {
     for (const auto& id : SoundAdder::pianoNoteIds()) assets->loaded[id] = silence(200);
     assets->loaded.erase("Piano_mf_C8");  // a file missing from its folder
