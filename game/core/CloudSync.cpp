@@ -55,7 +55,7 @@ CloudSync::~CloudSync() {
 
 void CloudSync::resetSession() {
     _signedInAtCurrentSession = _createdSaveAtCurrentSession = _retrievedAtCurrentSession = _autoSignIn =
-        false;
+        _openedAtCurrentSession = false;
 }
 
 void CloudSync::start() {
@@ -141,6 +141,9 @@ void CloudSync::onCloudSaveChange(const CloudSaveEvent& event) {
             GameServicesManager::instance().loadSavedGames();  // for the new copy's handle
         }
     }
+    // An open that failed may be tried again by the next load.
+    if (type == GameServicesManager::TYPE_OPEN_SAVE && stat == GameServicesManager::STAT_FAILURE)
+        _openedAtCurrentSession = false;
     showIndicator(type, stat);
 }
 
@@ -148,8 +151,10 @@ void CloudSync::onCloudSaveLoaded(const SavedGameList& games) {
     if (const SavedGameHandle* found = findSave(games)) {
         RootShared::cloudSavedGame = *found;
         if (_signedInAtCurrentSession && !_createdSaveAtCurrentSession && !_retrievedAtCurrentSession &&
-            !_autoSignIn)
+            !_autoSignIn && !_openedAtCurrentSession) {
+            _openedAtCurrentSession = true;
             GameServicesManager::instance().openSavedGame(*found);
+        }
         return;
     }
     eng::core::log("create first cloud save data");
@@ -158,8 +163,11 @@ void CloudSync::onCloudSaveLoaded(const SavedGameList& games) {
 }
 
 bool CloudSync::onCloudSaveOpened(const SavedGameList& games) {
-    _cloudSaveGameRetrieveData.clear();
     const SavedGameHandle* found = findSave(games);
+    // The question about this very copy is up already: it stays, with no second one over it.
+    if (found && _question && _question->parent() && (*found)->data == _cloudSaveGameRetrieveData)
+        return true;
+    _cloudSaveGameRetrieveData.clear();
     if (!found) return true;
     if (!usableCopy((*found)->data)) {
         eng::core::log("CLOUD ::: the cloud copy is not usable save data; the local file stays");

@@ -27,6 +27,9 @@ class CloudSync {
     static inline bool _createdSaveAtCurrentSession = false;
     static inline bool _retrievedAtCurrentSession = false;
     static inline bool _autoSignIn = false;
+    // The cloud copy was asked for already: a second answer of a load (a sign-in by hand overlapping the
+    // poll's) opens nothing more, so the restore question comes once.
+    static inline bool _openedAtCurrentSession = false;
 
     // Builds the question for a message and calls onConfirm on its "confirm"; a QuestionPopup when unset.
     using QuestionFactory = std::function<std::shared_ptr<eng::display::DisplayObject>(

@@ -154,6 +154,24 @@ TEST_F(CloudTest, AndroidPollFindsTheDeviceSignInWithoutAsking) {
     EXPECT_TRUE(statsOf("openSave").empty());
 }
 
+// The poll finds the device's sign-in and a sign-in by hand follows before the poll's load answers: both
+// loads answer, the copy is opened once and the question comes once.
+TEST_F(CloudTest, OverlappingSignInsAskOnce) {
+    testcore::CoreTest::startSaveData();
+    game::LocalGameServicesScript script;
+    script.signedInAtStart = true;
+    script.delays["load"] = 1500;
+    usePlatform("AND", script).putSavedGame("saveData", cloudCopy({"level2"}));
+    services().reset();
+    startRoot("AND", script);
+    pump(1200);  // the poll has asked for the saved games
+    services().authenticate();
+    pump(3000);
+    EXPECT_EQ(statsOf("loadSave"), (std::vector<std::string>{"start", "start", "success", "success"}));
+    EXPECT_EQ(statsOf("openSave"), (std::vector<std::string>{"start", "success"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Restore your cloud progress?"}));
+}
+
 TEST_F(CloudTest, IosSignsInBySavedNameAndNeverOpens) {
     testcore::CoreTest::startSaveData();
     game::Save::saveValue("playerName", "Someone", "saveData.json");
