@@ -11,6 +11,7 @@
 //   until touchable NAME [S]       ... and a touch at its centre would land on it
 //   drag NAME X Y [S]              drags from NAME's centre to the point (default 0.5 s)
 //   until event NAME [S]           the current room or scene dispatches the event
+//   shoot rooms DIR                every room of the Level, shown after its init, as DIR/<room>.png (--gl)
 //   check rooms [LEVEL...]         every registered room of the levels (default: all) is built from its
 //                                  layout, initialised, run for 2 s and destroyed with nothing left running
 #include <string>
@@ -541,6 +542,35 @@ eng::testing::RegisterCommand checkRooms{
         }
         if (!problems.empty()) throw DriverError(problems);
         return std::to_string(checked) + " rooms";
+    }};
+
+// -- pictures of every room
+
+const eng::testing::Command builtinScreenshot = *[] {
+    std::size_t n = 0;
+    return eng::testing::commands().match({"screenshot"}, n);
+}();
+
+eng::testing::RegisterCommand shootRooms{
+    "shoot rooms", "DIR", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        game::Level& l = needLevel(c);
+        std::string notes;
+        for (int n = 1; n <= l.roomCount(); ++n) {
+            if (l.currentRoomNumber() != n) {
+                if (!l.currentRoom()) throw DriverError("the Level shows no room");
+                l.currentRoom()->requestRoom(n, false);
+            }
+            if (!c.driver.stepUntil([&] { return roomShown(c, n); }, 10))
+                throw DriverError("no room " + std::to_string(n) + " within 10 s");
+            c.driver.advance(0.5);  // the room's first moves after its init
+            CommandContext shot{c.driver,
+                                {c.args[0] + "/" + l.levelName() + "_room" + std::to_string(n) + ".png"},
+                                c.file,
+                                c.line};
+            notes += builtinScreenshot.run(shot) + " ";
+        }
+        return notes;
     }};
 
 }  // namespace
