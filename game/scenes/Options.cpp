@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "game/core/RootShared.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/etc/popup/PopupAbstract.hpp"
@@ -352,7 +351,8 @@ void Options::onReset() {
 }
 
 void Options::onConfirmReset() {
-    const nlohmann::json fresh = RootShared::initSaveData(true);
+    if (!Shared::newSaveData) throw std::logic_error("OPTIONS ::: no save-data writer");
+    const nlohmann::json fresh = Shared::newSaveData(true);
     GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, fresh.dump());
     for (int n = 1; n <= 10; ++n) {
         std::error_code ec;

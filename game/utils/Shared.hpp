@@ -42,6 +42,9 @@ struct Shared {
     static inline std::string defaultLanguage = "en";
     static inline std::optional<std::string> _firstVersion;
     static inline std::vector<LanguageEntry> supportedLanguages;
+    // Writes a fresh saveData.json (cleared progress with reset) and returns it: the root's writer, which
+    // sets this; a screen's new game calls it.
+    static inline nlohmann::json (*newSaveData)(bool reset) = nullptr;
     // The platform's sign-in start, given the save data read at start (the root's cloud sync sets it).
     static inline std::function<void(const nlohmann::json&)> onSignInStart;
 };
