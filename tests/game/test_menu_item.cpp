@@ -121,8 +121,32 @@ TEST_F(MenuItemTest, LeanOfFloorAndShadowByX) {
         EXPECT_NEAR(m.c, std::tan(c.degrees * std::numbers::pi / 180), 1e-9);
         EXPECT_DOUBLE_EQ(m.a, 1);
         EXPECT_DOUBLE_EQ(m.d, 1);
+        EXPECT_DOUBLE_EQ(m.tx, 0);
         EXPECT_DOUBLE_EQ(m.ty, 5);
-        EXPECT_NEAR(item->shadow()->transformationMatrix().c, m.c, 1e-9);
+        const auto& s = item->shadow()->transformationMatrix();
+        EXPECT_NEAR(s.c, m.c, 1e-9);
+        EXPECT_DOUBLE_EQ(s.tx, 0);
+        EXPECT_DOUBLE_EQ(s.ty, 5);
+    }
+}
+
+// The clips and the shadow carry no pivot: their art's frame offsets place it, the wall standing on the
+// item's origin and the floor and shadow centred in front of it, as replaced art would.
+TEST_F(MenuItemTest, ArtPlacesItselfAroundTheOrigin) {
+    auto item = make();
+    struct Case {
+        const char* what;
+        const eng::display::Image* image;
+        bool standsOnOrigin;
+    } cases[] = {
+        {"wall", item->wall(), true}, {"floor", item->floorClip(), false}, {"shadow", item->shadow(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(c.image->pivotX(), 0);
+        EXPECT_DOUBLE_EQ(c.image->pivotY(), 0);
+        const auto picture = c.image->texture()->trimmedBounds();
+        EXPECT_NEAR(picture.x + picture.width / 2, 0, 1e-9);
+        EXPECT_NEAR(c.standsOnOrigin ? picture.bottom() : picture.y, 0, 1e-9);
     }
 }
 

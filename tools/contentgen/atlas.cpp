@@ -102,10 +102,16 @@ std::string xmlFrameList(const std::string& image, const std::vector<Sprite>& sp
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(image) + "\">\n";
     for (const Placed& p : page.placed) {
-        const Bitmap& b = sprites[p.sprite].bitmap;
-        xml += "  <SubTexture name=\"" + xmlEscape(sprites[p.sprite].name) + "\" x=\"" + std::to_string(p.x) +
+        const Sprite& sprite = sprites[p.sprite];
+        const Bitmap& b = sprite.bitmap;
+        xml += "  <SubTexture name=\"" + xmlEscape(sprite.name) + "\" x=\"" + std::to_string(p.x) +
                "\" y=\"" + std::to_string(p.y) + "\" width=\"" + std::to_string(b.width) + "\" height=\"" +
-               std::to_string(b.height) + "\"/>\n";
+               std::to_string(b.height) + "\"";
+        if (sprite.originX || sprite.originY)
+            xml += " frameX=\"" + std::to_string(sprite.originX) + "\" frameY=\"" +
+                   std::to_string(sprite.originY) + "\" frameWidth=\"" + std::to_string(b.width) +
+                   "\" frameHeight=\"" + std::to_string(b.height) + "\"";
+        xml += "/>\n";
     }
     return xml + "</TextureAtlas>\n";
 }
@@ -114,12 +120,17 @@ Json jsonFrameList(const std::string& image, const std::string& name, const std:
                    const Page& page) {
     Json frames = Json::array();
     for (const Placed& p : page.placed) {
-        const Bitmap& b = sprites[p.sprite].bitmap;
-        frames.push_back({{"name", sprites[p.sprite].name},
-                          {"x", p.x},
-                          {"y", p.y},
-                          {"width", b.width},
-                          {"height", b.height}});
+        const Sprite& sprite = sprites[p.sprite];
+        const Bitmap& b = sprite.bitmap;
+        Json frame = {
+            {"name", sprite.name}, {"x", p.x}, {"y", p.y}, {"width", b.width}, {"height", b.height}};
+        if (sprite.originX || sprite.originY) {
+            frame["frameX"] = sprite.originX;
+            frame["frameY"] = sprite.originY;
+            frame["frameWidth"] = b.width;
+            frame["frameHeight"] = b.height;
+        }
+        frames.push_back(std::move(frame));
     }
     std::string base = name;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, "_tex") == 0) base.resize(base.size() - 4);

@@ -180,6 +180,9 @@ Bitmap drawPlaceholder(const Json& desc, int scale, int frame = -1, int frames =
 struct Sprite {
     std::string name;  // the frame name, "hint_spot0000"
     Bitmap bitmap;     // pixels at the atlas scale
+    // The point of the picture that stands on the image's origin (pixels at the atlas scale), written as
+    // positive frame offsets, as art exported with its registration point carries them.
+    int originX = 0, originY = 0;
 };
 
 enum class AtlasFormat {

@@ -1,6 +1,7 @@
 // Placeholder texture sets: every content file whose name ends in "textures.json" describes one set,
 // drawn at each scale into an atlas and/or single PNG files (docs/formats.md, "Texture atlases"). Sets
 // of one folder and atlas name are packed together.
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -52,10 +53,18 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                 if (atlas.empty() || folder.empty())
                     throw Error("atlas frames need \"folder\" and \"atlas\"");
                 Pending& pending = atlases[{scaled(folder, scale), atlas, format}];
+                // "origin": [x, y] in design units, the point that stands on the image's origin.
+                int originX = 0, originY = 0;
+                if (desc.contains("origin")) {
+                    const auto origin = desc.at("origin").get<std::vector<double>>();
+                    if (origin.size() != 2) throw Error("\"origin\" is [x, y]");
+                    originX = static_cast<int>(std::lround(origin[0] * scale));
+                    originY = static_cast<int>(std::lround(origin[1] * scale));
+                }
                 auto add = [&](std::string frame, Bitmap bitmap) {
                     auto [it, fresh] = pending.from.emplace(frame, where);
                     if (!fresh) throw Error("frame \"" + frame + "\" is also drawn by " + it->second);
-                    pending.sprites.push_back({std::move(frame), std::move(bitmap)});
+                    pending.sprites.push_back({std::move(frame), std::move(bitmap), originX, originY});
                 };
                 const int frames = desc.value("frames", 0);
                 if (frames <= 0) add(name, drawPlaceholder(desc, scale));

@@ -71,8 +71,8 @@ void MenuItem::build() {
         clip->setLoop(false);
         clip->setTouchable(false);
     }
-    _wall->setPivotX(_wall->width() / 2);
-    _wall->setPivotY(_wall->height());
+    // No pivots: the art carries its own placement in its frame offsets (the wall stands on the origin, the
+    // floor and the shadow lie centred in front of it), so replaced art drops in without moving.
     addChild(_wall);
     addChild(_floor);
 
@@ -89,8 +89,6 @@ void MenuItem::build() {
     _shadow->setVisible(false);
     _shadow->setTouchable(false);
     addChild(_shadow);
-    _floorHalfWidth = _floor->width() / 2;
-    _shadowHalfWidth = _shadow->width() / 2;
 
     _dust = makeDust();
     _dust->setEmitterX(0);
@@ -110,12 +108,11 @@ double MenuItem::leanAngle(double x) {
 void MenuItem::setX(double x) {
     DisplayObject::setX(x);
     if (!_floor) return;
-    // A shear along the floor's depth: a point (u, v) shows at (u + tan * v, v + 5). The floor and shadow
-    // art is drawn from its left edge, so it is moved back by half its width to sit under the door.
+    // A shear along the floor's depth: a point (u, v) shows at (u + tan * v, v + 5).
     const double t = std::tan(leanAngle(x));
-    _floor->setTransformationMatrix({1, 0, t, 1, -_floorHalfWidth, 5});
+    _floor->setTransformationMatrix({1, 0, t, 1, 0, 5});
     _floor->setCurrentFrame(0);
-    _shadow->setTransformationMatrix({1, 0, t, 1, -_shadowHalfWidth, 5});
+    _shadow->setTransformationMatrix({1, 0, t, 1, 0, 5});
 }
 
 void MenuItem::setActive(bool active) {

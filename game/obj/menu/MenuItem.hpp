@@ -83,7 +83,6 @@ class MenuItem : public eng::display::Sprite {
     std::shared_ptr<GameQuad> _hit;
     std::shared_ptr<ColorFilter> _filter;
     bool _isActive = false;
-    double _floorHalfWidth = 0, _shadowHalfWidth = 0;
     int _statusX = 30, _statusY = 0;
     std::shared_ptr<eng::display::Image> _completeIcon;
     std::shared_ptr<eng::particles::ParticleSystem> _dust;
