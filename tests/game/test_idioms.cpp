@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "../skeleton/fixture.hpp"
+#include "game/levels/dialogue/ChatSystem.hpp"
 #include "game/levels/dialogue/TalkBalloon.hpp"
+#include "game/levels/etc/ScrollingList.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/StoryIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
+#include "game/obj/GameMovieClip.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/Shared.hpp"
@@ -136,6 +139,17 @@ TEST_F(IdiomTest, TapSpotStepsFromPlaceToPlace) {
     EXPECT_EQ(steps, std::vector<int>({1, 2}));
     EXPECT_EQ(spot.marker()->parent(), nullptr);
     EXPECT_TRUE(eng::tween::juggler().containsTweens(spot.marker().get()));  // the pulse goes on
+}
+
+TEST_F(IdiomTest, AClipTakesTheOldOnesPlaceAndDepth) {
+    auto old = room->lookup("cloud_move1");
+    const int index = room->getChildIndex(old.get());
+    auto clip = std::make_shared<disp::Quad>(5, 5);
+    idioms::swapInPlace(*old, clip);
+    EXPECT_EQ(room->getChildIndex(clip.get()), index);
+    EXPECT_EQ(std::vector<double>({clip->x(), clip->y()}), std::vector<double>({old->x(), old->y()}));
+    EXPECT_EQ(old->parent(), nullptr);
+    EXPECT_THROW(idioms::swapInPlace(*old, clip), std::runtime_error);  // nothing to take the place of
 }
 
 TEST_F(IdiomTest, StarSkyIsFullOnTheFirstFrameAndGoesWithTheRoom) {
@@ -273,4 +287,101 @@ TEST_F(IdiomTest, TitlesFadeOrSlideAway) {
     idioms::fadeTitles(*room, {"title"}, 0.5);
     advance(0.5);
     EXPECT_EQ(room->layoutObject("title").alpha(), 0);
+}
+
+namespace {
+
+// The kit stand-ins plus the real frame clip, for the messenger's typing indicator.
+class MessengerKit : public FakeKit {
+  public:
+    const ClassTable& classes() const override {
+        static const ClassTable table = [this] {
+            ClassTable t = FakeKit::classes();
+            t["obj.GameMovieClip"] = [](const json& p) { return std::make_shared<game::GameMovieClip>(p); };
+            return t;
+        }();
+        return table;
+    }
+};
+
+json textNode(const std::string& name, const std::string& text) {
+    json n = node(name);
+    n["params"] = {{"className", "TextBoxContainer"}};
+    n["text"] = text;
+    n["width"] = 100;
+    n["height"] = 20;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
+    const game::DialogueAssets saved = game::dialogueAssets();
+    talktest::installBlankTextures();
+    kit = std::make_shared<MessengerKit>();
+    game::RoomKit::install(kit);
+    for (int i = 0; i < 4; ++i) scene->addTexture("typing000" + std::to_string(i), talktest::blank(20, 10));
+    scene->addTexture("screen_mask0000", talktest::blank(300, 500));
+    assets["en"]["snd"] = "!sound_transfer:VoiceNote:a note";
+    language->changeLanguage("en");
+    json screen = node("screen_of_mobile", 40, 60);
+    screen["children"] = {kitNode("background_of_mobile", "GameQuad", {{"width", 300}, {"height", 500}}),
+                          kitNode("header_messenger", "GameQuad", {{"width", 300}, {"height", 40}}),
+                          kitNode("options_panel_container", "GameSprite", {}, 0, 440),
+                          kitNode("typing_stat_mc", "GameMovieClip", {{"prefix", "typing"}}),
+                          textNode("status", "online"),
+                          textNode("mobile_clock", "9:58")};
+    writeLayout("level1_room6", {{"children", {kitNode("bg", "GameQuad"), screen}}});
+    auto phone = std::make_shared<Room>(480, 768, "level1_room6");
+    phone->createRoom();
+    phone->init();
+    stage->addChild(phone);
+
+    idioms::MessengerRoom m(*phone, {.speaker = "ravud", .tree = "tree1", .maskTexture = "screen_mask0000"});
+    EXPECT_EQ(m.list().parent(), &m.screen());
+    EXPECT_EQ(m.list().parent()->getChildIndex(&m.list()), 1);
+    ASSERT_TRUE(m.screen().mask());
+    EXPECT_EQ(m.screen().maskParams().alphaThreshold, 1);
+    auto& typing = phone->layoutObject("screen_of_mobile/typing_stat_mc");
+    EXPECT_FALSE(typing.visible());
+
+    struct Step {
+        const char* event;
+        json data;
+        const char* status;
+        std::uint32_t color;
+        bool typingShown;
+    } steps[] = {
+        {"chatIsTyping", {{"id", "hello"}}, "typing", 0xFFFF00, true},
+        {"chatWaitForInput", nullptr, "online", 0x1EEC8C, false},
+        {"chatIsTyping", {{"id", "snd"}}, "sending a file", 0x00FFFF, false},
+        {"chatWaitForInput", nullptr, "online", 0x1EEC8C, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.event) + " " + s.data.dump());
+        m.chat().dispatchEventWith(s.event, false, s.data);
+        EXPECT_EQ(m.status().text(), s.status);
+        EXPECT_EQ(m.status().layoutBlock().format().color, s.color);  // as drawn
+        EXPECT_EQ(typing.visible(), s.typingShown);
+    }
+    m.chat().dispatchEventWith("chatShownOptions", false, {{"height", 120}});
+    EXPECT_EQ(phone->layoutObject("screen_of_mobile/options_panel_container").y(), 380);
+
+    auto* sound = game::SoundModerator::getInstance();
+    sound->stopAudio("Sefrin2");
+    sounds->finish();
+    sound->playBackgroundMusic("Sefrin2");
+    auto button = std::make_shared<disp::Sprite>();  // a sound message's play button, deep in the list
+    m.list().container()->addChild(button);
+    button->dispatchEventWith("chatPlaySound", true);
+    advance(0.5);
+    EXPECT_NEAR(sound->channelOf("Sefrin2")->volume(), 0, 1e-6);
+    button->dispatchEventWith("chatStopSound", true);
+    advance(0.5);
+    EXPECT_NEAR(sound->channelOf("Sefrin2")->volume(), 1, 1e-6);
+
+    eng::tween::juggler().purge();
+    phone->destroy();
+    EXPECT_TRUE(m.chat().destroyed());
+    game::dialogueAssets() = saved;
 }

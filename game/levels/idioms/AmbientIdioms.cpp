@@ -125,6 +125,15 @@ void place(Room& room, const std::shared_ptr<DisplayObject>& object, const Place
     parent->addChildAt(object, where.above.empty() ? index : index + 1);
 }
 
+void swapInPlace(DisplayObject& old, const std::shared_ptr<DisplayObject>& replacement) {
+    DisplayObjectContainer* parent = old.parent();
+    if (!parent) throw std::runtime_error("swapInPlace ::: " + old.name() + " is not on the display list");
+    const int index = parent->getChildIndex(&old);
+    replacement->setPosition(old.x(), old.y());
+    parent->addChildAt(replacement, index);
+    old.removeFromParent();
+}
+
 namespace {
 
 std::shared_ptr<ParticleSystem> fromPrimary(const char* preset, const char* texture) {

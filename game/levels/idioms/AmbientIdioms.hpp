@@ -69,6 +69,9 @@ struct Placement {
     // Neither: on top of the room.
 };
 void place(Room& room, const std::shared_ptr<eng::display::DisplayObject>& object, const Placement& where);
+// The replacement takes the place of old: same position, same display index; old leaves the display list.
+void swapInPlace(eng::display::DisplayObject& old,
+                 const std::shared_ptr<eng::display::DisplayObject>& replacement);
 
 // -- star sky: the primary "particle_star" preset, full on the first frame.
 struct StarSkyParams {
