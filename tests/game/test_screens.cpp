@@ -467,3 +467,18 @@ TEST_F(ScreensTest, CreditsRowsRightToLeft) {
         ASSERT_TRUE(untilIdle());
     }
 }
+
+TEST_F(ScreensTest, TheDoorLeavesAtOnceAndOnlyOnce) {
+    game::Credits& c = show<game::Credits>("Credits");
+    int requests = 0;
+    c.addEventListener("requestScene", [&](eng::core::Event&) { ++requests; });
+    driver->advance(1);
+    const auto at = c.item().localToGlobal({0, -300});
+    driver->tap(at.x, at.y);
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(c.item().isActive());
+    driver->tap(at.x, at.y);  // closed: its handler is gone
+    EXPECT_EQ(requests, 1);
+    ASSERT_TRUE(untilIdle());
+    EXPECT_EQ(sceneName(), "Menu");
+}
