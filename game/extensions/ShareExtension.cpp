@@ -21,6 +21,17 @@ void ShareExtension::use(std::shared_ptr<ShareExtension> extension) {
     slot() = std::move(extension);
 }
 
+void ShareExtension::listenForOutcomes(std::vector<eng::core::ListenerId>& ids,
+                                       std::function<void(const char* outcome)> fn) {
+    for (const char* outcome : OUTCOMES)
+        ids.push_back(addEventListener(outcome, [fn, outcome](eng::core::Event&) { fn(outcome); }));
+}
+
+void ShareExtension::stopListening(std::vector<eng::core::ListenerId>& ids) {
+    for (const auto id : ids) removeEventListener(id);
+    ids.clear();
+}
+
 void ShareExtension::answerLater(const char* outcome, std::string detail, double delayMs) {
     std::weak_ptr<ShareExtension> self = std::static_pointer_cast<ShareExtension>(shared_from_this());
     eng::core::runtime().setTimeout(delayMs, [self, outcome, detail = std::move(detail)] {

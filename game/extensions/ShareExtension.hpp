@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/image/image.hpp"
@@ -24,6 +26,12 @@ class ShareExtension : public eng::core::EventDispatcher {
     virtual bool isAvailable() const = 0;
     // The bitmap is copied; the caller may release its own at once.
     virtual void share(const std::string& text, const eng::image::Bitmap& bitmap) = 0;
+
+    // One handler for all four outcomes, given the outcome's event name; the ids go into `ids`, which
+    // stopListening removes and empties.
+    void listenForOutcomes(std::vector<eng::core::ListenerId>& ids,
+                           std::function<void(const char* outcome)> fn);
+    void stopListening(std::vector<eng::core::ListenerId>& ids);
 
     // The one the game uses: the desktop's unless replaced (tests, playtest).
     static std::shared_ptr<ShareExtension> current();

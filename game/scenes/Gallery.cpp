@@ -156,14 +156,11 @@ void Gallery::shareImage() {
 }
 
 void Gallery::listenForShare(bool on) {
-    if (_share)
-        for (const auto id : _shareListeners) _share->removeEventListener(id);
-    _shareListeners.clear();
-    if (!on || !_share) return;
-    for (const char* outcome : ShareExtension::OUTCOMES)
-        _shareListeners.push_back(_share->addEventListener(outcome, [outcome](eng::core::Event&) {
+    if (_share) _share->stopListening(_shareListeners);
+    if (on && _share)
+        _share->listenForOutcomes(_shareListeners, [](const char* outcome) {
             eng::core::log(std::string("GALLERY ::: ") + outcome);
-        }));
+        });
 }
 
 void Gallery::hideWait() {

@@ -268,21 +268,25 @@ void Options::changeQuality(int k) {
 // Toggles, credits, sign-in
 
 void Options::onTapMusic() {
-    click();
-    auto* s = SoundModerator::getInstance();
-    if (!s) return;
-    s->muteAllMusics(!s->isMusicMuted());
-    button("music").setText(onOff("music", s->isMusicMuted()));
-    Save::saveValue("muteMusic", s->isMusicMuted(), Shared::SAVE_FILE);
+    toggleBank(true);
 }
 
 void Options::onTapSound() {
-    click();  // before the mute, so turning sounds off cuts it and turning them on is heard
+    toggleBank(false);
+}
+
+// The click comes before the mute, so turning sounds off cuts it and turning them on is heard.
+void Options::toggleBank(bool music) {
+    click();
     auto* s = SoundModerator::getInstance();
     if (!s) return;
-    s->muteAllSounds(!s->isSoundMuted());
-    button("sound").setText(onOff("sound", s->isSoundMuted()));
-    Save::saveValue("muteSounds", s->isSoundMuted(), Shared::SAVE_FILE);
+    if (music)
+        s->muteAllMusics(!s->isMusicMuted());
+    else
+        s->muteAllSounds(!s->isSoundMuted());
+    const bool muted = music ? s->isMusicMuted() : s->isSoundMuted();
+    button(music ? "music" : "sound").setText(onOff(music ? "music" : "sound", muted));
+    Save::saveValue(music ? "muteMusic" : "muteSounds", muted, Shared::SAVE_FILE);
 }
 
 void Options::onTapCredits() {

@@ -47,6 +47,7 @@ class Options : public Scene {
     void addQualityMenu();
     void onTapMusic();
     void onTapSound();
+    void toggleBank(bool music);
     void onTapCredits();
     void onTapLanguage();
     void onTapQuality();

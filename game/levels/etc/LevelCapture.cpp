@@ -308,13 +308,9 @@ void LevelCapture::shareCapture() {
 }
 
 void LevelCapture::listenForShare(bool on) {
-    if (_share)
-        for (const auto id : _shareListeners) _share->removeEventListener(id);
-    _shareListeners.clear();
-    if (!on || !_share) return;
-    for (const char* outcome : ShareExtension::OUTCOMES)
-        _shareListeners.push_back(
-            _share->addEventListener(outcome, [this](eng::core::Event&) { share_shareHandler(); }));
+    if (_share) _share->stopListening(_shareListeners);
+    if (on && _share)
+        _share->listenForOutcomes(_shareListeners, [this](const char*) { share_shareHandler(); });
 }
 
 void LevelCapture::share_shareHandler() {
