@@ -482,3 +482,21 @@ TEST_F(ScreensTest, TheDoorLeavesAtOnceAndOnlyOnce) {
     ASSERT_TRUE(untilIdle());
     EXPECT_EQ(sceneName(), "Menu");
 }
+
+TEST_F(ScreensTest, TheDoubledFrameIsDrawnAmongThePhotosTheSameForASeed) {
+    bootToMenu();
+    for (int n : {3, 5, 7}) writePhoto(n);
+    auto doubledWith = [&](std::uint64_t seed) {
+        eng::core::runtime().random().seed(seed);
+        game::FrameWall wall(Rect{40, 30, 400, 580});
+        wall.addFrames();
+        const int index = wall.doubledIndex();
+        wall.destroy();
+        return index;
+    };
+    for (const std::uint64_t seed : {1u, 2u, 99u}) {
+        const int first = doubledWith(seed);
+        EXPECT_TRUE(first == 2 || first == 4 || first == 6) << seed << ": " << first;
+        EXPECT_EQ(doubledWith(seed), first) << seed;
+    }
+}
