@@ -14,7 +14,7 @@
 #include "game/scenes/Level.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/Shared.hpp"
-#include "test_room_fixture.hpp"
+#include "test_room_sound_fixture.hpp"
 #include "test_talk_fixture.hpp"
 
 using namespace testroom;
@@ -23,16 +23,10 @@ namespace idioms = game::idioms;
 
 namespace {
 
-class IdiomTest : public RoomTest {
+class IdiomTest : public RoomSoundTest {
   protected:
     void SetUp() override {
-        RoomTest::SetUp();
-        auto fake = std::make_unique<eng::audio::FakeBackend>(64);
-        backend = fake.get();
-        eng::audio::mixer().setBackend(std::move(fake));
-        game::SoundModerator::resetForTesting();
-        sounds = std::make_shared<soundtest::FakeAssets>();
-        game::SoundModerator::getInstance()->setAssets(sounds);
+        RoomSoundTest::SetUp();
         scene = std::make_shared<eng::assets::AssetManager>(eng::assets::AssetManagerParams{});
         game::Shared::assetsScene = scene;
         json clouds = json::array();
@@ -45,24 +39,14 @@ class IdiomTest : public RoomTest {
         title["width"] = 200;
         title["height"] = 40;
         nodes.push_back(title);
-        writeLayout("level2_room1", {{"children", nodes}});
-        room = std::make_shared<Room>(480, 768, "level2_room1");
-        room->createRoom();
-        room->init();
-        stage->addChild(room);
+        room = makeRoom(nodes);
     }
     void TearDown() override {
-        room.reset();
         game::Shared::assetsScene.reset();
-        game::SoundModerator::resetForTesting();
-        eng::audio::mixer().setBackend(nullptr);
-        RoomTest::TearDown();
+        RoomSoundTest::TearDown();
     }
 
-    eng::audio::FakeBackend* backend = nullptr;
-    std::shared_ptr<soundtest::FakeAssets> sounds;
     std::shared_ptr<eng::assets::AssetManager> scene;
-    std::shared_ptr<Room> room;
 };
 
 }  // namespace
@@ -331,11 +315,7 @@ TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
                           kitNode("typing_stat_mc", "GameMovieClip", {{"prefix", "typing"}}),
                           textNode("status", "online"),
                           textNode("mobile_clock", "9:58")};
-    writeLayout("level1_room6", {{"children", {kitNode("bg", "GameQuad"), screen}}});
-    auto phone = std::make_shared<Room>(480, 768, "level1_room6");
-    phone->createRoom();
-    phone->init();
-    stage->addChild(phone);
+    auto phone = makeRoom({kitNode("bg", "GameQuad"), screen}, "level1_room6");
 
     idioms::MessengerRoom m(*phone, {.speaker = "ravud", .tree = "tree1", .maskTexture = "screen_mask0000"});
     EXPECT_EQ(m.list().parent(), &m.screen());

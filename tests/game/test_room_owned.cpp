@@ -4,8 +4,7 @@
 
 #include "engine/particles/particles.hpp"
 #include "game/levels/room/Room.hpp"
-#include "test_room_fixture.hpp"
-#include "test_sound_fixture.hpp"
+#include "test_room_sound_fixture.hpp"
 
 using namespace testroom;
 using game::LoopEnd;
@@ -19,29 +18,12 @@ struct Engine {
     void destroy() { ++destroyed; }
 };
 
-class RoomOwnedTest : public RoomTest {
+class RoomOwnedTest : public RoomSoundTest {
   protected:
     void SetUp() override {
-        RoomTest::SetUp();
-        auto fake = std::make_unique<eng::audio::FakeBackend>(32);
-        backend = fake.get();
-        eng::audio::mixer().setBackend(std::move(fake));
-        game::SoundModerator::resetForTesting();
-        sounds = std::make_shared<soundtest::FakeAssets>();
-        game::SoundModerator::getInstance()->setAssets(sounds);
-        writeLayout("level2_room1", {{"children",
-                                      {kitNode("door", "GameImage"), kitNode("bg", "GameQuad"),
-                                       kitNode("hero", "GameDBAnimation")}}});
-        room = std::make_shared<Room>(480, 768, "level2_room1");
-        room->createRoom();
-        room->init();
-        stage->addChild(room);
-    }
-    void TearDown() override {
-        room.reset();
-        game::SoundModerator::resetForTesting();
-        eng::audio::mixer().setBackend(nullptr);
-        RoomTest::TearDown();
+        RoomSoundTest::SetUp();
+        room = makeRoom(
+            {kitNode("door", "GameImage"), kitNode("bg", "GameQuad"), kitNode("hero", "GameDBAnimation")});
     }
     // Loads the ids so later plays start at once.
     void preload(const std::vector<std::string>& ids) {
@@ -56,10 +38,6 @@ class RoomOwnedTest : public RoomTest {
         ps->start();
         return ps;
     }
-
-    eng::audio::FakeBackend* backend = nullptr;
-    std::shared_ptr<soundtest::FakeAssets> sounds;
-    std::shared_ptr<Room> room;
 };
 
 }  // namespace
