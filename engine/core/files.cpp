@@ -1,6 +1,7 @@
 #include "engine/core/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,7 +42,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, fs::perms mode) {
     std::error_code ec;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::create_directories(dir, ec);
@@ -54,7 +55,9 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     std::string tmpl = (dir / hidden).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return fail(error, "cannot create a temporary file in " + dir.string());
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // mkstemp makes 0600; the mode is set on the descriptor, so the umask plays no part.
+    const bool ok = ::fchmod(fd, static_cast<mode_t>(mode & fs::perms::mask)) == 0 && writeAll(fd, bytes) &&
+                    ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (::close(fd) != 0 || !ok) {
         errno = ok ? errno : savedErrno;

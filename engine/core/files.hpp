@@ -13,8 +13,14 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // Writes the whole file so that a crash at any instant leaves either the old or the new content:
 // a temporary file in the same folder is written, flushed and fsynced, renamed over the target, and
 // the folder is fsynced. Missing folders on the path are created. On failure returns false, fills
-// *error when given, and leaves the old file untouched.
-bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// *error when given, and leaves the old file untouched. The file gets `mode` whatever the umask:
+// private to the user by default (save files), PUBLIC_FILE for what others must read (an install tree).
+inline constexpr std::filesystem::perms PRIVATE_FILE =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+inline constexpr std::filesystem::perms PUBLIC_FILE =
+    PRIVATE_FILE | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                     std::filesystem::perms mode = PRIVATE_FILE);
 
 // UTF-8 <-> UTF-16. Invalid sequences and unpaired surrogates become U+FFFD; *hadErrors tells.
 std::u16string utf8ToUtf16(std::string_view utf8, bool* hadErrors = nullptr);

@@ -16,9 +16,9 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun contentgen(const fs::path& content, const fs::path& out) {
+ToolRun contentgen(const fs::path& content, const fs::path& out, const std::string& shellPrefix = "") {
     const fs::path log = out.parent_path() / (out.filename().string() + ".log");
-    const std::string cmd = std::string("'") + KEST_CONTENTGEN + "' --content '" + content.string() +
+    const std::string cmd = shellPrefix + "'" + KEST_CONTENTGEN + "' --content '" + content.string() +
                             "' --out '" + out.string() + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     ToolRun run{status, eng::core::readFile(log).value_or("")};
@@ -170,6 +170,30 @@ TEST_F(ContentgenTest, FilesNoLongerGeneratedAreRemoved) {
     ASSERT_EQ(contentgen(src.path(), out.path()).status, 0);
     EXPECT_FALSE(fs::exists(out.path() / "assets/levelJsons/level1_room1.json"));
     EXPECT_TRUE(fs::exists(out.path() / "assets/data/objectives.json"));
+}
+
+TEST_F(ContentgenTest, TheInstallTreeIsReadableByEveryUser) {
+    // A strict umask, and a file an older build left private that this run does not rewrite.
+    ASSERT_EQ(contentgen(src.path(), out.path(), "umask 077; ").status, 0);
+    const fs::path kept = out.path() / "assets/data/objectives.json";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(contentgen(src.path(), out.path(), "umask 077; ").status, 0);
+    const fs::perms file =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    int files = 0;
+    EXPECT_EQ(fs::status(out.path()).permissions(), folder);
+    for (const auto& e : fs::recursive_directory_iterator(out.path())) {
+        const fs::perms mode = e.status().permissions();
+        if (e.is_directory()) {
+            EXPECT_EQ(mode, folder) << e.path();
+        } else {
+            EXPECT_EQ(mode, file) << e.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5);
 }
 
 TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/core.hpp"
 
@@ -72,6 +74,34 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(readFile(dir / "missing").has_value());
+    fs::remove_all(dir);
+}
+
+TEST(Files, ModeOfAWrittenFileIgnoresTheUmask) {
+    const fs::path dir = tempDir() / "modes";
+    fs::remove_all(dir);
+    const mode_t oldMask = ::umask(0);  // the widest umask: a private file must stay private
+    struct Case {
+        const char* name;
+        std::optional<fs::perms> mode;  // none: the default
+        fs::perms expected;
+    };
+    const Case cases[] = {
+        {"save.json", std::nullopt, fs::perms::owner_read | fs::perms::owner_write},
+        {"public.json", PUBLIC_FILE,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool ok = c.mode ? writeFileAtomic(dir / c.name, "x", &error, *c.mode)
+                               : writeFileAtomic(dir / c.name, "x", &error);
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(fs::status(dir / c.name).permissions(), c.expected) << c.name;
+    }
+    ::umask(077);  // and the strictest: a public file is still readable by all
+    ASSERT_TRUE(writeFileAtomic(dir / "public.json", "y", nullptr, PUBLIC_FILE));
+    EXPECT_EQ(fs::status(dir / "public.json").permissions(), cases[1].expected);
+    ::umask(oldMask);
     fs::remove_all(dir);
 }
 

@@ -77,10 +77,12 @@ class Context {
     int jobs() const { return _jobs; }
     void setJobs(int jobs) { _jobs = jobs < 1 ? 1 : jobs; }
 
-    // Removes files of the previous run's manifest that this run did not write, then writes the manifest.
+    // Removes files of the previous run's manifest that this run did not write, then writes the manifest;
+    // every file written is left 0644 and its folders 0755.
     void finish();
 
   private:
+    void makeReadableByAll(const std::set<std::string>& files) const;
     fs::path _contentDir, _outDir;
     mutable std::mutex _mutex;
     std::set<std::string> _written;

@@ -85,7 +85,7 @@ void Context::write(std::string_view rel, std::string_view bytes) {
     auto old = eng::core::readFile(path);
     if (old && *old == bytes) return;
     std::string error;
-    if (!eng::core::writeFileAtomic(path, bytes, &error))
+    if (!eng::core::writeFileAtomic(path, bytes, &error, eng::core::PUBLIC_FILE))
         throw Error("cannot write " + path.string() + ": " + error);
     std::lock_guard lock(_mutex);
     ++_changed;
@@ -126,7 +126,30 @@ void Context::finish() {
     std::string manifest;
     for (const auto& rel : now) manifest += rel + "\n";
     std::string error;
-    if (!eng::core::writeFileAtomic(_outDir / kManifest, manifest, &error)) throw Error("manifest: " + error);
+    if (!eng::core::writeFileAtomic(_outDir / kManifest, manifest, &error, eng::core::PUBLIC_FILE))
+        throw Error("manifest: " + error);
+    makeReadableByAll(now);
+}
+
+// A game installed by one user is played by others: files 0644, folders 0755, whatever the umask and
+// whatever an older build left (unchanged files are not rewritten).
+void Context::makeReadableByAll(const std::set<std::string>& files) const {
+    constexpr fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+    std::set<fs::path> folders = {_outDir};
+    std::error_code ec;
+    for (const std::string& rel : files) {
+        const fs::path file = _outDir / fs::path(rel);
+        fs::permissions(file, eng::core::PUBLIC_FILE, ec);
+        if (ec) throw Error("cannot set the mode of " + file.string() + ": " + ec.message());
+        for (fs::path dir = file.parent_path(); dir != _outDir && dir.has_relative_path();
+             dir = dir.parent_path())
+            folders.insert(dir);
+    }
+    for (const fs::path& dir : folders) {
+        fs::permissions(dir, folder, ec);
+        if (ec) throw Error("cannot set the mode of " + dir.string() + ": " + ec.message());
+    }
 }
 
 std::string scaled(std::string_view pattern, int scale) {
