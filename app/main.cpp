@@ -104,8 +104,17 @@ int main(int argc, char** argv) {
         app.setRenderer(host.renderer());
         game::dialogueAssets().renderer = host.renderer();  // talk balloons flatten their shafts with it
         game::offscreenRendererSlot() = host.renderer();    // photos are drawn off screen with it
-        game::Main main(game::hostOf(app));
-        return app.run(host);
+        int failure = 0;
+        game::MainHost mainHost = game::hostOf(app);
+        mainHost.fatal = [&app, &failure, title = window.title](const std::string& message) {
+            std::fprintf(stderr, "kestlow: %s\n", message.c_str());
+            eng::platform::showErrorMessage(title, message);
+            failure = 1;
+            app.quit();
+        };
+        game::Main main(mainHost);
+        const int status = app.run(host);
+        return failure ? failure : status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kestlow: %s\n", e.what());
         return 1;

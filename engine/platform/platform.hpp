@@ -46,7 +46,8 @@ struct WindowHandlers {
 // Application (keys, touches in pixels, activity, drawable size) and paces the loop.
 class Window final : public app::AppHost {
   public:
-    // Throws std::runtime_error when no window or no GL context can be made.
+    // Throws std::runtime_error when no window or no GL context can be made, and "no display found ..."
+    // when only a driver that shows nothing is left and SDL_VIDEODRIVER did not ask for one.
     explicit Window(const WindowParams& params);
     ~Window() override;
     Window(const Window&) = delete;
@@ -93,5 +94,7 @@ std::string systemLanguage();
 std::string osName();
 // Opens a link in the system's browser or handler app. False when the system refused.
 bool openUrl(const std::string& url);
+// A modal error dialog over the window, for an error the game cannot go on from; nothing when headless.
+void showErrorMessage(const std::string& title, const std::string& text);
 
 }  // namespace eng::platform

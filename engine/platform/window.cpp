@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -54,6 +55,17 @@ void setContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+bool isHeadless(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+// A driver named in SDL_VIDEODRIVER was asked for: tests and servers run headless on purpose.
+bool headlessAsked() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
 }  // namespace
 
 Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
@@ -61,7 +73,13 @@ Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+        throw std::runtime_error(std::string("no display found: ") + SDL_GetError());
+    // Without a display SDL may fall back to a driver that shows nothing; the game would run unseen.
+    if (!headlessAsked() && isHeadless(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(
+            "no display found (no X11 or Wayland server); set SDL_VIDEODRIVER=offscreen to run without one");
+    }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (params.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                          (params.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -274,6 +292,12 @@ std::string osName() {
 
 bool openUrl(const std::string& url) {
     return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
+}
+
+void showErrorMessage(const std::string& title, const std::string& text) {
+    // Headless nobody would see it, and a dialog there could only fail or wait.
+    if (isHeadless(SDL_GetCurrentVideoDriver()) || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), SDL_GL_GetCurrentWindow());
 }
 
 }  // namespace eng::platform

@@ -1,11 +1,13 @@
 #include "game/core/Main.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "engine/image/image.hpp"
 #include "engine/services/services.hpp"
 #include "engine/text/text.hpp"
+#include "game/core/RootShared.hpp"
 #include "game/core/SystemData.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
@@ -23,6 +25,14 @@ namespace {
 constexpr double kSplashTickMs = 100;
 constexpr int kSplashTicks = 10;
 constexpr double kHoldMs = 1000;
+// The install folders of the primary assets; {0} is the asset scale.
+constexpr const char* PRIMARY_FOLDERS[] = {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"};
+
+// Where a named primary object comes from: the data files, else a locale of that code.
+std::string primaryFileOf(const std::string& name) {
+    if (name == "objectives" || name == "trees") return "assets/data/" + name + ".json";
+    return "assets/locale/" + name + ".json";
+}
 
 }  // namespace
 
@@ -142,16 +152,29 @@ void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets:
     params.installDir = Util::runtime().installFolder;
     params.storageDir = Util::runtime().storageFolder;
     auto assets = std::make_shared<eng::assets::AssetManager>(params);
-    assets->enqueue("assets/data");
-    assets->enqueue("assets/locale");
-    assets->enqueue("assets/scenePrimary/{0}x");
+    for (const char* folder : PRIMARY_FOLDERS) assets->enqueue(folder);
     eng::assets::LoadCallbacks callbacks;
     std::weak_ptr<eng::assets::AssetManager> weak = assets;
-    callbacks.onComplete = [weak, done = std::move(done)](int) {
-        if (auto a = weak.lock()) done(a);
+    auto failures = std::make_shared<std::vector<std::string>>();
+    std::weak_ptr<bool> alive = _alive;
+    callbacks.onComplete = [this, alive, weak, scale, failures, done = std::move(done)](int) {
+        auto a = weak.lock();
+        if (!a || alive.expired()) return;
+        std::vector<std::string> missing = missingPrimaryAssets(*a, scale);
+        missing.insert(missing.begin(), failures->begin(), failures->end());
+        if (missing.empty()) {
+            done(a);
+            return;
+        }
+        // Without its primary assets the game would wait on "loading" for ever: say so and stop.
+        std::string message = "The game cannot start: its files are missing or damaged.\n";
+        for (const std::string& m : missing) message += "\n" + m;
+        eng::core::log("ERROR ::: " + message);
+        if (_host.fatal) _host.fatal(message);
     };
-    callbacks.onError = [](const std::string& message) {
+    callbacks.onError = [failures](const std::string& message) {
         eng::core::log("Error while loading assetsPrimary: " + message);
+        failures->push_back(message);
     };
     // The model reads its objective list from the primary assets of the current build.
     ObjectiveManager::setObjectiveSource([weak] {
@@ -161,6 +184,28 @@ void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets:
     });
     assets->loadQueue(std::move(callbacks));
     _primary = assets;  // held while it loads
+}
+
+std::vector<std::string> Main::missingPrimaryAssets(const eng::assets::AssetManager& assets,
+                                                    int scale) const {
+    const std::filesystem::path install = Util::runtime().installFolder;
+    std::vector<std::string> missing;
+    // A missing folder adds nothing to the queue, so the load alone would not tell.
+    for (const char* folder : PRIMARY_FOLDERS) {
+        std::string rel = folder;
+        if (const size_t at = rel.find("{0}"); at != std::string::npos)
+            rel.replace(at, 3, std::to_string(scale));
+        std::error_code ec;
+        if (!std::filesystem::is_directory(install / rel, ec))
+            missing.push_back("missing folder: " + (install / rel).string());
+    }
+    std::vector<std::string> names = {"objectives", "trees"};
+    RootShared::defineSupportedLanguages();
+    for (const LanguageEntry& l : RootShared::supportedLanguages) names.push_back(l.name);
+    for (const std::string& name : names)
+        if (!assets.getObject(name))
+            missing.push_back("missing file: " + (install / primaryFileOf(name)).string());
+    return missing;
 }
 
 std::shared_ptr<eng::display::Image> Main::getLogo(const std::string& name) {

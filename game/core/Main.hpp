@@ -20,6 +20,9 @@ struct MainHost {
     std::function<void(const eng::core::Rect&)> setViewPort;
     std::function<void(std::function<void(int)>)> setKeyHandler;
     std::function<void()> quit;  // ends the frame loop
+    // The game cannot go on (a primary asset is missing or broken): tell the player the text and end
+    // the run with a failure status. Empty: only logged.
+    std::function<void(const std::string& message)> fatal;
     // Also told of every uncaught error (the test driver's collector); may be empty.
     eng::core::ErrorHook alsoOnError;
 };
@@ -62,6 +65,8 @@ class Main {
     void animateSplashScreen();
     void fade(const std::shared_ptr<eng::display::DisplayObject>& logo, bool in, std::function<void()> next);
     void startRoot();
+    // Folders, failed files and named assets the primary set cannot do without; empty when complete.
+    std::vector<std::string> missingPrimaryAssets(const eng::assets::AssetManager& assets, int scale) const;
     void onChangeQuality(const nlohmann::json& data);
     void onDeactivate();
     void onActivate();

@@ -30,13 +30,14 @@ class BootTest : public CoreTest {
         useDescriptor(market, "en", flavour);
         game::RuntimeInfo& r = game::Util::runtime();
         r.descriptorFile = r.installFolder / game::Util::DESCRIPTOR_FILE;
-        r.installFolder = KEST_INSTALL_DIR;
+        r.installFolder = installFolder;
         eng::testing::DriverParams params;
         params.screenWidth = w;
         params.screenHeight = h;
         driver = std::make_unique<eng::testing::Driver>(params);
         game::MainHost host = game::hostOf(driver->app());
         host.alsoOnError = driver->errorCollector();
+        host.fatal = [this](const std::string& message) { fatalMessages.push_back(message); };
         main = std::make_unique<game::Main>(host);
     }
     bool untilStarted(double seconds = 10) {
@@ -78,6 +79,8 @@ class BootTest : public CoreTest {
 
     std::unique_ptr<eng::testing::Driver> driver;
     std::unique_ptr<game::Main> main;
+    fs::path installFolder = KEST_INSTALL_DIR;  // the tree boot() starts from
+    std::vector<std::string> fatalMessages;     // what the game could not go on from
 };
 
 }  // namespace testcore

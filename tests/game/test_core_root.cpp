@@ -295,3 +295,51 @@ TEST_F(BootTest, StartUpServicesAndFiles) {
     ASSERT_TRUE(untilStarted());
     EXPECT_EQ(readSave()["allObjectives"].size(), 110u);
 }
+
+TEST_F(BootTest, BrokenPrimaryAssetsStopTheStartNamingTheFile) {
+    // A copy of the install tree with one primary asset taken away or damaged.
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& tree)> damage;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"no locale folder", [](const fs::path& t) { fs::remove_all(t / "assets/locale"); },
+         "missing folder: "},
+        {"no dialogue trees", [](const fs::path& t) { fs::remove(t / "assets/data/trees.json"); },
+         "assets/data/trees.json"},
+        {"a corrupt atlas page",
+         [](const fs::path& t) {
+             std::string error;
+             ASSERT_TRUE(eng::core::writeFileAtomic(t / "assets/scenePrimary/1x/primary.png",
+                                                    "\x89PNG broken", &error));
+         },
+         "assets/scenePrimary/1x/primary.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path tree = CoreTest::root / "tree";
+        fs::remove_all(tree);
+        fs::create_directories(tree / "assets");
+        for (const auto& e : fs::directory_iterator(fs::path(KEST_INSTALL_DIR) / "assets")) {
+            const fs::path to = tree / "assets" / e.path().filename();
+            const std::string name = e.path().filename().string();
+            if (name == "data" || name == "locale" || name == "scenePrimary")
+                fs::copy(e.path(), to, fs::copy_options::recursive);
+            else
+                fs::create_directory_symlink(e.path(), to);  // large and untouched: shared
+        }
+        c.damage(tree);
+        installFolder = tree;
+        fatalMessages.clear();
+        boot();
+        driver->stepUntil([&] { return !fatalMessages.empty(); }, 5);
+        ASSERT_EQ(fatalMessages.size(), 1u);
+        EXPECT_NE(fatalMessages[0].find(c.named), std::string::npos) << fatalMessages[0];
+        EXPECT_NE(fatalMessages[0].find("The game cannot start"), std::string::npos);
+        driver->step(120);  // and the splash never hands over to a root without its assets
+        EXPECT_FALSE(main->rootStarted());
+        main.reset();
+        driver.reset();
+    }
+}

@@ -1,0 +1,31 @@
+#!/bin/sh
+# The game binary, started where it cannot run: it must say why on stderr and exit non-zero, not hang.
+# usage: start_failures.sh <kestlow> <install tree>
+set -u
+game=$1
+install=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# expect <name> <stderr text> <command...>
+expect() {
+    name=$1 text=$2
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 124 ] && fail "$name: still running after the time limit"
+    [ "$status" -ne 0 ] || fail "$name: exit status 0"
+    grep -qF "$text" "$work/err" || { cat "$work/err"; fail "$name: stderr lacks \"$text\""; }
+    echo "ok: $name (status $status)"
+}
+
+# An install tree with its descriptor but no assets.
+mkdir -p "$work/tree" "$work/storage"
+cp "$install/application.xml" "$work/tree/"
+expect "missing assets" "missing folder: $work/tree/assets/locale" \
+    env SDL_VIDEODRIVER=offscreen timeout 60 "$game" --install "$work/tree" --storage "$work/storage"
+
+# No X11 or Wayland server and no driver asked for.
+expect "no display" "no display found" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$game" --storage "$work/storage"
