@@ -320,6 +320,14 @@ TEST_F(PianoTest, ColumnsOfARowAndWithTwoColumns) {
     EXPECT_EQ(two.tileRows()[0][0]->x(), two.tileRows()[0][1]->x());
 }
 
+TEST_F(PianoTest, ScoreWithoutRowsEndsAtOnceAndColumnsCannotBeEmpty) {
+    PianoManager& m = make(std::make_shared<Score>(4, [](Score&) {}));
+    EXPECT_THROW(m.setColumnsX({}), std::invalid_argument);
+    m.update();
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+    EXPECT_THROW(PianoManager(nullptr, std::make_shared<game::Music2>()), std::invalid_argument);
+}
+
 TEST_F(PianoTest, BadPitchNameIsReportedInTheColumnChoice) {
     PianoManager& m = make(rowsAt({0, 0.5}, {"C4", "H4"}));
     m.update();

@@ -38,11 +38,9 @@ void pianoSampleWait(Room& room, bool withViolin) {
 }
 
 PianoGame::PianoGame(Room& room, std::vector<PianoPart> parts) : _room(room) {
-    auto& container = room.layoutObjectAs<eng::display::DisplayObjectContainer>(CONTAINER, "container");
-    auto shared =
-        std::static_pointer_cast<eng::display::DisplayObjectContainer>(container.shared_from_this());
+    const auto container = room.lookup<eng::display::DisplayObjectContainer>(CONTAINER, "container");
     for (auto& part : parts) {
-        auto manager = std::make_shared<PianoManager>(shared, std::move(part.score));
+        auto manager = std::make_shared<PianoManager>(container, std::move(part.score));
         std::vector<int> xs;
         for (const auto& name : part.columns)
             xs.push_back(static_cast<int>(std::trunc(room.layoutObject(name).x())));
@@ -74,9 +72,8 @@ void PianoGame::fade(const std::vector<ColumnFade>& fades, double to, std::funct
             lastIndex = i;
         }
     for (std::size_t i = 0; i < fades.size(); ++i) {
-        auto marker = _room.layoutObject(fades[i].marker).shared_from_this();
         eng::tween::juggler().tween(
-            std::static_pointer_cast<eng::display::DisplayObject>(marker), FADE_SECONDS, {{"alpha", to}},
+            _room.lookup(fades[i].marker), FADE_SECONDS, {{"alpha", to}},
             {.delay = fades[i].delay, .onComplete = i == lastIndex ? onDone : nullptr});
     }
 }

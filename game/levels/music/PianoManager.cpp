@@ -110,6 +110,11 @@ bool PianoManager::send(const char* type, nlohmann::json data) {
     return send(event);
 }
 
+void PianoManager::setColumnsX(std::vector<int> columnsX) {
+    if (columnsX.empty()) throw std::invalid_argument("PianoManager needs at least one column");
+    _columnsX = std::move(columnsX);
+}
+
 void PianoManager::setTempo(double ratio) {
     _music->setAppearTimeRatio(ratio, _currentTime);
 }
@@ -118,11 +123,13 @@ void PianoManager::setTempo(double ratio) {
 // One frame
 
 void PianoManager::update() {
-    if (_destroyed) return;
+    if (_destroyed || _updating) return;        // a listener's update would change the lists under this one
     const auto keep = weak_from_this().lock();  // a listener may drop the room's last reference
     const auto generation = _generation;
+    _updating = true;
     if (!_trackFinished) addTiles();
     updateTiles();
+    _updating = false;
     // A reset from a listener restarts the count at its first frame.
     if (generation == _generation) ++_frameCounter;
 }

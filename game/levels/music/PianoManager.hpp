@@ -44,7 +44,8 @@ class PianoManager : public eng::core::EventDispatcher {
     // Idempotent; safe from a listener of this manager.
     void destroy();
 
-    void setColumnsX(std::vector<int> columnsX) { _columnsX = std::move(columnsX); }
+    // At least one column (throws std::invalid_argument otherwise).
+    void setColumnsX(std::vector<int> columnsX);
     void setInstrument(std::string instrument) { _instrument = std::move(instrument); }
     void setAutoPlay(bool value) { _autoPlay = value; }
     void setTempo(double ratio);
@@ -105,6 +106,7 @@ class PianoManager : public eng::core::EventDispatcher {
     bool _hasReportedFinish = false;
     bool _autoPlay = false;
     bool _destroyed = false;
+    bool _updating = false;
     std::string _instrument = "Piano_";
     std::vector<int> _columnsX = {77, 179, 307, 409};
     std::vector<TileRow> _tileRows;
