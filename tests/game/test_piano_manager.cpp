@@ -153,6 +153,10 @@ TEST_F(PianoTest, ChordTileSoundsEveryPitchWithOneEvent) {
 
 TEST_F(PianoTest, UnstruckTilePassesThenGlitchesAndTheScoreCarriesOn) {
     PianoManager& m = make(rowsAt({0, 3}));
+    std::vector<Tile*> passedTiles;
+    m.addEventListener("tilePassed", [&](eng::core::Event& e) {
+        passedTiles.push_back(dynamic_cast<game::TilePassedEvent&>(e).tile().get());
+    });
     const int bottom = m.bottomY();
     EXPECT_EQ(bottom, 768);
     std::shared_ptr<Tile> first;
@@ -171,6 +175,7 @@ TEST_F(PianoTest, UnstruckTilePassesThenGlitchesAndTheScoreCarriesOn) {
     EXPECT_EQ(passedFrame, 81);
     EXPECT_EQ(glitchFrame, 133);
     EXPECT_EQ(count("tilePassed"), 1);
+    EXPECT_EQ(passedTiles, std::vector<Tile*>{first.get()});
     EXPECT_EQ(count("pianoGlitch"), 1);
     EXPECT_EQ(count("complete"), 1);
     EXPECT_EQ(first->parent(), nullptr);  // retired
