@@ -24,8 +24,9 @@ int mod(int a, int n) {
 }
 
 std::vector<PianoManager*>& liveList() {
-    static std::vector<PianoManager*> list;
-    return list;
+    // Never destroyed: a room that lives until the process ends removes its managers after statics go.
+    static auto* list = new std::vector<PianoManager*>();
+    return *list;
 }
 
 // A note's fade-out on its own channel: the channel's volume down to 0 along "easeIn" over the window
