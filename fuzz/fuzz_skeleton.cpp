@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kDefaultAtlas = R"({"name":"fuzz","imagePath":"fuzz_tex.png","SubTexture":[
+const char* const DEFAULT_ATLAS = R"({"name":"fuzz","imagePath":"fuzz_tex.png","SubTexture":[
   {"name":"a","x":0,"y":0,"width":16,"height":16},{"name":"b","x":16,"y":0,"width":8,"height":24},
   {"name":"c","x":0,"y":16,"width":32,"height":8}]})";
 
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* split = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
     const nlohmann::json ske = nlohmann::json::parse(data, split ? split : end, nullptr, false);
     const nlohmann::json tex =
-        split ? nlohmann::json::parse(split + 1, end, nullptr, false) : nlohmann::json::parse(kDefaultAtlas);
+        split ? nlohmann::json::parse(split + 1, end, nullptr, false) : nlohmann::json::parse(DEFAULT_ATLAS);
     if (ske.is_discarded() || tex.is_discarded()) return 0;
     static const auto page = eng::render::Texture::fromBitmap(eng::image::Bitmap(32, 32, 0xFFFFFFFF));
     try {

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         }});
         frames = 0;
         while (!done && frames < 100000) {
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
             ++frames;
         }
         ms.push_back(

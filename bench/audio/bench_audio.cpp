@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             failed += f;
         }});
         for (frames = 0; !done && frames < 100000; ++frames)
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
         notes = m.names(eng::assets::Kind::Sound).size();
     });
     std::printf("piano folder: %zu notes, %d frames, %d failed\n", notes, frames, failed);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     bool done = false;
     int failed = 0;
     m.loadQueue({.onComplete = [&](int f) { done = true, failed = f; }});
-    while (!done) core::runtime().advance(core::Clock::kFrameSeconds);
+    while (!done) core::runtime().advance(core::Clock::FRAME_SECONDS);
     if (failed || m.getTextures("rain_part").empty() || m.getTextures("drop_part").empty() ||
         !m.getTexture("car_body")) {
         std::printf("effects: the install tree lacks the test level's rain, splash or car textures\n");
@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     render::NullRenderer renderer;
     traffic->kickOff();
     auto frame = [&] {
-        core::runtime().advance(core::Clock::kFrameSeconds);
+        core::runtime().advance(core::Clock::FRAME_SECONDS);
         rain.update();
         drops.update();
         traffic->update();
         hero->update();
-        tween::juggler().advanceTime(core::Clock::kFrameSeconds);
+        tween::juggler().advanceTime(core::Clock::FRAME_SECONDS);
         stage->draw(renderer, {.widthPx = 480, .heightPx = 768});
     };
     while (traffic->currentWave() < 14) frame();

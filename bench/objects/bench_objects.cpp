@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     bool done = false;
     int failed = 0;
     m.loadQueue({.onComplete = [&](int f) { done = true, failed = f; }});
-    while (!done) core::runtime().advance(core::Clock::kFrameSeconds);
+    while (!done) core::runtime().advance(core::Clock::FRAME_SECONDS);
     auto preset = m.getXml("particle_dust");
     auto skeletonJson = m.getObject("db_menu_ske");
     auto atlasJson = m.getObject("db_menu_tex");
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     render::NullRenderer renderer;
     dust->start();
     auto frame = [&] {
-        dust->advanceTime(core::Clock::kFrameSeconds);
-        for (auto& f : figures) f->advanceTime(core::Clock::kFrameSeconds);
+        dust->advanceTime(core::Clock::FRAME_SECONDS);
+        for (auto& f : figures) f->advanceTime(core::Clock::FRAME_SECONDS);
         stage->draw(renderer, {.widthPx = 480, .heightPx = 768});
     };
     for (int i = 0; i < 300; ++i) frame();

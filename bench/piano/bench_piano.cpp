@@ -40,9 +40,9 @@ std::vector<Frame> play(const char* instrument) {
     std::vector<Frame> frames;
     while (!manager->hasReportedFinish()) {
         const auto start = std::chrono::steady_clock::now();
-        core::runtime().advance(core::Clock::kFrameSeconds);
+        core::runtime().advance(core::Clock::FRAME_SECONDS);
         manager->update();
-        tween::juggler().advanceTime(core::Clock::kFrameSeconds);
+        tween::juggler().advanceTime(core::Clock::FRAME_SECONDS);
         audio::mixer().update();
         stage->draw(renderer, {.widthPx = 480, .heightPx = 768});
         const double ms =
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     bool done = false;
     int failed = 0;
     primary->loadQueue({.onComplete = [&](int f) { done = true, failed = f; }});
-    while (!done) core::runtime().advance(core::Clock::kFrameSeconds);
+    while (!done) core::runtime().advance(core::Clock::FRAME_SECONDS);
     if (failed || !primary->getSound(game::SoundAdder::PIANO_MARKER)) {
         std::printf("piano: the install tree lacks the note sets (%d files failed)\n", failed);
         return 1;
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                                  {"Music2", play<game::Music2>("Piano_")},
                                  {"Music3", play<game::Music3>("Piano_")},
                                  {"Music4", play<game::Music4>("Violin_")}};
-    constexpr std::size_t kWindow = 300;
+    constexpr std::size_t WINDOW = 300;
     const Piece* best = nullptr;
     std::size_t bestAt = 0;
     long bestSum = -1;
@@ -98,20 +98,20 @@ int main(int argc, char** argv) {
         long sum = 0;
         for (std::size_t i = 0; i < p.frames.size(); ++i) {
             sum += p.frames[i].objects;
-            if (i >= kWindow) sum -= p.frames[i - kWindow].objects;
-            if (i + 1 >= kWindow && sum > bestSum) {
+            if (i >= WINDOW) sum -= p.frames[i - WINDOW].objects;
+            if (i + 1 >= WINDOW && sum > bestSum) {
                 bestSum = sum;
                 best = &p;
-                bestAt = i + 1 - kWindow;
+                bestAt = i + 1 - WINDOW;
             }
         }
     }
     std::vector<double> ms;
-    for (std::size_t i = bestAt; i < bestAt + kWindow; ++i) ms.push_back(best->frames[i].ms);
+    for (std::size_t i = bestAt; i < bestAt + WINDOW; ++i) ms.push_back(best->frames[i].ms);
     std::sort(ms.begin(), ms.end());
     std::printf(
         "piano: densest 5 s in %s from %.1f s, %.1f tiles and sparks a frame, slowest frame %.3f ms\n",
-        best->name, bestAt / 60.0, static_cast<double>(bestSum) / kWindow, ms.back());
+        best->name, bestAt / 60.0, static_cast<double>(bestSum) / WINDOW, ms.back());
     std::printf("piano: cpu_ms_per_frame=%.3f\n", ms[ms.size() / 2]);
     return 0;
 }

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace eng;
-constexpr int kWidth = 480, kHeight = 768, kWarmup = 10;
+constexpr int WIDTH = 480, HEIGHT = 768, WARMUP = 10;
 
 struct Sprite {
     double x, y, angle, spin;
@@ -33,8 +33,8 @@ std::vector<Sprite> scatter(int n) {
     };
     std::vector<Sprite> out(static_cast<std::size_t>(n));
     for (auto& p : out) {
-        p.x = next() * kWidth;
-        p.y = next() * kHeight;
+        p.x = next() * WIDTH;
+        p.y = next() * HEIGHT;
         p.angle = next() * 6.283;
         p.spin = (next() - 0.5) * 0.1;
         p.tint = 0x808080u | static_cast<std::uint32_t>(next() * 0x7F7F7F);
@@ -72,7 +72,7 @@ struct Ours {
 
     Ours(platform::Window& w, int n) : window(w), sprites(scatter(n)) {
         auto texture = render::Texture::fromBitmap(spriteBitmap());
-        stage = std::make_shared<display::Stage>(display::StageParams{.width = kWidth, .height = kHeight});
+        stage = std::make_shared<display::Stage>(display::StageParams{.width = WIDTH, .height = HEIGHT});
         auto layer = std::make_shared<display::Sprite>();
         stage->addChild(layer);
         for (auto& s : sprites) {
@@ -92,8 +92,8 @@ struct Ours {
             images[i]->setRotation(sprites[i].angle);
         }
         render::FrameParams params;
-        params.widthPx = kWidth;
-        params.heightPx = kHeight;
+        params.widthPx = WIDTH;
+        params.heightPx = HEIGHT;
         stage->draw(window.glRenderer(), params);
         window.present();
         window.glRenderer().readPixels(nullptr);
@@ -107,12 +107,12 @@ struct Theirs {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::vector<std::uint8_t> pixels =
-        std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        std::vector<std::uint8_t>(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
 
     explicit Theirs(int n) : sprites(scatter(n)) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // ours are smoothed too
-        window = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("sdl", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
         renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer) {
             std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
@@ -139,7 +139,7 @@ struct Theirs {
                               SDL_FLIP_NONE);
         }
         SDL_RenderPresent(renderer);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), kWidth * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), WIDTH * 4);
     }
 };
 
@@ -155,17 +155,17 @@ double timed(F&& f) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     platform::Window window(
-        {.title = "bench", .width = kWidth, .height = kHeight, .resizable = false, .vsync = false});
+        {.title = "bench", .width = WIDTH, .height = HEIGHT, .resizable = false, .vsync = false});
     double ratio = 0;
     for (int n : {1000, 10000}) {
         Ours ours(window, n);
         Theirs theirs(n);
         // Frames alternate between the two so that load on the machine falls on both alike.
         std::vector<double> a, b;
-        for (int f = 0; f < kWarmup + frames; ++f) {
+        for (int f = 0; f < WARMUP + frames; ++f) {
             const double ta = timed([&] { ours.frame(); });
             const double tb = timed([&] { theirs.frame(); });
-            if (f >= kWarmup) a.push_back(ta), b.push_back(tb);
+            if (f >= WARMUP) a.push_back(ta), b.push_back(tb);
         }
         const double ms = median(a), sdl = median(b);
         ratio = ms / sdl;

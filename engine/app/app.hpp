@@ -57,7 +57,7 @@ struct AppParams {
 // is set.
 class Application {
   public:
-    static constexpr double STEP_SECONDS = core::Clock::kFrameSeconds;
+    static constexpr double STEP_SECONDS = core::Clock::FRAME_SECONDS;
 
     explicit Application(AppParams params = {});
     ~Application();

@@ -110,9 +110,9 @@ int Application::advance(double seconds) {
 int Application::tick(double realSeconds) {
     _accumulator += std::max(0.0, realSeconds);
     // A step is due once the accumulator holds it, give or take rounding of the host's clock.
-    constexpr double kSlack = 1e-6;
+    constexpr double SLACK = 1e-6;
     int n = 0;
-    while (_accumulator + kSlack >= STEP_SECONDS && n < _maxCatchUp) {
+    while (_accumulator + SLACK >= STEP_SECONDS && n < _maxCatchUp) {
         _accumulator -= STEP_SECONDS;
         update();
         ++n;

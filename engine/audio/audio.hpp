@@ -18,7 +18,7 @@
 namespace eng::audio {
 
 // A repeat count of this plays a sound until it is stopped.
-inline constexpr int kForever = 2147483647;
+inline constexpr int FOREVER = 2147483647;
 
 // Decoded audio: interleaved signed 16-bit samples, 1 or 2 channels.
 class Sound {
@@ -51,7 +51,7 @@ std::shared_ptr<Sound> loadSound(const std::filesystem::path& file, std::string*
 struct PlayParams {
     // Where the first play starts, in milliseconds; later repeats start at 0.
     double startMs = 0;
-    // Plays in a row: 1 once, kForever until stopped. Values below 1 count as 1.
+    // Plays in a row: 1 once, FOREVER until stopped. Values below 1 count as 1.
     int repeats = 1;
     // 0 silent, 1 full; values above 1 amplify (the back-end may clip). Negative counts as 0.
     double volume = 1;

@@ -57,7 +57,7 @@ void FakeBackend::advance(Voice& v) {
     }
     v.positionMs += dtMs;
     while (v.positionMs >= length - 1e-9) {
-        if (v.params.repeats != kForever && v.repeat >= v.params.repeats) {
+        if (v.params.repeats != FOREVER && v.repeat >= v.params.repeats) {
             v.positionMs = length;
             v.finished = true;
             return;

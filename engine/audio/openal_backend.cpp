@@ -15,8 +15,8 @@ namespace eng::audio {
 namespace {
 
 // Finite repeats are queued a few at a time and topped up in update().
-constexpr int kQueueBatch = 8;
-constexpr float kMaxGain = 16.0f;
+constexpr int QUEUE_BATCH = 8;
+constexpr float MAX_GAIN = 16.0f;
 
 // An OpenAL buffer tied to the back-end that made it: once that back-end is gone its device freed the
 // buffer, and a later device may reuse the name, so only a live owner deletes it.
@@ -134,13 +134,13 @@ VoiceId OpenALBackend::start(const std::shared_ptr<Sound>& sound, const PlayPara
     alGenSources(1, &v.source);
     if (alGetError() != AL_NO_ERROR) return 0;
     alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(v.source, AL_MAX_GAIN, kMaxGain);
-    if (params.repeats == kForever) {
+    alSourcef(v.source, AL_MAX_GAIN, MAX_GAIN);
+    if (params.repeats == FOREVER) {
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(v.buffer));
         alSourcei(v.source, AL_LOOPING, AL_TRUE);
     } else {
         v.remaining = params.repeats;
-        _impl->queue(v, kQueueBatch);
+        _impl->queue(v, QUEUE_BATCH);
     }
     VoiceId id = ++_impl->next;
     _impl->voices.emplace(id, v);
@@ -165,15 +165,15 @@ void OpenALBackend::setPan(VoiceId voice, double pan) {
     auto* v = _impl->find(voice);
     if (!v) return;
     const double p = std::clamp(pan, -1.0, 1.0);
-    constexpr double kHalfPi = std::numbers::pi / 2;
+    constexpr double HALF_PI = std::numbers::pi / 2;
     if (v->sound->channels() == 1) {
-        const double a = p * kHalfPi;
+        const double a = p * HALF_PI;
         alSource3f(v->source, AL_POSITION, static_cast<float>(std::sin(a)), 0.0f,
                    static_cast<float>(-std::cos(a)));
         return;
     }
     // Stereo: both speakers' angles (counter-clockwise, left positive) move towards the side.
-    const double toward = p > 0 ? -kHalfPi : kHalfPi;
+    const double toward = p > 0 ? -HALF_PI : HALF_PI;
     const double t = std::abs(p);
     const double left = std::numbers::pi / 6 * (1 - t) + toward * t;
     const double right = -std::numbers::pi / 6 * (1 - t) + toward * t;

@@ -81,7 +81,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -108,7 +108,7 @@ char32_t nextUtf8(std::string_view s, size_t& i, bool& bad) {
     if (len == 0 || i + len > s.size()) {
         ++i;
         bad = true;
-        return kReplacement;
+        return REPLACEMENT;
     }
     char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     for (int k = 1; k < len; ++k) {
@@ -116,15 +116,15 @@ char32_t nextUtf8(std::string_view s, size_t& i, bool& bad) {
         if ((b & 0xC0) != 0x80) {
             ++i;
             bad = true;
-            return kReplacement;
+            return REPLACEMENT;
         }
         cp = (cp << 6) | (b & 0x3F);
     }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    static constexpr char32_t MIN_CODE_POINT[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < MIN_CODE_POINT[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
         bad = true;
-        return kReplacement;
+        return REPLACEMENT;
     }
     i += len;
     return cp;
@@ -154,7 +154,7 @@ std::string utf32ToUtf8(std::u32string_view codePoints) {
     std::string out;
     out.reserve(codePoints.size());
     for (char32_t cp : codePoints)
-        appendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
+        appendUtf8(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? REPLACEMENT : cp);
     return out;
 }
 
@@ -186,7 +186,7 @@ std::string utf16ToUtf8(std::u16string_view s, bool* hadErrors) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
+            c = REPLACEMENT;
             bad = true;
         }
         appendUtf8(out, c);
@@ -219,7 +219,7 @@ std::u16string unpack16(std::string_view b, bool bigEndian, bool& bad) {
         u += static_cast<char16_t>(lo | (hi << 8));
     }
     if (b.size() % 2) {
-        u += static_cast<char16_t>(kReplacement);
+        u += static_cast<char16_t>(REPLACEMENT);
         bad = true;
     }
     return u;

@@ -37,7 +37,7 @@ class PropertyTarget {
 // The one virtual clock. Only the app loop (or a test) advances it; nothing reads the wall clock.
 class Clock {
   public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
     double seconds() const { return _seconds; }
     // Milliseconds since start, as the runtime's millisecond timer reports them.

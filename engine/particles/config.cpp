@@ -9,7 +9,7 @@
 namespace eng::particles {
 namespace {
 
-constexpr double kDegrees = std::numbers::pi / 180.0;
+constexpr double DEGREES = std::numbers::pi / 180.0;
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -133,8 +133,8 @@ ParticleConfig parseConfig(const pugi::xml_node& node) {
     r.point("sourcePositionVariance", c.sourcePositionVariance);
     r.number("particleLifeSpan", c.lifespan);
     r.number("particleLifespanVariance", c.lifespanVariance);
-    r.number("angle", c.angle, kDegrees);
-    r.number("angleVariance", c.angleVariance, kDegrees);
+    r.number("angle", c.angle, DEGREES);
+    r.number("angleVariance", c.angleVariance, DEGREES);
     r.number("speed", c.speed);
     r.number("speedVariance", c.speedVariance);
     r.point("gravity", c.gravity);
@@ -146,16 +146,16 @@ ParticleConfig parseConfig(const pugi::xml_node& node) {
     r.number("maxRadiusVariance", c.maxRadiusVariance);
     r.number("minRadius", c.minRadius);
     r.number("minRadiusVariance", c.minRadiusVariance);
-    r.number("rotatePerSecond", c.rotatePerSecond, kDegrees);
-    r.number("rotatePerSecondVariance", c.rotatePerSecondVariance, kDegrees);
+    r.number("rotatePerSecond", c.rotatePerSecond, DEGREES);
+    r.number("rotatePerSecondVariance", c.rotatePerSecondVariance, DEGREES);
     r.number("startParticleSize", c.startSize);
     r.number("startParticleSizeVariance", c.startSizeVariance);
     r.number("finishParticleSize", c.finishSize);
     r.number("finishParticleSizeVariance", c.finishSizeVariance);
-    r.number("rotationStart", c.rotationStart, kDegrees);
-    r.number("rotationStartVariance", c.rotationStartVariance, kDegrees);
-    r.number("rotationEnd", c.rotationEnd, kDegrees);
-    r.number("rotationEndVariance", c.rotationEndVariance, kDegrees);
+    r.number("rotationStart", c.rotationStart, DEGREES);
+    r.number("rotationStartVariance", c.rotationStartVariance, DEGREES);
+    r.number("rotationEnd", c.rotationEnd, DEGREES);
+    r.number("rotationEndVariance", c.rotationEndVariance, DEGREES);
     r.color("startColor", c.startColor);
     r.color("startColorVariance", c.startColorVariance);
     r.color("finishColor", c.finishColor);

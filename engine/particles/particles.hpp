@@ -92,7 +92,7 @@ struct Particle {
 class ParticleSystem final : public display::DisplayObject, public core::Animatable {
   public:
     // The largest capacity: one batch of 16-bit indices.
-    static constexpr int kMaxCapacity = 16383;
+    static constexpr int MAX_CAPACITY = 16383;
 
     // texture: null draws plain squares.
     ParticleSystem(ParticleConfig config, std::shared_ptr<render::Texture> texture);
@@ -116,7 +116,7 @@ class ParticleSystem final : public display::DisplayObject, public core::Animata
     void setStartColor(const Color& c) { _config.startColor = c; }
     void setEndColor(const Color& c) { _config.finishColor = c; }
 
-    // The most particles alive at once (1..kMaxCapacity). Emission fills it: capacity / lifespan
+    // The most particles alive at once (1..MAX_CAPACITY). Emission fills it: capacity / lifespan
     // particles a second. Lowering it drops the particles beyond it at once.
     int capacity() const { return _capacity; }
     void setCapacity(int capacity);

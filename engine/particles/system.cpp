@@ -8,8 +8,8 @@
 namespace eng::particles {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-constexpr double kForever = std::numeric_limits<double>::infinity();
+constexpr double STEP_SECONDS = 1.0 / 60.0;
+constexpr double FOREVER = std::numeric_limits<double>::infinity();
 
 // Evenly in [-1, 1).
 double spread() {
@@ -41,13 +41,13 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<render::Te
 }
 
 void ParticleSystem::setCapacity(int capacity) {
-    _capacity = std::clamp(capacity, 1, kMaxCapacity);
+    _capacity = std::clamp(capacity, 1, MAX_CAPACITY);
     if (numParticles() > _capacity) _particles.resize(_capacity);
 }
 
 void ParticleSystem::start(std::optional<double> duration) {
     const double d = duration.value_or(_config.duration);
-    _emissionTime = d > 0 ? d : kForever;
+    _emissionTime = d > 0 ? d : FOREVER;
     _frameTime = 0;
 }
 
@@ -59,7 +59,7 @@ void ParticleSystem::stop(bool clearParticles) {
 void ParticleSystem::advanceTime(double seconds) {
     if (!(seconds > 0) || disposed()) return;
     while (seconds > 1e-12) {
-        const double dt = std::min(seconds, kStep);
+        const double dt = std::min(seconds, STEP_SECONDS);
         step(dt);
         seconds -= dt;
     }
@@ -97,7 +97,7 @@ void ParticleSystem::step(double dt) {
         }
     }
     // Steps of 1/60 s do not sum to whole durations exactly: a crumb left over ends the emission.
-    if (_emissionTime != kForever) _emissionTime = _emissionTime - dt > 1e-9 ? _emissionTime - dt : 0;
+    if (_emissionTime != FOREVER) _emissionTime = _emissionTime - dt > 1e-9 ? _emissionTime - dt : 0;
 }
 
 void ParticleSystem::emitOne() {

@@ -7,8 +7,8 @@
 namespace eng::render {
 namespace {
 
-constexpr int kMaxLayerSize = 4096;
-constexpr int kMaxTaps = 64;
+constexpr int MAX_LAYER_SIZE = 4096;
+constexpr int MAX_TAPS = 64;
 
 double viewScale(const Matrix& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -27,7 +27,7 @@ int blurWeights(double sigma, float* weights, int& step) {
     weights[0] = 1;
     if (sigma < 0.05) return 0;
     int reach = static_cast<int>(std::ceil(4 * sigma));
-    step = std::max(1, (reach + kMaxTaps - 1) / kMaxTaps);
+    step = std::max(1, (reach + MAX_TAPS - 1) / MAX_TAPS);
     int taps = reach / step;
     double sum = 0;
     for (int i = 0; i <= taps; ++i) {
@@ -86,8 +86,8 @@ void GlRenderer::Impl::beginLayer(const Rect& bounds, std::shared_ptr<const Filt
     // What lies beyond the target's edges (and their padding) can never show.
     x0 = std::max(x0, -padPx);
     y0 = std::max(y0, -padPx);
-    x1 = std::min({x1, parent.width + padPx, x0 + kMaxLayerSize});
-    y1 = std::min({y1, parent.height + padPx, y0 + kMaxLayerSize});
+    x1 = std::min({x1, parent.width + padPx, x0 + MAX_LAYER_SIZE});
+    y1 = std::min({y1, parent.height + padPx, y0 + MAX_LAYER_SIZE});
     OpenLayer l;
     l.bounds = bounds;
     l.filter = std::move(filter);
@@ -153,7 +153,7 @@ void GlRenderer::Impl::composite(const OpenLayer& l, float alpha, BlendMode mode
         glUniform4f(p.u[1], m[4], m[9], m[14], m[19]);
         drawPixelQuad(x0, y0, x1, y1, alpha);
     } else if (auto* bf = dynamic_cast<const BlurFilter*>(f)) {
-        float weights[kMaxTaps + 1];
+        float weights[MAX_TAPS + 1];
         int step = 1;
         // Horizontal pass into a scratch layer of the same size, then vertical on the way back.
         PooledLayer* scratch = acquireLayer(src.width, src.height);

@@ -7,7 +7,7 @@
 namespace eng::render {
 namespace {
 
-const char* kVertex = R"(
+const char* VERTEX = R"(
 in vec2 aPos;
 in vec2 aUV;
 in vec4 aColor;
@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-const char* kSprite = R"(
+const char* SPRITE = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -30,7 +30,7 @@ void main() { oColor = texture(uTex, vUV) * vColor; }
 )";
 
 // Only the stencil is written; pixels of the mask below the threshold are not part of it.
-const char* kMask = R"(
+const char* MASK = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -44,7 +44,7 @@ void main() {
 )";
 
 // The matrix works on straight colour; the result is premultiplied again.
-const char* kColorMatrix = R"(
+const char* COLOR_MATRIX = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -60,7 +60,7 @@ void main() {
 )";
 
 // One direction of a separable Gaussian: uWeights[0] at the centre, uWeights[i] at +-i steps.
-const char* kBlur = R"(
+const char* BLUR = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -79,7 +79,7 @@ void main() {
 )";
 
 // uToMap: layer UV -> map UV; uDisp: (channel - 0.5) pairs -> layer UV offset.
-const char* kDisplace = R"(
+const char* DISPLACE = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -125,7 +125,7 @@ GLuint compile(GLenum type, const std::string& src) {
 }
 
 Program link(const std::string& header, const Source& src) {
-    GLuint vs = compile(GL_VERTEX_SHADER, header + kVertex);
+    GLuint vs = compile(GL_VERTEX_SHADER, header + VERTEX);
     GLuint fs = compile(GL_FRAGMENT_SHADER, header + src.fragment);
     Program p;
     p.id = glCreateProgram();
@@ -162,11 +162,11 @@ void GlRenderer::Impl::createPrograms() {
                                    ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                    : "#version 330 core\n";
     const Source sources[] = {
-        {kSprite, {}},
-        {kMask, {"uThreshold"}},
-        {kColorMatrix, {"uMatrix", "uOffset"}},
-        {kBlur, {"uStep", "uTaps", "uWeights"}},
-        {kDisplace, {"uToMap", "uDisp", "uSelX", "uSelY", "uWrap"}},
+        {SPRITE, {}},
+        {MASK, {"uThreshold"}},
+        {COLOR_MATRIX, {"uMatrix", "uOffset"}},
+        {BLUR, {"uStep", "uTaps", "uWeights"}},
+        {DISPLACE, {"uToMap", "uDisp", "uSelX", "uSelY", "uWrap"}},
     };
     for (int i = 0; i < static_cast<int>(Prog::Count); ++i) programs[i] = link(header, sources[i]);
     boundProgram = 0;

@@ -53,8 +53,8 @@ void Analytics::addDesignEvent(std::string_view eventId) {
 }
 
 void Analytics::addProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2) {
-    static constexpr const char* kNames[] = {"", "start", "complete", "fail"};
-    nlohmann::json line{{"event", "progression"}, {"status", kNames[static_cast<int>(status)]}, {"p1", p1}};
+    static constexpr const char* NAMES[] = {"", "start", "complete", "fail"};
+    nlohmann::json line{{"event", "progression"}, {"status", NAMES[static_cast<int>(status)]}, {"p1", p1}};
     if (!p2.empty()) line["p2"] = p2;
     append(std::move(line));
 }

@@ -8,7 +8,7 @@
 namespace eng::skeleton {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double PI = std::numbers::pi;
 
 double lerp(double a, double b, double t) {
     return a + (b - a) * t;
@@ -16,7 +16,7 @@ double lerp(double a, double b, double t) {
 
 // The short way round, as the editors tween rotations.
 double lerpAngle(double a, double b, double t) {
-    double d = std::remainder(b - a, 2 * kPi);
+    double d = std::remainder(b - a, 2 * PI);
     return a + d * t;
 }
 
@@ -79,7 +79,7 @@ double Easing::apply(double p) const {
             if (amount == 0) return p;
             double shaped, strength;
             if (amount > 1) {
-                shaped = 0.5 * (1 - std::cos(p * kPi));
+                shaped = 0.5 * (1 - std::cos(p * PI));
                 strength = amount - 1;
             } else if (amount > 0) {
                 shaped = 1 - (1 - p) * (1 - p);
@@ -221,8 +221,8 @@ void Armature::step(double dt, std::vector<AnimationEvent>& events) {
     }
     s.time += dt;
     // Sums of 1/60 s steps fall a hair short of whole seconds: they still end the pass on time.
-    constexpr double kSlack = 1e-9;
-    while (s.time >= duration - kSlack) {
+    constexpr double SLACK = 1e-9;
+    while (s.time >= duration - SLACK) {
         if (s.playTimes > 0 && s.passes + 1 >= s.playTimes) {
             s.passes = s.playTimes;
             s.time = duration;  // rests on the last frame

@@ -12,7 +12,7 @@ namespace eng::skeleton {
 namespace {
 
 using nlohmann::json;
-constexpr double kDegrees = std::numbers::pi / 180.0;
+constexpr double DEGREES = std::numbers::pi / 180.0;
 
 [[noreturn]] void fail(const std::string& what) {
     throw SkeletonError(what);
@@ -62,8 +62,8 @@ Transform parseTransform(const json& j) {
     Transform t;
     t.x = number(j, "x", 0);
     t.y = number(j, "y", 0);
-    t.skewX = number(j, "skX", 0) * kDegrees;
-    t.skewY = number(j, "skY", 0) * kDegrees;
+    t.skewX = number(j, "skX", 0) * DEGREES;
+    t.skewY = number(j, "skY", 0) * DEGREES;
     t.scaleX = number(j, "scX", 1);
     t.scaleY = number(j, "scY", 1);
     return t;
@@ -138,7 +138,7 @@ BoneTimeline parseBoneTimeline(const json& j, int bone) {
         return Vec2{number(f, "x", 0), number(f, "y", 0)};
     });
     t.rotate = parseFrames<Vec2>(list(j, "rotateFrame"), [](const json& f) {
-        double rotate = number(f, "rotate", 0) * kDegrees, skew = number(f, "skew", 0) * kDegrees;
+        double rotate = number(f, "rotate", 0) * DEGREES, skew = number(f, "skew", 0) * DEGREES;
         return Vec2{rotate + skew, rotate};
     });
     t.scale = parseFrames<Vec2>(list(j, "scaleFrame"), [](const json& f) {

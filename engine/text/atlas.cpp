@@ -6,8 +6,8 @@
 
 namespace eng::text {
 namespace {
-constexpr int kPad = 1;  // empty pixels around each glyph, so filtering never picks up a neighbour
-constexpr int kMaxSide = 4096;
+constexpr int PAD = 1;  // empty pixels around each glyph, so filtering never picks up a neighbour
+constexpr int MAX_SIDE = 4096;
 
 struct Row {
     int y, height, x;
@@ -56,7 +56,7 @@ struct GlyphAtlas::Impl {
 
     bool grow() {
         int w = width(), h = height();
-        if (w >= kMaxSide && h >= kMaxSide) return false;
+        if (w >= MAX_SIDE && h >= MAX_SIDE) return false;
         if (w <= h)
             w *= 2;
         else
@@ -130,7 +130,7 @@ const GlyphAtlas::Entry& GlyphAtlas::glyph(std::uint32_t face, std::uint32_t gly
         f->ft->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && f->ft->glyph->bitmap.width > 0 &&
         f->ft->glyph->bitmap.rows > 0) {
         const FT_Bitmap& bm = f->ft->glyph->bitmap;
-        const int w = static_cast<int>(bm.width) + 2 * kPad, h = static_cast<int>(bm.rows) + 2 * kPad;
+        const int w = static_cast<int>(bm.width) + 2 * PAD, h = static_cast<int>(bm.rows) + 2 * PAD;
         int x = 0, y = 0;
         while (!_impl->place(w, h, x, y)) {
             if (_impl->grow()) {
@@ -140,9 +140,9 @@ const GlyphAtlas::Entry& GlyphAtlas::glyph(std::uint32_t face, std::uint32_t gly
             if (_impl->glyphs.empty()) return blank;  // larger than a whole page
             clear();
         }
-        _impl->blit(bm, x + kPad, y + kPad);
-        e = Entry{x + kPad,
-                  y + kPad,
+        _impl->blit(bm, x + PAD, y + PAD);
+        e = Entry{x + PAD,
+                  y + PAD,
                   static_cast<int>(bm.width),
                   static_cast<int>(bm.rows),
                   f->ft->glyph->bitmap_left,

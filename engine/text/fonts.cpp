@@ -12,11 +12,11 @@
 namespace eng::text {
 namespace {
 
-constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kLiberation = "/usr/share/fonts/truetype/liberation2/";
-constexpr const char* kCourier = "/usr/share/fonts/opentype/courier-prime/";
-constexpr const char* kComic = "/usr/share/fonts/opentype/comic-neue/";
+constexpr const char* NOTO = "/usr/share/fonts/truetype/noto/";
+constexpr const char* DEJA_VU = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* LIBERATION = "/usr/share/fonts/truetype/liberation2/";
+constexpr const char* COURIER = "/usr/share/fonts/opentype/courier-prime/";
+constexpr const char* COMIC = "/usr/share/fonts/opentype/comic-neue/";
 
 // systemName: the file's name in its Debian package, when the install tree renames it.
 FontEntry entry(std::string family, std::string file, const char* dir, double ascent = 0, double descent = 0,
@@ -36,21 +36,21 @@ std::vector<std::filesystem::path>& folders() {
 // the fonts the game was laid out with: the right-to-left leading correction (about -0.8 em) assumes it.
 const std::vector<FontEntry>& fontTable() {
     static const std::vector<FontEntry> table = {
-        entry("IRANYekanFN Regular", "NotoSansArabic-Regular.ttf", kNoto, 1.55, 0.6),
-        entry("IRANYekanFN Black", "NotoSansArabic-Bold.ttf", kNoto, 1.55, 0.6),
-        entry("Another Typewriter", "CourierPrime-Regular.otf", kCourier, 0, 0, "Courier Prime.otf"),
-        entry("KirstyInk-Regular", "ComicNeue-Regular.otf", kComic),
-        entry("JMH Typewriter", "LiberationMono-Regular.ttf", kLiberation),
-        entry("Fyodor-BoldCondensed", "DejaVuSans-Bold.ttf", kDejaVu),
-        entry("Verdana", "DejaVuSans.ttf", kDejaVu),
+        entry("IRANYekanFN Regular", "NotoSansArabic-Regular.ttf", NOTO, 1.55, 0.6),
+        entry("IRANYekanFN Black", "NotoSansArabic-Bold.ttf", NOTO, 1.55, 0.6),
+        entry("Another Typewriter", "CourierPrime-Regular.otf", COURIER, 0, 0, "Courier Prime.otf"),
+        entry("KirstyInk-Regular", "ComicNeue-Regular.otf", COMIC),
+        entry("JMH Typewriter", "LiberationMono-Regular.ttf", LIBERATION),
+        entry("Fyodor-BoldCondensed", "DejaVuSans-Bold.ttf", DEJA_VU),
+        entry("Verdana", "DejaVuSans.ttf", DEJA_VU),
     };
     return table;
 }
 
 const std::vector<FontEntry>& fallbackFonts() {
     static const std::vector<FontEntry> list = {
-        entry("DejaVu Sans", "DejaVuSans.ttf", kDejaVu),
-        entry("Noto Sans Arabic", "NotoSansArabic-Regular.ttf", kNoto),
+        entry("DejaVu Sans", "DejaVuSans.ttf", DEJA_VU),
+        entry("Noto Sans Arabic", "NotoSansArabic-Regular.ttf", NOTO),
     };
     return list;
 }

@@ -8,8 +8,8 @@
 namespace eng::tween {
 namespace {
 
-constexpr double kBackOvershoot = 1.70158;
-constexpr double kElasticPeriod = 0.3;
+constexpr double BACK_OVERSHOOT = 1.70158;
+constexpr double ELASTIC_PERIOD = 0.3;
 
 double easeIn(double t) {
     return t * t * t;
@@ -19,21 +19,21 @@ double easeOut(double t) {
     return inv * inv * inv + 1;
 }
 double easeInBack(double t) {
-    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+    return t * t * ((BACK_OVERSHOOT + 1) * t - BACK_OVERSHOOT);
 }
 double easeOutBack(double t) {
     double inv = t - 1;
-    return inv * inv * ((kBackOvershoot + 1) * inv + kBackOvershoot) + 1;
+    return inv * inv * ((BACK_OVERSHOOT + 1) * inv + BACK_OVERSHOOT) + 1;
 }
 double easeInElastic(double t) {
     if (t == 0 || t == 1) return t;
-    double s = kElasticPeriod / 4, inv = t - 1;
-    return -std::pow(2.0, 10 * inv) * std::sin((inv - s) * 2 * std::numbers::pi / kElasticPeriod);
+    double s = ELASTIC_PERIOD / 4, inv = t - 1;
+    return -std::pow(2.0, 10 * inv) * std::sin((inv - s) * 2 * std::numbers::pi / ELASTIC_PERIOD);
 }
 double easeOutElastic(double t) {
     if (t == 0 || t == 1) return t;
-    double s = kElasticPeriod / 4;
-    return std::pow(2.0, -10 * t) * std::sin((t - s) * 2 * std::numbers::pi / kElasticPeriod) + 1;
+    double s = ELASTIC_PERIOD / 4;
+    return std::pow(2.0, -10 * t) * std::sin((t - s) * 2 * std::numbers::pi / ELASTIC_PERIOD) + 1;
 }
 // The first half eased in, the second eased out.
 Transition combined(double (*in)(double), double (*out)(double)) {
@@ -67,11 +67,11 @@ double bezierSlope(double p1, double p2, double u) {
 
 // The curve parameter whose x is the given one: Newton steps, bisection where they stall.
 double solveBezierX(double x1, double x2, double x) {
-    constexpr double kEpsilon = 1e-7;
+    constexpr double EPSILON = 1e-7;
     double u = x;
     for (int i = 0; i < 8; ++i) {
         double err = bezier(x1, x2, u) - x;
-        if (std::abs(err) < kEpsilon) return u;
+        if (std::abs(err) < EPSILON) return u;
         double slope = bezierSlope(x1, x2, u);
         if (std::abs(slope) < 1e-6) break;
         u -= err / slope;
@@ -81,7 +81,7 @@ double solveBezierX(double x1, double x2, double x) {
     u = x;
     for (int i = 0; i < 64; ++i) {
         double err = bezier(x1, x2, u) - x;
-        if (std::abs(err) < kEpsilon) break;
+        if (std::abs(err) < EPSILON) break;
         (err < 0 ? lo : hi) = u;
         u = (lo + hi) / 2;
     }

@@ -10,9 +10,9 @@ namespace eng::tween {
 namespace {
 
 // Sums of 1/60 s steps miss round numbers by a few ulps; a pass that ends within this counts as ended.
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double TIME_EPSILON = 1e-9;
 // A zero-length pass still needs a length to divide by; it ends on the first advance.
-constexpr double kMinTotalTime = 0.0001;
+constexpr double MIN_TOTAL_TIME = 0.0001;
 
 double lerpColor(double from, double to, double ratio) {
     auto a = static_cast<std::uint32_t>(std::llround(from)) & 0xFFFFFFu;
@@ -50,7 +50,7 @@ Tween::Tween(std::shared_ptr<core::PropertyTarget> target, double seconds, Tween
     : _target(std::move(target)),
       _params(std::move(params)),
       _ease(&transition(_params.transition)),
-      _totalTime(std::max(kMinTotalTime, seconds)),
+      _totalTime(std::max(MIN_TOTAL_TIME, seconds)),
       _currentTime(-_params.delay),
       _delay(_params.delay) {
     if (!_target) throw std::invalid_argument("tween without a target");
@@ -136,11 +136,11 @@ void Tween::advanceTime(double seconds) {
     while (seconds > 0 && !isComplete()) {
         double carry = 0;
         _currentTime += seconds;
-        if (_currentTime <= kTimeEpsilon) {  // still waiting out the delay
-            if (_currentTime > -kTimeEpsilon) _currentTime = 0;
+        if (_currentTime <= TIME_EPSILON) {  // still waiting out the delay
+            if (_currentTime > -TIME_EPSILON) _currentTime = 0;
             return;
         }
-        if (_currentTime >= _totalTime - kTimeEpsilon) {
+        if (_currentTime >= _totalTime - TIME_EPSILON) {
             carry = std::max(0.0, _currentTime - _totalTime);
             _currentTime = _totalTime;
         }
@@ -172,7 +172,7 @@ void Tween::advanceTime(double seconds) {
 // DelayedCall
 
 DelayedCall::DelayedCall(std::function<void()> fn, double delaySeconds, int repeatCount)
-    : _fn(std::move(fn)), _totalTime(std::max(kMinTotalTime, delaySeconds)), _repeatCount(repeatCount) {}
+    : _fn(std::move(fn)), _totalTime(std::max(MIN_TOTAL_TIME, delaySeconds)), _repeatCount(repeatCount) {}
 
 bool DelayedCall::isComplete() const {
     return _repeatCount == 1 && _currentTime >= _totalTime;
@@ -183,7 +183,7 @@ void DelayedCall::advanceTime(double seconds) {
     Juggler* const owner = this->owner();
     while (seconds > 0 && !isComplete()) {
         _currentTime += seconds;
-        if (_currentTime < _totalTime - kTimeEpsilon) return;
+        if (_currentTime < _totalTime - TIME_EPSILON) return;
         seconds = std::max(0.0, _currentTime - _totalTime);
         _currentTime = _totalTime;
         if (_repeatCount == 1) {

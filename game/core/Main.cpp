@@ -22,9 +22,9 @@
 namespace game {
 namespace {
 
-constexpr double kSplashTickMs = 100;
-constexpr int kSplashTicks = 10;
-constexpr double kHoldMs = 1000;
+constexpr double SPLASH_TICK_MS = 100;
+constexpr int SPLASH_TICKS = 10;
+constexpr double HOLD_MS = 1000;
 // The install folders of the primary assets; {0} is the asset scale.
 constexpr const char* PRIMARY_FOLDERS[] = {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"};
 
@@ -42,7 +42,7 @@ Main::Main(MainHost host) : _host(std::move(host)) {
     Level::initValues();
     startAttribution();
     kickOff();
-    _splashTimer = eng::core::Timer::create(kSplashTickMs, kSplashTicks);
+    _splashTimer = eng::core::Timer::create(SPLASH_TICK_MS, SPLASH_TICKS);
     _splashTimer->start();
     createGame(_graphicQuality, true);
     initLoadingScreen();
@@ -282,7 +282,7 @@ void Main::animateSplashScreen() {
     }
     fade(_publisherLogo, false, [this] {
         fade(_developerLogo, true, [this] {
-            _holdTimeout = eng::core::runtime().setTimeout(kHoldMs, [this] {
+            _holdTimeout = eng::core::runtime().setTimeout(HOLD_MS, [this] {
                 _holdTimeout = 0;
                 fade(_developerLogo, false, [this] { startRoot(); });
             });

@@ -24,9 +24,9 @@ eng::tween::TweenParams ease(const char* transition, std::function<void()> onCom
     return p;
 }
 
-constexpr double kFadeInSeconds = 1.0;   // to black
-constexpr double kFadeOutSeconds = 0.5;  // back to the new scene
-constexpr double kInputDelayMs = 500;    // debug digits
+constexpr double FADE_IN_SECONDS = 1.0;   // to black
+constexpr double FADE_OUT_SECONDS = 0.5;  // back to the new scene
+constexpr double INPUT_DELAY_MS = 500;    // debug digits
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
     };
     _cloudSync->createIndicator(texture("cloud_save_progress0000"), texture);
     addEventListener(MyEvent::REQUEST_SCENE, [this](eng::core::Event& e) { onRequestScene(e.data()); });
-    _inputTimer = eng::core::Timer::create(kInputDelayMs, 1);
+    _inputTimer = eng::core::Timer::create(INPUT_DELAY_MS, 1);
     std::weak_ptr<bool> alive = _alive;
     _inputTimer->onComplete([this, alive] {
         if (!alive.expired()) onDebugInput();
@@ -125,7 +125,7 @@ void Root::onRequestScene(const nlohmann::json& data) {
     addChild(_fadeQuad);  // on top
     _fadeQuad->setAlpha(0);
     std::weak_ptr<bool> alive = _alive;
-    eng::tween::juggler().tween(_fadeQuad, kFadeInSeconds, {{"alpha", 1}},
+    eng::tween::juggler().tween(_fadeQuad, FADE_IN_SECONDS, {{"alpha", 1}},
                                 ease("easeOut", [this, alive, data] {
                                     if (!alive.expired()) showScene(data);
                                 }));
@@ -203,7 +203,7 @@ void Root::onStartScene() {
     _startSceneListener = 0;
     if (!_fadeQuad || !_fadeQuad->parent()) return;
     std::weak_ptr<eng::display::Quad> quad = _fadeQuad;
-    eng::tween::juggler().tween(_fadeQuad, kFadeOutSeconds, {{"alpha", 0}}, ease("easeIn", [quad] {
+    eng::tween::juggler().tween(_fadeQuad, FADE_OUT_SECONDS, {{"alpha", 0}}, ease("easeIn", [quad] {
                                     if (auto q = quad.lock()) q->removeFromParent();
                                 }));
 }

@@ -259,7 +259,7 @@ void RootShared::compareAndSetObjectives(nlohmann::json& savedObjectives) {
 
 namespace {
 // Constant-initialised pointer, so this runs after it whatever the order of the files.
-const bool kNewSaveDataSet = (Shared::newSaveData = &RootShared::initSaveData, true);
+const bool NEW_SAVE_DATA_SET = (Shared::newSaveData = &RootShared::initSaveData, true);
 }  // namespace
 
 void RootShared::resetShared() {

@@ -8,9 +8,9 @@ namespace game {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kPlayerFile = "player.json";
-constexpr const char* kAchievementsFile = "achievements.json";
-constexpr const char* kDescriptionSuffix = ".description";
+constexpr const char* PLAYER_FILE = "player.json";
+constexpr const char* ACHIEVEMENTS_FILE = "achievements.json";
+constexpr const char* DESCRIPTION_SUFFIX = ".description";
 
 bool write(const fs::path& path, std::string_view bytes) {
     std::error_code ec;
@@ -39,7 +39,7 @@ LocalGameServices::LocalGameServices(fs::path folder, LocalGameServicesScript sc
     : _folder(std::move(folder)), _script(std::move(script)) {
     if (_script.signedInAtStart && !isSignedIn()) {
         const ServicePlayer& p = _script.player;
-        write(_folder / kPlayerFile,
+        write(_folder / PLAYER_FILE,
               nlohmann::json{{"id", p.id}, {"displayName", p.displayName}, {"alias", p.alias}}.dump());
     }
 }
@@ -71,7 +71,7 @@ bool LocalGameServices::putSavedGame(std::string_view uniqueName, std::string_vi
                                      std::string_view description) {
     if (!validName(uniqueName)) return false;
     fs::path path = savePath(uniqueName);
-    return write(path, data) && write(path.string() + kDescriptionSuffix, description);
+    return write(path, data) && write(path.string() + DESCRIPTION_SUFFIX, description);
 }
 
 std::optional<std::string> LocalGameServices::savedGameData(std::string_view uniqueName) const {
@@ -81,7 +81,7 @@ std::optional<std::string> LocalGameServices::savedGameData(std::string_view uni
 
 std::optional<std::string> LocalGameServices::savedGameDescription(std::string_view uniqueName) const {
     if (!validName(uniqueName)) return std::nullopt;
-    return eng::core::readFile(savePath(uniqueName).string() + kDescriptionSuffix);
+    return eng::core::readFile(savePath(uniqueName).string() + DESCRIPTION_SUFFIX);
 }
 
 SavedGameList LocalGameServices::list() const {
@@ -89,7 +89,7 @@ SavedGameList LocalGameServices::list() const {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(_folder / "saves", ec)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || name.ends_with(kDescriptionSuffix)) continue;
+        if (!entry.is_regular_file() || name.ends_with(DESCRIPTION_SUFFIX)) continue;
         auto game = std::make_shared<SavedGame>();
         game->uniqueName = name;
         game->description = savedGameDescription(name).value_or("");
@@ -120,7 +120,7 @@ void LocalGameServices::signIn(Done done) {
     later("signIn", [this, ok, done = std::move(done)] {
         if (ok) {
             const ServicePlayer& p = _script.player;
-            write(_folder / kPlayerFile,
+            write(_folder / PLAYER_FILE,
                   nlohmann::json{{"id", p.id}, {"displayName", p.displayName}, {"alias", p.alias}}.dump());
         }
         done(ok, ok ? std::string() : _script.signInError);
@@ -128,7 +128,7 @@ void LocalGameServices::signIn(Done done) {
 }
 
 std::optional<ServicePlayer> LocalGameServices::currentPlayer() const {
-    const nlohmann::json p = readJson(_folder / kPlayerFile);
+    const nlohmann::json p = readJson(_folder / PLAYER_FILE);
     if (p.empty()) return std::nullopt;
     return ServicePlayer{p.value("id", ""), p.value("displayName", ""), p.value("alias", "")};
 }
@@ -136,24 +136,24 @@ std::optional<ServicePlayer> LocalGameServices::currentPlayer() const {
 void LocalGameServices::signOut(std::function<void()> onSuccess) {
     later("signOut", [this, onSuccess = std::move(onSuccess)] {
         std::error_code ec;
-        fs::remove(_folder / kPlayerFile, ec);
+        fs::remove(_folder / PLAYER_FILE, ec);
         onSuccess();
     });
 }
 
 bool LocalGameServices::isSignedIn() const {
-    return fs::exists(_folder / kPlayerFile);
+    return fs::exists(_folder / PLAYER_FILE);
 }
 
 void LocalGameServices::writeAchievement(std::string_view id, int steps, bool unlock) {
-    nlohmann::json all = readJson(_folder / kAchievementsFile);
+    nlohmann::json all = readJson(_folder / ACHIEVEMENTS_FILE);
     nlohmann::json& a = all[std::string(id)];
     if (!a.is_object()) a = {{"steps", 0}, {"unlocked", false}};
     if (unlock)
         a["unlocked"] = true;
     else
         a["steps"] = steps;
-    write(_folder / kAchievementsFile, all.dump(2));
+    write(_folder / ACHIEVEMENTS_FILE, all.dump(2));
 }
 
 void LocalGameServices::setAchievementSteps(std::string_view id, int steps) {
@@ -165,7 +165,7 @@ void LocalGameServices::unlockAchievement(std::string_view id) {
 }
 
 std::pair<int, bool> LocalGameServices::achievement(std::string_view id) const {
-    const nlohmann::json all = readJson(_folder / kAchievementsFile);
+    const nlohmann::json all = readJson(_folder / ACHIEVEMENTS_FILE);
     const auto it = all.find(std::string(id));
     if (it == all.end() || !it->is_object()) return {0, false};
     return {it->value("steps", 0), it->value("unlocked", false)};
@@ -222,7 +222,7 @@ void LocalGameServices::deleteSavedGame(const SavedGameHandle& game, Done done) 
     later("delete", [this, fail, name, done = std::move(done)] {
         std::error_code ec;
         if (fail || !validName(name) || !fs::remove(savePath(name), ec)) return done(false, "delete refused");
-        fs::remove(savePath(name).string() + kDescriptionSuffix, ec);
+        fs::remove(savePath(name).string() + DESCRIPTION_SUFFIX, ec);
         done(true, {});
     });
 }

@@ -58,7 +58,7 @@ std::string* Descriptor::field(std::string_view key) {
         std::string_view key;
         std::string Descriptor::*member;
     };
-    static constexpr Entry kFields[] = {
+    static constexpr Entry FIELDS[] = {
         {"name", &Descriptor::name},
         {"id", &Descriptor::id},
         {"description", &Descriptor::description},
@@ -72,7 +72,7 @@ std::string* Descriptor::field(std::string_view key) {
         {"analyticssec", &Descriptor::analyticssec},
         {"attributionKey", &Descriptor::attributionKey},
     };
-    for (const Entry& e : kFields)
+    for (const Entry& e : FIELDS)
         if (e.key == key) return &(this->*e.member);
     return nullptr;
 }

@@ -20,8 +20,8 @@ namespace tw = eng::tween;
 
 namespace {
 
-constexpr double kFadeSeconds = 0.5;
-constexpr double kStartSceneDelay = 0.2;
+constexpr double FADE_SECONDS = 0.5;
+constexpr double START_SCENE_DELAY = 0.2;
 
 Level::Registry& registry() {
     static Level::Registry rows;
@@ -242,14 +242,14 @@ void Level::onRoomInitialized() {
             _changing = false;
             if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
         };
-        tw::juggler().tween(_fadeQuad, kFadeSeconds, {{"alpha", 0}}, p);
+        tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 0}}, p);
     } else {
         _changing = false;
     }
     if (_addingMainRoom) {
         _addingMainRoom = false;
         std::weak_ptr<bool> alive = _alive;
-        tw::juggler().delayedCall(kStartSceneDelay, [this, alive] {
+        tw::juggler().delayedCall(START_SCENE_DELAY, [this, alive] {
             if (!alive.expired()) dispatchEventWith(MyEvent::START_SCENE, true);
         });
     }
@@ -286,7 +286,7 @@ void Level::changeRoomTo(int roomNumber) {
     p.onComplete = [this, alive, roomNumber] {
         if (!alive.expired()) addRoom(roomNumber);
     };
-    tw::juggler().tween(_fadeQuad, kFadeSeconds, {{"alpha", 1}}, p);
+    tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 1}}, p);
 }
 
 void Level::restartRoom() {

@@ -41,7 +41,7 @@ struct Chapter {
 };
 
 // Section 4 shows chapter 8 on the left of chapter 7.
-constexpr Chapter kChapters[] = {
+constexpr Chapter CHAPTERS[] = {
     {1, "level1", "ravud_front", "menu_shadow_ravud0000", 123, 24, 0, 0x264C67, "personage1"},
     {1, "level2", "vozoded_front", "menu_shadow_vozoded0000", 240, 19, 0, 0x623C7C, "personage3"},
     {1, "level3", "rerav_front", "menu_shadow_rerav0000", 356, 18, 0, 0xB7932F, "personage2"},
@@ -55,8 +55,8 @@ constexpr Chapter kChapters[] = {
     {6, "level11", "hand_menu", "menu_shadow_hand0000", 326, 54, 0, 0x2A0F21, "level_title11"},
 };
 
-constexpr double kItemY = 620;
-constexpr double kPlayY = 215;
+constexpr double ITEM_Y = 620;
+constexpr double PLAY_Y = 215;
 
 std::shared_ptr<TextBoxFormat> format(double size, const char* style, const char* align = "center") {
     auto f = std::make_shared<TextBoxFormat>(size, 0xFFFFFF, align);
@@ -170,14 +170,14 @@ void Menu::addSection(int sectionNum) {
 
 void Menu::addItems(MenuSection& section, int sectionNum) {
     bool any = false;
-    for (const Chapter& c : kChapters) {
+    for (const Chapter& c : CHAPTERS) {
         if (c.section != sectionNum) continue;
         any = true;
         auto item = MenuItem::create(c.armature, c.shadow);
         item->setName(c.level);
         if (std::string_view(c.level) == "level1") item->playAnimation();
         item->setX(c.x);
-        item->setY(kItemY);
+        item->setY(ITEM_Y);
         item->setStatusPosition(c.statusX, c.statusY);
         item->bgTint = c.bgTint;
         item->setTargetLevelName(c.level);
@@ -194,7 +194,7 @@ void Menu::addTexts() {
     _playBtn->setName("menuPlay");
     _playBtn->setAlpha(0);
     _playBtn->setEnabled(false);
-    _playBtn->setPosition(240, kPlayY);
+    _playBtn->setPosition(240, PLAY_Y);
     _playBtn->addEventListener("triggered", [this](eng::core::Event&) { onTapPlay(); });
 
     _continueBtn = std::make_shared<TextButton>(primaryTexture("button_bg0000"));
@@ -222,7 +222,7 @@ void Menu::addTexts() {
     _levelTitle->setTouchable(false);
     _levelTitle->setX(120);
     _levelTitleOffsetY = rightToLeft() ? -10 : -5;
-    _levelTitle->setY(kPlayY - _levelTitle->textHeight() + _levelTitleOffsetY);
+    _levelTitle->setY(PLAY_Y - _levelTitle->textHeight() + _levelTitleOffsetY);
     _levelTitle->setAlpha(0);
     tw::juggler().tween(_levelTitle, 0.5, {{"alpha", 1}}, {.transition = "easeOut", .delay = 0.125});
     addChild(_levelTitle);
@@ -243,7 +243,7 @@ void Menu::addTexts() {
     _progressText->setTouchable(false);
     _progressText->setX(165);
     _progressText->textHeight();
-    _progressText->setY(kPlayY + _playBtn->height());
+    _progressText->setY(PLAY_Y + _playBtn->height());
     _progressText->setAlpha(0);
     addChild(_progressText);
 

@@ -23,10 +23,10 @@ using eng::display::TouchPhase;
 
 namespace {
 
-constexpr double kPlayY = 215;
-constexpr double kTapSlop = 10;
-constexpr double kDeselectDrag = 50;
-constexpr double kFollowDrag = 8;
+constexpr double PLAY_Y = 215;
+constexpr double TAP_SLOP = 10;
+constexpr double DESELECT_DRAG = 50;
+constexpr double FOLLOW_DRAG = 8;
 
 void fadeTo(const std::shared_ptr<eng::display::DisplayObject>& o, double alpha, double seconds) {
     tw::juggler().removeTweens(o.get());
@@ -72,9 +72,9 @@ void Menu::onTouchMenu(eng::display::TouchEvent& e) {
     } else if (touch->phase == TouchPhase::Moved) {
         _currentPoint = at;
         const double d = std::abs(_currentPoint.x - _startPoint.x);
-        if (d > kTapSlop && _areItemsEnable) enableItems(false);
-        if (d > kDeselectDrag && !_allItemsDeactivated) deselectAll();
-        if (d > kFollowDrag)
+        if (d > TAP_SLOP && _areItemsEnable) enableItems(false);
+        if (d > DESELECT_DRAG && !_allItemsDeactivated) deselectAll();
+        if (d > FOLLOW_DRAG)
             for (std::size_t k = 0; k < _sections.size(); ++k)
                 _sections[k]->setX(Shared::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum) +
                                    (_currentPoint.x - _startPoint.x));
@@ -139,7 +139,7 @@ void Menu::deselectAll() {
     const double titleX = _sections[_currentSectionNum - 1]->defaultTitleX;
     double h = 0;
     scrambleMeasured(*_levelTitle, TextManager::getString("default_level_name"), h);
-    const double titleY = kPlayY - h + _levelTitleOffsetY;
+    const double titleY = PLAY_Y - h + _levelTitleOffsetY;
     _levelTitle->setTextAlign("center");
     tw::juggler().removeTweens(_levelTitle.get());
     tw::juggler().tween(_levelTitle, 0.25,
@@ -195,7 +195,7 @@ void Menu::onItemTouch(MenuItem& item) {
     }
     tw::juggler().removeTweens(_bg.get());
     tw::juggler().tween(_bg, 0.5, {{"color", double(item.bgTint)}});
-    moveTitles(item, kPlayY - h + _levelTitleOffsetY);
+    moveTitles(item, PLAY_Y - h + _levelTitleOffsetY);
 
     const bool open = _currentSectionNum <= ObjectiveManager::getInstance().ongoingSection();
     _playBtn->setEnabled(open);

@@ -26,7 +26,7 @@ using eng::display::Quad;
 
 namespace {
 
-constexpr const char* kMailSubject = "Contact%20Velloran";  // "Contact Velloran"
+constexpr const char* MAIL_SUBJECT = "Contact%20Velloran";  // "Contact Velloran"
 
 void click() {
     if (auto* s = SoundModerator::getInstance()) s->playAudio("Click");
@@ -372,7 +372,7 @@ void Options::onFeedback() {
     const auto& d = Util::descriptor();
     if (d.market == "cafebazaar") return openLink(links().chatGroup, "the chat group");
     const std::string& mail = d.buildFlavour == "festival" ? links().festivalMail : links().supportMail;
-    openLink(mail.empty() ? mail : "mailto:" + mail + "?subject=" + kMailSubject, "feedback");
+    openLink(mail.empty() ? mail : "mailto:" + mail + "?subject=" + MAIL_SUBJECT, "feedback");
 }
 
 void Options::openLink(const std::string& url, const char* what) {

@@ -8,11 +8,11 @@ namespace game {
 
 namespace {
 
-const char* const kNoteNames[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
+const char* const NOTE_NAMES[12] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
 
 // Pitches as MIDI numbers (A0 = 21, C8 = 108); the octave digit rises at C.
 std::string pitchName(int midi) {
-    return std::string(kNoteNames[midi % 12]) + std::to_string(midi / 12 - 1);
+    return std::string(NOTE_NAMES[midi % 12]) + std::to_string(midi / 12 - 1);
 }
 
 void appendNotes(std::vector<std::string>& out, const std::string& prefix, int from, int to,
@@ -23,7 +23,7 @@ void appendNotes(std::vector<std::string>& out, const std::string& prefix, int f
 }
 
 // F6, B6, F7, B7.
-const std::vector<int> kPianoGaps = {89, 95, 101, 107};
+const std::vector<int> PIANO_GAPS = {89, 95, 101, 107};
 
 void registerAll(const std::vector<std::string>& ids) {
     SoundModerator& moderator = *SoundModerator::getInstance();
@@ -228,8 +228,8 @@ const std::vector<std::string>& SoundAdder::generalIds() {
 const std::vector<std::string>& SoundAdder::pianoNoteIds() {
     static const std::vector<std::string> ids = [] {
         std::vector<std::string> v;
-        appendNotes(v, "Piano_ff_", 21, 108, kPianoGaps);
-        appendNotes(v, "Piano_mf_", 23, 108, kPianoGaps);
+        appendNotes(v, "Piano_ff_", 21, 108, PIANO_GAPS);
+        appendNotes(v, "Piano_mf_", 23, 108, PIANO_GAPS);
         return v;
     }();
     return ids;

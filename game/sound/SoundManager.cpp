@@ -97,7 +97,7 @@ ChannelPtr SoundManager::startPlay(const std::string& id, double volume, int rep
     channel->setPan(panning);
 
     PlayingEntry entry{channel, sound, volume, continuesPlay ? continuesPlay : ++_lastPlay,
-                       repetitions == eng::audio::kForever};
+                       repetitions == eng::audio::FOREVER};
     auto old = currPlayingSounds.find(id);
     if (old != currPlayingSounds.end()) {
         // An endless channel left untracked could never be stopped again.

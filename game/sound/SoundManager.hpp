@@ -16,7 +16,7 @@ using ChannelPtr = std::shared_ptr<eng::audio::Channel>;
 
 // One bank of sounds: the registered sound of every id, and at most one tracked channel per id with its
 // stored volume. Only SoundModerator creates and calls banks. Volumes 0..1 (passed on unclamped),
-// durations in seconds, positions in whole milliseconds, repeat counts as eng::audio::kForever.
+// durations in seconds, positions in whole milliseconds, repeat counts as eng::audio::FOREVER.
 class SoundManager {
   public:
     using CompletionHandler = std::function<void(const ChannelPtr&)>;

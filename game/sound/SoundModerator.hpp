@@ -70,8 +70,7 @@ class SoundModerator final : public AudioControl {
     void crossFade(const std::string& fadeOutId, const std::string& fadeInId, double tweenDuration = 2,
                    double fadeInVolume = 1, int fadeInRepetitions = 1);
 
-    void playBackgroundMusic(const std::string& id, double volume = 1,
-                             int repetitions = eng::audio::kForever);
+    void playBackgroundMusic(const std::string& id, double volume = 1, int repetitions = eng::audio::FOREVER);
     void stopBackgroundMusic();
     // Empty when the slot is empty.
     const std::string& backgroundMusicID() const { return _backgroundMusicID; }

@@ -7,10 +7,10 @@
 namespace game {
 namespace {
 
-constexpr double kWordDelayMs = 80;
-constexpr double kCharacterDelayMs = 30;
-constexpr int kScrambleTicks = 6;
-constexpr char32_t kFiller = 0xE001;
+constexpr double WORD_DELAY_MS = 80;
+constexpr double CHARACTER_DELAY_MS = 30;
+constexpr int SCRAMBLE_TICKS = 6;
+constexpr char32_t FILLER = 0xE001;
 
 std::u32string toU32(std::string_view s) {
     return eng::core::utf8ToUtf32(s);
@@ -171,7 +171,7 @@ void TextBox::startWordTyping() {
     showText("");
     _words = splitWords(toU32(_finalText));
     stopTyping();
-    _typingTimer = eng::core::Timer::create(kWordDelayMs, static_cast<int>(_words.size()));
+    _typingTimer = eng::core::Timer::create(WORD_DELAY_MS, static_cast<int>(_words.size()));
     _typingTimer->onTick([this] { onWordTick(); });
     _typingTimer->onComplete([this] { onWordsDone(); });
     _typingTimer->start();
@@ -206,7 +206,7 @@ void TextBox::typeNextWord() {
         const auto& word = _words[_wordIndex];
         if (!word.empty()) {
             stopTyping();
-            _typingTimer = eng::core::Timer::create(kCharacterDelayMs, static_cast<int>(word.size()));
+            _typingTimer = eng::core::Timer::create(CHARACTER_DELAY_MS, static_cast<int>(word.size()));
             _typingTimer->onTick([this] { onCharacterTick(); });
             _typingTimer->start();
             showText(toU8(_typed));
@@ -224,7 +224,7 @@ void TextBox::onCharacterTick() {
     const auto k = static_cast<std::size_t>(_typingTimer->currentCount());
     if (k < word.size()) {
         // The word keeps its full length, so the line does not re-wrap as it grows.
-        showText(toU8(_typed + word.substr(0, k) + std::u32string(word.size() - k, kFiller)));
+        showText(toU8(_typed + word.substr(0, k) + std::u32string(word.size() - k, FILLER)));
         return;
     }
     _typed += word;
@@ -240,7 +240,7 @@ void TextBox::tweenString(std::string target, int timerDelay) {
     const std::u32string current = toU32(text()), goal = toU32(target);
     const bool rtl = LanguageLoader::current().isRightToLeft();
     _scrambleTexts.clear();
-    for (int i = 0; i <= kScrambleTicks; ++i) {
+    for (int i = 0; i <= SCRAMBLE_TICKS; ++i) {
         const double len =
             (static_cast<double>(goal.size()) - static_cast<double>(current.size())) / 7.0 * i +
             static_cast<double>(current.size());
@@ -248,11 +248,11 @@ void TextBox::tweenString(std::string target, int timerDelay) {
     }
     _scrambleTarget = std::move(target);
     if (!_scrambleTimer) {
-        _scrambleTimer = eng::core::Timer::create(timerDelay, kScrambleTicks);
+        _scrambleTimer = eng::core::Timer::create(timerDelay, SCRAMBLE_TICKS);
         _scrambleTimer->onTick([this] {
             const auto n = static_cast<std::size_t>(_scrambleTimer->currentCount());
             if (n < _scrambleTexts.size()) showText(_scrambleTexts[n]);
-            if (n == kScrambleTicks) showText(_scrambleTarget);
+            if (n == SCRAMBLE_TICKS) showText(_scrambleTarget);
         });
     }
     _scrambleTimer->reset();

@@ -71,7 +71,7 @@ inline eng::assets::AssetManagerParams params(double scale, const fs::path& inst
 inline int runLoads(eng::assets::AssetManager& m, int maxFrames = 1000) {
     int frames = 0;
     while (m.isLoading() && frames < maxFrames) {
-        eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+        eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
         ++frames;
     }
     return frames;

@@ -47,7 +47,7 @@ std::vector<std::uint8_t> pixelsOf(const eng::render::Texture& t) {
     return out;
 }
 
-const char* kTextures = R"({
+const char* TEXTURES = R"({
     "folder": "assets/sceneT/{0}x", "atlas": "t",
     "textures": [
         {"name": "knife_activated", "frames": 4, "size": [30, 20], "color": "#C03030", "label": "knife"},
@@ -58,7 +58,7 @@ const char* kTextures = R"({
     ]
 })";
 
-const char* kSkeletonTextures = R"({
+const char* SKELETON_TEXTURES = R"({
     "folder": "assets/sceneT/skeletonData", "atlas": "hero_tex", "format": "json", "scales": [2],
     "textures": [{"name": "head", "size": [20, 20], "shape": "ellipse", "color": "#E0C090"},
                  {"name": "body", "size": [20, 40], "color": "#4080C0"}]
@@ -68,8 +68,8 @@ class ContentgenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::core::runtime().reset();
-        src.write("t/textures.json", kTextures);
-        src.write("sk/hero/textures.json", kSkeletonTextures);
+        src.write("t/textures.json", TEXTURES);
+        src.write("sk/hero/textures.json", SKELETON_TEXTURES);
         // Another source adding to the same atlas.
         src.write("u/textures.json", R"({"folder": "assets/sceneT/{0}x", "atlas": "t",
                                          "textures": [{"name": "extra0000", "size": [8, 8]}]})");

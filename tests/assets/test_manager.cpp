@@ -169,7 +169,7 @@ TEST_F(AssetsTest, LoadSpreadsOverFramesAndGoesOnPastFailures) {
     LoadLog log;
     m.loadQueue(log.callbacks());
     EXPECT_TRUE(m.isLoading());
-    eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+    eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     EXPECT_FALSE(m.hasObject("bad"));  // one file in, "bad.json" sorts first
     const int frames = runLoads(m) + 1;
     EXPECT_GE(frames, 13);
@@ -248,7 +248,7 @@ TEST_F(AssetsTest, LoadsRequestedDuringALoadEachComplete) {
         m.enqueue("assets/c");
         m.loadQueue({.onComplete = [&](int) { order.push_back("c"); }});
     }});
-    eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+    eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     m.enqueue("assets/b");
     m.loadQueue({.onComplete = [&](int) {
         order.push_back("b");
@@ -271,7 +271,7 @@ TEST_F(AssetsTest, PurgeDropsEverythingAndCancelsLoads) {
     m.enqueue("assets/a");
     bool completed = false;
     m.loadQueue({.onComplete = [&](int) { completed = true; }});
-    eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+    eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     EXPECT_TRUE(m.hasObject("x"));
     EXPECT_TRUE(m.hasTexture("added"));
 
@@ -280,7 +280,7 @@ TEST_F(AssetsTest, PurgeDropsEverythingAndCancelsLoads) {
     EXPECT_FALSE(m.hasObject("x"));
     EXPECT_FALSE(m.hasObject("obj"));
     EXPECT_FALSE(m.hasTexture("added"));
-    for (int i = 0; i < 5; ++i) eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+    for (int i = 0; i < 5; ++i) eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(m.hasObject("y"));
 
@@ -305,7 +305,7 @@ TEST_F(AssetsTest, ManagerMayBeDestroyedFromItsOwnCallback) {
     auto m = std::make_unique<AssetManager>(params(1, install.path(), 1));
     m->enqueue("assets/a");
     m->loadQueue({.onError = [&](const std::string&) { m.reset(); }});
-    for (int i = 0; i < 5; ++i) eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+    for (int i = 0; i < 5; ++i) eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     EXPECT_EQ(m, nullptr);
 }
 

@@ -12,7 +12,7 @@ using audio::OpenALBackend;
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int RATE = 44100;
 
 struct Rms {
     double left = 0;
@@ -25,7 +25,7 @@ class Loopback : public ::testing::Test {
     void SetUp() override {
         core::runtime().reset();
         std::string error;
-        auto b = OpenALBackend::open({.loopback = true, .sampleRate = kRate, .maxVoices = 8}, &error);
+        auto b = OpenALBackend::open({.loopback = true, .sampleRate = RATE, .maxVoices = 8}, &error);
         if (!b) GTEST_SKIP() << error;
         al = b.get();
         audio::mixer().setBackend(std::move(b));
@@ -35,7 +35,7 @@ class Loopback : public ::testing::Test {
     // Renders ms of output in 10 ms blocks, updating the mixer between blocks as the frame loop does.
     Rms render(double ms) {
         const int blocks = static_cast<int>(ms / 10);
-        const int frames = kRate / 100;
+        const int frames = RATE / 100;
         std::vector<float> buf(static_cast<std::size_t>(frames) * 2);
         double l = 0, r = 0;
         for (int b = 0; b < blocks; ++b) {
@@ -57,7 +57,7 @@ class Loopback : public ::testing::Test {
 
 TEST_F(Loopback, VolumeScalesTheOutput) {
     auto tone = audiotest::tone(2000);
-    auto ch = audio::mixer().play(tone, {.repeats = audio::kForever});
+    auto ch = audio::mixer().play(tone, {.repeats = audio::FOREVER});
     ASSERT_TRUE(ch);
     render(50);
     const double full = render(200).both();
@@ -79,7 +79,7 @@ TEST_F(Loopback, PanMovesTheSoundBetweenSpeakers) {
         int side;  // -1 left louder, 0 equal, 1 right louder
     };
     for (const auto& c : {Case{-1, -1}, Case{0, 0}, Case{1, 1}, Case{0.5, 1}}) {
-        auto ch = audio::mixer().play(audiotest::tone(2000), {.repeats = audio::kForever, .pan = c.pan});
+        auto ch = audio::mixer().play(audiotest::tone(2000), {.repeats = audio::FOREVER, .pan = c.pan});
         render(30);
         const Rms rms = render(200);
         if (c.side == 0) {

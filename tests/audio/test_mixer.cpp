@@ -6,7 +6,7 @@
 using namespace eng;
 using audio::Channel;
 using audio::FakeBackend;
-using audio::kForever;
+using audio::FOREVER;
 using audio::PlayParams;
 
 namespace {
@@ -25,7 +25,7 @@ class MixerTest : public ::testing::Test {
     // Frames of 1/60 s, the mixer updated after each as the app loop does.
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            core::runtime().advance(core::Clock::kFrameSeconds);
+            core::runtime().advance(core::Clock::FRAME_SECONDS);
             audio::mixer().update();
         }
     }
@@ -76,7 +76,7 @@ TEST_F(MixerTest, CompletesOnceAfterTheLastRepeat) {
 }
 
 TEST_F(MixerTest, PositionFollowsTheClockWithinTheCurrentRepeat) {
-    auto ch = audio::mixer().play(audiotest::tone(1000), {.startMs = 200, .repeats = kForever});
+    auto ch = audio::mixer().play(audiotest::tone(1000), {.startMs = 200, .repeats = FOREVER});
     EXPECT_DOUBLE_EQ(ch->position(), 200);
     frames(30);
     EXPECT_NEAR(ch->position(), 700, 1e-6);

@@ -14,8 +14,8 @@ class RuntimeTest : public ::testing::Test {
         setErrorHook({});
     }
     static void advanceMs(double ms) {
-        for (double t = 0; t < ms - 1e-9; t += Clock::kFrameSeconds * 1000)
-            runtime().advance(Clock::kFrameSeconds);
+        for (double t = 0; t < ms - 1e-9; t += Clock::FRAME_SECONDS * 1000)
+            runtime().advance(Clock::FRAME_SECONDS);
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(RuntimeTest, TimerTicksAtItsDelayAndCompletes) {
         timer->onTick([&] { ++ticks; });
         timer->onComplete([&] { completed = true; });
         timer->start();
-        for (int f = 0; f < c.frames; ++f) runtime().advance(Clock::kFrameSeconds);
+        for (int f = 0; f < c.frames; ++f) runtime().advance(Clock::FRAME_SECONDS);
         EXPECT_EQ(ticks, c.ticks) << c.delayMs << " ms x " << c.repeat << " after " << c.frames << " frames";
         EXPECT_EQ(completed, c.completed) << c.delayMs << " ms x " << c.repeat;
         EXPECT_EQ(timer->running(), !c.completed);
@@ -109,7 +109,7 @@ TEST_F(RuntimeTest, ActiveFlagSendsLifecycleEventsOnChangeOnly) {
 }
 
 TEST_F(RuntimeTest, ClockAndRandomAreDeterministic) {
-    for (int i = 0; i < 60; ++i) runtime().advance(Clock::kFrameSeconds);
+    for (int i = 0; i < 60; ++i) runtime().advance(Clock::FRAME_SECONDS);
     EXPECT_EQ(runtime().clock().millis(), 1000);
     EXPECT_EQ(runtime().clock().frames(), 60u);
 

@@ -18,7 +18,7 @@ std::vector<std::shared_ptr<render::Texture>> frames(int n) {
 std::vector<int> run(MovieClip& clip, int steps) {
     std::vector<int> shown;
     for (int i = 0; i < steps; ++i) {
-        clip.advanceTime(core::Clock::kFrameSeconds);
+        clip.advanceTime(core::Clock::FRAME_SECONDS);
         shown.push_back(clip.currentFrame());
     }
     return shown;
@@ -60,7 +60,7 @@ TEST(MovieClip, TimingLoopAndComplete) {
         EXPECT_EQ(clip->currentFrame(), 0);
         std::vector<int> shown;
         for (step = 1; step <= static_cast<int>(c.shown.size()); ++step) {
-            clip->advanceTime(core::Clock::kFrameSeconds);
+            clip->advanceTime(core::Clock::FRAME_SECONDS);
             shown.push_back(clip->currentFrame());
         }
         EXPECT_EQ(shown, c.shown);

@@ -34,7 +34,7 @@ class BalloonGolden : public GlTest {
         a.renderer = renderer.get();
         assets_["en"] = talktest::dictionary(false);
         assets_["fa"] = talktest::dictionary(true);
-        assets_["trees"] = nlohmann::json::parse(talktest::kTrees);
+        assets_["trees"] = nlohmann::json::parse(talktest::TREES);
         loader = std::make_shared<game::LanguageLoader>([this](std::string_view n) -> const nlohmann::json* {
             auto it = assets_.find(std::string(n));
             return it == assets_.end() ? nullptr : &it->second;

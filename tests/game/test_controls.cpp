@@ -209,7 +209,7 @@ TEST_F(ControlsTest, HintCoolDownRunsAcrossRooms) {
     ASSERT_EQ(level->currentRoomNum(), 2);
     EXPECT_TRUE(hint.visible());
     EXPECT_FALSE(hint.enabled());
-    while (eng::core::runtime().nowMs() + eng::core::Clock::kFrameSeconds * 1000 < started + 20000 - 1e-6)
+    while (eng::core::runtime().nowMs() + eng::core::Clock::FRAME_SECONDS * 1000 < started + 20000 - 1e-6)
         advance(1.0 / 60);
     EXPECT_FALSE(hint.enabled());
     EXPECT_LT(hint.ratio(), 1);

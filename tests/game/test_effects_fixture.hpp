@@ -16,7 +16,7 @@
 namespace effectstest {
 
 using eng::display::TouchPhase;
-constexpr double kFrame = eng::core::Clock::kFrameSeconds;
+constexpr double FRAME = eng::core::Clock::FRAME_SECONDS;
 
 inline std::shared_ptr<eng::render::Texture> tex(int w, int h) {
     return eng::render::Texture::fromBitmap(eng::image::Bitmap(w, h, 0xFFFFFFFF));

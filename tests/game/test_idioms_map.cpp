@@ -33,8 +33,8 @@ TEST_F(EffectsTest, MapRoomAsksForTheNextRoomOnce) {
     });
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i, ++frame) {
-            stage->advanceTime(kFrame);
-            eng::tween::juggler().advanceTime(kFrame);
+            stage->advanceTime(FRAME);
+            eng::tween::juggler().advanceTime(FRAME);
         }
     };
     step(30);

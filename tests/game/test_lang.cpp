@@ -26,7 +26,7 @@ std::string errorOf(F&& f) {
 }
 
 // A conversation: start -> a1 (by ravud) -> q1 (player options) -> a2 -> end.
-const json kTrees = json::parse(R"({
+const json TREES = json::parse(R"({
     "tree1": {
         "startConversation": {"answerer": "ravud", "options": ["a1"]},
         "a1": {"answerer": "me", "options": ["q1", "q1b"]},
@@ -43,7 +43,7 @@ class Lang : public ::testing::Test {
         TextManager::reset();
         assets["en"] = json{{"yes", "Yes"}, {"empty", ""}, {"nil", nullptr}, {"only_en", "x"}};
         assets["fa"] = json{{"yes", "بله"}, {"empty", ""}, {"nil", "n"}, {"only_fa", "y"}};
-        assets["trees"] = kTrees;
+        assets["trees"] = TREES;
         loader = std::make_shared<LanguageLoader>([this](std::string_view name) -> const json* {
             auto it = assets.find(std::string(name));
             return it == assets.end() ? nullptr : &it->second;

@@ -15,12 +15,12 @@ using nlohmann::json;
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(KEST_INSTALL_DIR) / "assets";
+const std::filesystem::path ASSETS = std::filesystem::path(KEST_INSTALL_DIR) / "assets";
 
 std::map<std::string, json> loadLocales() {
     std::map<std::string, json> out;
     for (const auto& lang : game::LanguageLoader::languagesFor("cafebazaar")) {
-        const auto path = kAssets / "locale" / (lang.name() + ".json");
+        const auto path = ASSETS / "locale" / (lang.name() + ".json");
         const auto bytes = eng::core::readFile(path);
         if (!bytes) {
             ADD_FAILURE() << "missing " << path;
@@ -76,14 +76,14 @@ TEST(LocaleLint, CoreScreensKeys) {
         }
     }
     // The Russian file is the one shipped with a byte-order mark.
-    const auto ru = eng::core::readFile(kAssets / "locale" / "ru.json");
+    const auto ru = eng::core::readFile(ASSETS / "locale" / "ru.json");
     ASSERT_TRUE(ru);
     EXPECT_EQ(ru->substr(0, 3), "\xEF\xBB\xBF");
 }
 
 TEST(LocaleLint, EveryTreeTextIsAKey) {
     const auto locales = loadLocales();
-    const auto bytes = eng::core::readFile(kAssets / "data" / "trees.json");
+    const auto bytes = eng::core::readFile(ASSETS / "data" / "trees.json");
     ASSERT_TRUE(bytes);
     const json trees = game::TextManager::parseLocale(*bytes, "assets/data/trees.json");
     for (const auto& [name, tree] : trees.items()) {

@@ -12,7 +12,7 @@ using eng::display::TouchPhase;
 
 namespace {
 
-constexpr double kFrame = eng::core::Clock::kFrameSeconds;
+constexpr double FRAME = eng::core::Clock::FRAME_SECONDS;
 
 struct ObjAnimation : ::testing::Test {
     void SetUp() override {
@@ -30,7 +30,7 @@ struct ObjAnimation : ::testing::Test {
         return a;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) stage->advanceTime(kFrame);
+        for (int i = 0; i < n; ++i) stage->advanceTime(FRAME);
     }
     void tap(double x, double y, double endX, double endY, bool cancelled = false) {
         ++touchId;

@@ -18,7 +18,7 @@ using eng::display::TouchPhase;
 
 namespace {
 
-constexpr double kFrame = eng::core::Clock::kFrameSeconds;
+constexpr double FRAME = eng::core::Clock::FRAME_SECONDS;
 
 std::shared_ptr<eng::render::Texture> tex(int w, int h) {
     return eng::render::Texture::fromBitmap(eng::image::Bitmap(w, h, 0xFFFFFFFF));
@@ -52,8 +52,8 @@ struct Kit : ::testing::Test {
     }
     int seen(int counter) const { return *counters[counter]; }
     void juggle(double seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
-            eng::tween::juggler().advanceTime(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / FRAME)); i < n; ++i)
+            eng::tween::juggler().advanceTime(FRAME);
     }
 
     eng::assets::AssetManager assets;
@@ -175,7 +175,7 @@ TEST_F(Kit, ClipContainerPolygonAndLooping) {
     auto plain = add(std::make_shared<GameMovieClipContainer>(
         nlohmann::json{{"prefix", "clip"}, {"fps", 4}, {"loop", false}}, &assets));
     const int completes = count(*plain, "complete");
-    for (int i = 0; i < 126; ++i) plain->mc().advanceTime(kFrame);  // 2.1 s at 4 frames a second
+    for (int i = 0; i < 126; ++i) plain->mc().advanceTime(FRAME);  // 2.1 s at 4 frames a second
     EXPECT_TRUE(plain->mc().loop());
     EXPECT_EQ(seen(completes), 2);
     const int plainTaps = count(*plain, "triggered");

@@ -19,7 +19,7 @@ namespace {
 using game::Root;
 using game::SoundAdder;
 
-const std::filesystem::path kInstall = KEST_INSTALL_DIR;
+const std::filesystem::path INSTALL = KEST_INSTALL_DIR;
 
 // Rooms need the progress model: an empty objective list.
 class RoomSoundTest : public soundtest::SoundTest {
@@ -39,7 +39,7 @@ class SampleWaitTest : public RoomSoundTest {
   protected:
     void SetUp() override {
         RoomSoundTest::SetUp();
-        useInstall(kInstall);
+        useInstall(INSTALL);
         moderator->setAssets(std::make_shared<game::PrimarySoundAssets>([] { return Root::assetsPrimary; }));
     }
     void TearDown() override {
@@ -151,7 +151,7 @@ class PianoGameTest : public RoomSoundTest {
     void stageFrames(int n) {
         for (int i = 0; i < n; ++i) {
             frames(1);
-            stage->advanceTime(eng::core::Clock::kFrameSeconds);
+            stage->advanceTime(eng::core::Clock::FRAME_SECONDS);
         }
     }
     std::shared_ptr<eng::display::Stage> stage;

@@ -198,9 +198,9 @@ class RoomTest : public testcore::CoreTest {
     }
     void advance(double seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
-            eng::tween::juggler().advanceTime(eng::core::Clock::kFrameSeconds);
-            stage->advanceTime(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
+            eng::tween::juggler().advanceTime(eng::core::Clock::FRAME_SECONDS);
+            stage->advanceTime(eng::core::Clock::FRAME_SECONDS);
         }
     }
 

@@ -159,7 +159,7 @@ TEST_F(RoomOwnedTest, SoundLoopsEndAsTheRoomSays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto r = std::make_shared<Room>(480, 768, "level2_room1");
-        if (c.alreadyPlaying) m->playAudio("Wind", 1, eng::audio::kForever);
+        if (c.alreadyPlaying) m->playAudio("Wind", 1, eng::audio::FOREVER);
         r->playLoop("Wind", {.volume = 1, .guard = c.guard, .end = c.end});
         eng::audio::mixer().update();
         EXPECT_EQ(backend->liveVoices(), c.voicesAfterInit);

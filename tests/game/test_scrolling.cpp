@@ -27,7 +27,7 @@ class ScrollingTest : public talktest::DialogueTest {
     void drag(const std::vector<double>& deltas, double releaseMs, double y = 300) {
         stage->processTouches({{.id = 1, .x = 50, .y = y, .phase = P::Began}});
         for (double d : deltas) {
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
             y += d;
             stage->processTouches({{.id = 1, .x = 50, .y = y, .phase = P::Moved}});
         }
@@ -39,7 +39,7 @@ class ScrollingTest : public talktest::DialogueTest {
         double t = 0;
         while (eng::tween::juggler().containsTweens(l.container().get()) && t < 5) {
             frames(1);
-            t += eng::core::Clock::kFrameSeconds;
+            t += eng::core::Clock::FRAME_SECONDS;
         }
         return t;
     }

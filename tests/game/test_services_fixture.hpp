@@ -75,7 +75,7 @@ class ServicesTest : public testcore::CoreTest {
     void pump(double ms) {
         const double end = eng::core::runtime().nowMs() + ms;
         while (eng::core::runtime().nowMs() < end - 1e-9)
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
     }
 
     std::vector<Seen> seen;

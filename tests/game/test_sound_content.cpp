@@ -12,11 +12,11 @@ using game::SoundAdder;
 
 namespace {
 
-const std::filesystem::path kInstall = KEST_INSTALL_DIR;
+const std::filesystem::path INSTALL = KEST_INSTALL_DIR;
 
 SoundPtr loadInstalled(const std::string& rel) {
     std::string error;
-    auto s = eng::audio::loadSound(kInstall / rel, &error);
+    auto s = eng::audio::loadSound(INSTALL / rel, &error);
     EXPECT_TRUE(s) << rel << ": " << error;
     return s;
 }
@@ -91,7 +91,7 @@ TEST(SoundContent, NotesSoundAtTheirPitch) {
                            Set{SoundAdder::violinNoteIds(), SoundAdder::VIOLIN_FOLDER}}) {
         for (std::size_t i = 0; i < set.ids.size(); ++i) {
             const std::string& id = set.ids[i];
-            ASSERT_TRUE(std::filesystem::exists(kInstall / set.folder / (id + ".mp3"))) << id;
+            ASSERT_TRUE(std::filesystem::exists(INSTALL / set.folder / (id + ".mp3"))) << id;
             // Every fifth note, both ends included, is decoded and measured.
             if (i % 5 != 0 && i + 1 != set.ids.size()) continue;
             auto s = loadInstalled(std::string(set.folder) + "/" + id + ".mp3");
@@ -101,7 +101,7 @@ TEST(SoundContent, NotesSoundAtTheirPitch) {
             EXPECT_GT(peak(*s), 0.2) << id;
         }
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kInstall / SoundAdder::PIANO_FOLDER),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(INSTALL / SoundAdder::PIANO_FOLDER),
                             std::filesystem::directory_iterator()),
               166);
 }
@@ -111,7 +111,7 @@ class InstalledSoundTest : public SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         manager = std::make_shared<eng::assets::AssetManager>(
-            eng::assets::AssetManagerParams{.installDir = kInstall});
+            eng::assets::AssetManagerParams{.installDir = INSTALL});
         moderator->setAssets(std::make_shared<game::PrimarySoundAssets>([this] { return manager; }));
     }
     void load() {

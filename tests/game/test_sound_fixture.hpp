@@ -17,7 +17,7 @@
 namespace soundtest {
 
 using eng::audio::FakeBackend;
-using eng::audio::kForever;
+using eng::audio::FOREVER;
 using game::ChannelPtr;
 using game::SoundModerator;
 using game::SoundPtr;
@@ -101,9 +101,9 @@ class SoundTest : public ::testing::Test {
     // App frames of 1/60 s: the clock, then the scheduler while active, then the mixer's poll.
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
             if (eng::core::runtime().active())
-                eng::tween::juggler().advanceTime(eng::core::Clock::kFrameSeconds);
+                eng::tween::juggler().advanceTime(eng::core::Clock::FRAME_SECONDS);
             eng::audio::mixer().update();
         }
     }

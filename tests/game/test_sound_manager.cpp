@@ -87,7 +87,7 @@ TEST_F(BankTest, MutesKeepTheStoredVolume) {
          0.5},
         {"tween while muted",
          [](SoundManager& b) {
-             b.playSound("A", 0.7, kForever);
+             b.playSound("A", 0.7, FOREVER);
              b.tweenVolume("A", 0.4, 0.5);
          },
          0.4},
@@ -131,12 +131,12 @@ TEST_F(BankTest, PanOnlyAtStart) {
 }
 
 TEST_F(BankTest, TweenRunsOnTheChannelItStartedOnWithEaseIn) {
-    ChannelPtr first = bank.playSound("A", 1, kForever);
+    ChannelPtr first = bank.playSound("A", 1, FOREVER);
     bank.tweenVolume("A", 0, 1);
     EXPECT_DOUBLE_EQ(bank.channelOf("A")->volume(), 1);
     seconds(0.5);
     EXPECT_NEAR(first->volume(), 0.875, 0.02);  // easeIn (cubic): an eighth of the way at half time
-    ChannelPtr second = bank.playSound("A", 1, kForever);
+    ChannelPtr second = bank.playSound("A", 1, FOREVER);
     seconds(0.6);
     EXPECT_DOUBLE_EQ(second->volume(), 1);
     // A purge leaves the volume reached.
@@ -161,7 +161,7 @@ TEST_F(BankTest, PauseAndResume) {
         double endedAt;
     };
     const Case cases[] = {
-        {"endless at 0.2", 1, 0.2, kForever, 0.3, 60, -1},
+        {"endless at 0.2", 1, 0.2, FOREVER, 0.3, 60, -1},
         {"once", 1, 0.6, 1, 0.25, 0.7, 0.8},
         // The rest of the interrupted play, then the whole count again from the beginning.
         {"99 times", 0.1, 1, 99, 0.15, 0.05 + 9.85, 0.05 + 9.95},
@@ -199,7 +199,7 @@ TEST_F(BankTest, PauseAndResume) {
 }
 
 TEST_F(BankTest, ResumeAllRestartsUnpausedEntriesFromTheirLastPause) {
-    ChannelPtr endless = bank.playSound("A", 0.5, kForever);
+    ChannelPtr endless = bank.playSound("A", 0.5, FOREVER);
     ChannelPtr finite = bank.playSound("B", 0.5, 1);
     seconds(0.5);
     bank.resumeAllSounds();
@@ -211,8 +211,8 @@ TEST_F(BankTest, ResumeAllRestartsUnpausedEntriesFromTheirLastPause) {
 }
 
 TEST_F(BankTest, CrossFade) {
-    ChannelPtr a = bank.playSound("A", 1, kForever);
-    bank.crossFade("A", "B", 1, 0.8, kForever);
+    ChannelPtr a = bank.playSound("A", 1, FOREVER);
+    bank.crossFade("A", "B", 1, 0.8, FOREVER);
     ChannelPtr b = bank.channelOf("B");
     ASSERT_TRUE(b);
     EXPECT_DOUBLE_EQ(b->volume(), 0);
@@ -232,7 +232,7 @@ TEST_F(BankTest, CrossFade) {
 }
 
 TEST_F(BankTest, CrossFadeStopRunsWhileInactiveAndAfterAPurge) {
-    bank.playSound("A", 1, kForever);
+    bank.playSound("A", 1, FOREVER);
     bank.crossFade("A", "B", 2);
     eng::core::runtime().setActive(false);
     seconds(1);
@@ -247,7 +247,7 @@ TEST_F(BankTest, CrossFadeStopsWhatItFaded) {
     ChannelPtr old = bank.playSound("Long", 1, 1);
     bank.crossFade("Long", "B", 1);
     seconds(0.5);
-    ChannelPtr fresh = bank.playSound("Long", 1, kForever);
+    ChannelPtr fresh = bank.playSound("Long", 1, FOREVER);
     EXPECT_TRUE(old->playing());
     seconds(0.6);
     EXPECT_FALSE(old->playing());
@@ -264,10 +264,10 @@ TEST_F(BankTest, CrossFadeStopsWhatItFaded) {
 
 // A to B and back to A within the fade: A plays on at full volume and B goes.
 TEST_F(BankTest, CrossFadeBackWithinTheFadeSparesTheIdAskedAgain) {
-    ChannelPtr a = bank.playSound("A", 1, kForever);
-    bank.crossFade("A", "B", 1, 1, kForever);
+    ChannelPtr a = bank.playSound("A", 1, FOREVER);
+    bank.crossFade("A", "B", 1, 1, FOREVER);
     seconds(0.4);
-    bank.crossFade("B", "A", 1, 1, kForever);
+    bank.crossFade("B", "A", 1, 1, FOREVER);
     EXPECT_EQ(bank.channelOf("A"), a);
     seconds(0.7);  // the first fade's stop is due
     EXPECT_TRUE(a->playing());
@@ -286,7 +286,7 @@ TEST_F(BankTest, ANewPlayReplacingAnEndlessOneStopsIt) {
         int repeats;
         bool oldPlaysOn;
     };
-    for (const auto& c : {Case{kForever, false}, Case{1, true}, Case{99, true}}) {
+    for (const auto& c : {Case{FOREVER, false}, Case{1, true}, Case{99, true}}) {
         SoundManager b;
         b.addSound("A", silence(1000));
         ChannelPtr first = b.playSound("A", 1, c.repeats);

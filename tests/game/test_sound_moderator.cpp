@@ -64,7 +64,7 @@ TEST_F(SoundTest, TwoQuickCallsLoadTwiceAndEachRunsAtItsLoad) {
 TEST_F(SoundTest, GeneralIdsLoadTheirFileIntoTheirBank) {
     const auto& ids = SoundAdder::generalIds();
     ASSERT_EQ(ids.size(), 179u);
-    for (const auto& id : ids) moderator->playAudio(id, 1, kForever);
+    for (const auto& id : ids) moderator->playAudio(id, 1, FOREVER);
     EXPECT_EQ(assets->queued.size(), 179u);
     for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(assets->queued[i], file(ids[i]));
     eng::audio::mixer().setBackend(std::make_unique<FakeBackend>(200), {.maxChannels = 200});
@@ -200,7 +200,7 @@ TEST_F(SoundTest, StopBackgroundMusicFadesThenStops) {
     moderator->stopBackgroundMusic();
     moderator->playBackgroundMusic("Sefrin5");
     moderator->stopAudio("Sefrin5");
-    moderator->playAudio("Sefrin5", 1, kForever);
+    moderator->playAudio("Sefrin5", 1, FOREVER);
     moderator->stopBackgroundMusic();
     seconds(2);
     EXPECT_TRUE(moderator->soundIsPlaying("Sefrin5"));
@@ -233,7 +233,7 @@ TEST_F(SoundTest, StopBackgroundMusicSparesANewerPlay) {
 TEST_F(SoundTest, MutesPerBank) {
     preload({"Sefrin1", "RainModerate", "SorrySeemsToBe"});
     moderator->playBackgroundMusic("Sefrin1", 0.8);
-    ChannelPtr rain = moderator->playAudio("RainModerate", 0.6, kForever);
+    ChannelPtr rain = moderator->playAudio("RainModerate", 0.6, FOREVER);
     ChannelPtr song = moderator->playAudio("SorrySeemsToBe", 0.9);
     moderator->muteAllMusics(true);
     EXPECT_DOUBLE_EQ(song->volume(), 0);
@@ -256,7 +256,7 @@ TEST_F(SoundTest, MutesPerBank) {
 TEST_F(SoundTest, PauseAndResumeAllWithTheApp) {
     preload({"Sefrin2", "Highway"});
     moderator->playBackgroundMusic("Sefrin2", 0.5);
-    moderator->playAudio("Highway", 0.2, kForever);
+    moderator->playAudio("Highway", 0.2, FOREVER);
     seconds(0.5);
     moderator->pauseAllAudios();
     EXPECT_EQ(liveVoices(), 0);
@@ -279,7 +279,7 @@ TEST_F(SoundTest, PauseAndResumeAllWithTheApp) {
 TEST_F(SoundTest, MutedBanksResumeSilentAndUnmuteBringsThemBack) {
     preload({"Sefrin2", "Highway"});
     moderator->playBackgroundMusic("Sefrin2", 0.5);
-    moderator->playAudio("Highway", 0.2, kForever);
+    moderator->playAudio("Highway", 0.2, FOREVER);
     moderator->muteAll(true);
     seconds(0.5);
     moderator->pauseAllAudios();
@@ -360,7 +360,7 @@ TEST_F(SoundTest, CoreControlReachesTheService) {
     hooks.muteAllSounds(true);
     EXPECT_TRUE(SoundModerator::MUTE_SOUND);
     preload({"Highway"});
-    moderator->playAudio("Highway", 1, kForever);
+    moderator->playAudio("Highway", 1, FOREVER);
     hooks.pauseAllAudios();
     EXPECT_EQ(liveVoices(), 0);
     hooks.resumeAllAudios();

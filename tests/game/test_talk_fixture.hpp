@@ -17,7 +17,7 @@
 namespace talktest {
 
 // Test trees. "vozoded" is the point-of-view speaker, "ravud" the other one.
-inline const char* kTrees = R"({
+inline const char* TREES = R"({
   "t_end":    {"startConversation": {"answerer": "ravud", "options": ["endOfConversation"]}},
   "t_line":   {"startConversation": {"answerer": "ravud", "options": ["a1"]},
                "a1": {"answerer": "vozoded", "options": ["m1"]},
@@ -106,7 +106,7 @@ class DialogueTest : public soundtest::SoundTest {
         SoundTest::SetUp();
         assets_["en"] = dictionary(false);
         assets_["fa"] = dictionary(true);
-        assets_["trees"] = nlohmann::json::parse(kTrees);
+        assets_["trees"] = nlohmann::json::parse(TREES);
         loader = std::make_shared<game::LanguageLoader>([this](std::string_view n) -> const nlohmann::json* {
             auto it = assets_.find(std::string(n));
             return it == assets_.end() ? nullptr : &it->second;

@@ -38,7 +38,7 @@ class TextBoxTest : public ::testing::Test {
     void runUntil(double ms, F&& probe) {
         auto& rt = eng::core::runtime();
         while (rt.nowMs() < ms - 1e-6) {
-            rt.advance(eng::core::Clock::kFrameSeconds);
+            rt.advance(eng::core::Clock::FRAME_SECONDS);
             probe();
         }
     }

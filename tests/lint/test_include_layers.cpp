@@ -1,6 +1,7 @@
-// Include layers: engine modules form no include cycle, and game folders none but the ones
-// docs/architecture.md names as needed. A folder is engine/<module>, game/<folder>, or for levels/ and
-// obj/ one level deeper (game/levels/room, game/obj/menu).
+// Source conventions a compiler does not check. Include layers: engine modules form no include cycle, and
+// game folders none but the ones docs/architecture.md names as needed (a folder is engine/<module>,
+// game/<folder>, or for levels/ and obj/ one level deeper: game/levels/room, game/obj/menu). Constants are
+// named in UPPER_SNAKE_CASE.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 using Group = std::vector<std::string>;
 
 // The game folder groups the package structure itself ties together (see docs/architecture.md).
-const std::set<Group> kNeededCycles = {{"game/extensions", "game/managers", "game/utils"}};
+const std::set<Group> NEEDED_CYCLES = {{"game/extensions", "game/managers", "game/utils"}};
 
 std::string folderOf(const std::string& rel) {
     std::vector<std::string> p;
@@ -124,9 +125,38 @@ TEST(IncludeLayers, TheTreeHasNoCycleButTheNeededOnes) {
     ASSERT_FALSE(g.edges.empty()) << "no includes found under " << root;
     for (const Group& group : cycles(g)) {
         const bool engine = group.front().rfind("engine/", 0) == 0;
-        EXPECT_TRUE(!engine && kNeededCycles.contains(group))
+        EXPECT_TRUE(!engine && NEEDED_CYCLES.contains(group))
             << "include cycle: " << join(group) << explain(g, group);
     }
+}
+
+// Declarations of constants named in another style ("kForever"), as "file:line: name".
+std::vector<std::string> oddConstants(const fs::path& root) {
+    static const std::regex decl(R"(\b(?:constexpr|const)\b[^=;(){}]*?\b(k[A-Z][A-Za-z0-9]*)\s*(?:=|\[|\{))");
+    std::vector<std::string> found;
+    for (const char* top : {"engine", "game", "app", "tools"}) {
+        if (!fs::exists(root / top)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            int n = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++n;
+                std::smatch m;
+                if (std::regex_search(line, m, decl))
+                    found.push_back(fs::relative(entry.path(), root).generic_string() + ":" +
+                                    std::to_string(n) + ": " + m[1].str());
+            }
+        }
+    }
+    return found;
+}
+
+TEST(Conventions, ConstantsAreUpperSnakeCase) {
+    std::string list;
+    for (const std::string& d : oddConstants(KEST_SOURCE_DIR)) list += "\n    " + d;
+    EXPECT_TRUE(list.empty()) << "constants not in UPPER_SNAKE_CASE:" << list;
 }
 
 class FixtureTree : public ::testing::Test {
@@ -203,6 +233,18 @@ TEST_F(FixtureTree, TheMessageNamesTheIncludeLines) {
     const std::string text = explain(g, *found.begin());
     EXPECT_NE(text.find("game/sound/Sound.cpp -> game/core/Root.hpp"), std::string::npos) << text;
     EXPECT_NE(text.find("game/core/Root.hpp -> game/sound/Sound.hpp"), std::string::npos) << text;
+}
+
+TEST_F(FixtureTree, FindsConstantsInAnotherStyle) {
+    fs::create_directories(root / "game/core");
+    std::ofstream(root / "game/core/A.cpp") << "constexpr double kFadeSeconds = 1;\n"
+                                               "static constexpr int FADE_STEPS = 4;\n"
+                                               "const char* const kNames[] = {\"a\"};\n"
+                                               "int kest_count = 0;\n";
+    const std::vector<std::string> found = oddConstants(root);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "game/core/A.cpp:1: kFadeSeconds");
+    EXPECT_EQ(found[1], "game/core/A.cpp:3: kNames");
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kLanguages[] = {"en", "es", "ru", "fr", "it", "de", "fa"};
+const char* const LANGUAGES[] = {"en", "es", "ru", "fr", "it", "de", "fa"};
 // Params keys that name a texture, by any class that has them.
-const char* const kTextureKeys[] = {"textureName",      "textureName1", "textureName2", "pictureTextureName",
+const char* const TEXTURE_KEYS[] = {"textureName",      "textureName1", "textureName2", "pictureTextureName",
                                     "coverTextureName", "bgName",       "maskName",     "movingTexture",
                                     "directionTexture", "bodyTexture",  "shadowTexture"};
 
@@ -26,7 +26,7 @@ struct FixedNames {
     const char* className;
     std::vector<std::string> textures, prefixes;
 };
-const FixedNames kFixedNames[] = {
+const FixedNames FIXED_NAMES[] = {
     {"obj.GameBrickWindow", {"brick0000"}, {}},
     {"obj.GameBreakableWindow", {"window0000"}, {"crack_on_window"}},
     {"obj.GameJoystick", {"joystick_bg0000", "joystick_handle0000"}, {}},
@@ -62,10 +62,10 @@ void walk(const json& nodes, const std::string& where, Needs& needs, std::vector
             continue;
         }
         if (!classes.count(cls)) problems.push_back(at + ": unknown class \"" + cls + "\"");
-        for (const char* key : kTextureKeys)
+        for (const char* key : TEXTURE_KEYS)
             if (p.contains(key) && p[key].is_string()) needs.textures.insert(p[key].get<std::string>());
         if (p.contains("prefix")) needs.prefixes.insert(p.value("prefix", ""));
-        for (const FixedNames& f : kFixedNames) {
+        for (const FixedNames& f : FIXED_NAMES) {
             if (cls != f.className) continue;
             needs.textures.insert(f.textures.begin(), f.textures.end());
             needs.prefixes.insert(f.prefixes.begin(), f.prefixes.end());
@@ -89,7 +89,7 @@ bool hasArmature(const eng::assets::AssetManager& m, const std::string& skeleton
 
 TEST(Layouts, EveryLayoutBuildsFromWhatItsLevelShips) {
     std::map<std::string, json> locales;
-    for (const char* code : kLanguages) {
+    for (const char* code : LANGUAGES) {
         const auto bytes =
             eng::core::readFile(lint::installDir() / "assets/locale" / (std::string(code) + ".json"));
         ASSERT_TRUE(bytes) << code;

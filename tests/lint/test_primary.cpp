@@ -5,7 +5,7 @@ using namespace lint;
 
 namespace {
 
-const char* const kPrimaryTextures[] = {
+const char* const PRIMARY_TEXTURES[] = {
     "hint_spot0000",
     "button_bg0000",
     "pane_bg0000",
@@ -66,7 +66,7 @@ TEST(LintPrimary, LoadsCleanAtBothScalesWithEveryNamedTexture) {
         eng::assets::AssetManager m(params(scale));
         auto errors = load(m, {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"});
         for (const auto& e : errors) ADD_FAILURE() << e;
-        for (const char* name : kPrimaryTextures) EXPECT_TRUE(m.hasTexture(name)) << name;
+        for (const char* name : PRIMARY_TEXTURES) EXPECT_TRUE(m.hasTexture(name)) << name;
         EXPECT_TRUE(m.hasObject("objectives"));
         ASSERT_TRUE(m.hasObject("trees"));
         EXPECT_TRUE(m.getObject("trees")->is_object());

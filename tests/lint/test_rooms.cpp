@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const char* const kLanguages[] = {"en", "es", "ru", "fr", "it", "de", "fa"};
+const char* const LANGUAGES[] = {"en", "es", "ru", "fr", "it", "de", "fa"};
 
 json readJson(const fs::path& p) {
     const auto bytes = eng::core::readFile(p);
@@ -34,7 +34,7 @@ lint::RoomData shipped(const std::string& room) {
     for (const json& o :
          readJson(lint::installDir() / "assets/data/objectives.json").value(level, json::array()))
         d.objectives.insert(o.get<std::string>());
-    for (const char* code : kLanguages) {
+    for (const char* code : LANGUAGES) {
         const auto bytes =
             eng::core::readFile(lint::installDir() / "assets/locale" / (std::string(code) + ".json"));
         if (bytes) d.locales[code] = game::TextManager::parseLocale(*bytes, code);

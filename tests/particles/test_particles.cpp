@@ -14,10 +14,10 @@ using core::Clock;
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180;
+constexpr double DEG = std::numbers::pi / 180;
 
 // A preset as the particle editors write it.
-const char* kFullPreset = R"(<?xml version="1.0"?>
+const char* FULL_PRESET = R"(<?xml version="1.0"?>
 <particleEmitterConfig>
   <texture name="dust.png"/>
   <sourcePosition x="240.00" y="100.00"/>
@@ -59,9 +59,9 @@ ParticleConfig single() {
 }
 
 void run(ParticleSystem& ps, double seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / Clock::kFrameSeconds)); i < n; ++i) {
-        core::runtime().advance(Clock::kFrameSeconds);
-        ps.advanceTime(Clock::kFrameSeconds);
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / Clock::FRAME_SECONDS)); i < n; ++i) {
+        core::runtime().advance(Clock::FRAME_SECONDS);
+        ps.advanceTime(Clock::FRAME_SECONDS);
     }
 }
 
@@ -72,7 +72,7 @@ std::shared_ptr<ParticleSystem> system(ParticleConfig c, std::shared_ptr<render:
 }  // namespace
 
 TEST(ParticlePreset, ReadsEveryFieldAsTheEditorsWriteThem) {
-    ParticleConfig c = parseConfig(kFullPreset);
+    ParticleConfig c = parseConfig(FULL_PRESET);
     EXPECT_EQ(c.emitterType, EmitterType::Radial);
     EXPECT_EQ(c.maxParticles, 500);
     EXPECT_EQ(c.duration, -1);
@@ -82,8 +82,8 @@ TEST(ParticlePreset, ReadsEveryFieldAsTheEditorsWriteThem) {
     EXPECT_EQ(c.speedVariance, 10);
     EXPECT_EQ(c.lifespan, 2.5);
     EXPECT_EQ(c.lifespanVariance, 0.5);
-    EXPECT_DOUBLE_EQ(c.angle, 90 * kDeg);
-    EXPECT_DOUBLE_EQ(c.angleVariance, 15 * kDeg);
+    EXPECT_DOUBLE_EQ(c.angle, 90 * DEG);
+    EXPECT_DOUBLE_EQ(c.angleVariance, 15 * DEG);
     EXPECT_EQ(c.gravity, (Point{1, 30}));
     EXPECT_EQ(c.radialAcceleration, 4);
     EXPECT_EQ(c.radialAccelerationVariance, 1);
@@ -101,12 +101,12 @@ TEST(ParticlePreset, ReadsEveryFieldAsTheEditorsWriteThem) {
     EXPECT_EQ(c.maxRadiusVariance, 5);
     EXPECT_EQ(c.minRadius, 10);
     EXPECT_EQ(c.minRadiusVariance, 2);
-    EXPECT_DOUBLE_EQ(c.rotatePerSecond, 45 * kDeg);
-    EXPECT_DOUBLE_EQ(c.rotatePerSecondVariance, 9 * kDeg);
-    EXPECT_DOUBLE_EQ(c.rotationStart, 30 * kDeg);
-    EXPECT_DOUBLE_EQ(c.rotationStartVariance, 3 * kDeg);
-    EXPECT_DOUBLE_EQ(c.rotationEnd, -30 * kDeg);
-    EXPECT_DOUBLE_EQ(c.rotationEndVariance, 6 * kDeg);
+    EXPECT_DOUBLE_EQ(c.rotatePerSecond, 45 * DEG);
+    EXPECT_DOUBLE_EQ(c.rotatePerSecondVariance, 9 * DEG);
+    EXPECT_DOUBLE_EQ(c.rotationStart, 30 * DEG);
+    EXPECT_DOUBLE_EQ(c.rotationStartVariance, 3 * DEG);
+    EXPECT_DOUBLE_EQ(c.rotationEnd, -30 * DEG);
+    EXPECT_DOUBLE_EQ(c.rotationEndVariance, 6 * DEG);
     EXPECT_EQ(c.blendFuncSource, 770);
     EXPECT_EQ(c.blendFuncDestination, 1);
 }
@@ -144,7 +144,7 @@ TEST(ParticlePreset, BadPresetsThrow) {
         EXPECT_THROW(parseConfig(std::string_view(text)), ParticleError);
     }
     pugi::xml_document doc;
-    doc.load_string(kFullPreset);
+    doc.load_string(FULL_PRESET);
     EXPECT_EQ(parseConfig(doc.document_element()).maxParticles, 500);  // the root element will do too
 }
 
@@ -198,7 +198,7 @@ TEST(ParticleSystem, EmissionFillsTheCapacityAndLifetimesEnd) {
     EXPECT_FALSE(ps->isEmitting());
     run(*ps, 0.9);
     EXPECT_GT(ps->numParticles(), 0);
-    run(*ps, 0.1 + Clock::kFrameSeconds);
+    run(*ps, 0.1 + Clock::FRAME_SECONDS);
     EXPECT_EQ(ps->numParticles(), 0);
 }
 
@@ -251,7 +251,7 @@ TEST(ParticleSystem, OneLongAdvanceFillsLikeFrames) {
 TEST(ParticleSystem, SameSeedSameParticles) {
     auto burst = [](std::uint64_t seed) {
         core::runtime().reset(seed);
-        auto ps = system(parseConfig(kFullPreset));
+        auto ps = system(parseConfig(FULL_PRESET));
         ps->start();
         run(*ps, 1);
         return ps->particles();
@@ -272,7 +272,7 @@ TEST(ParticleSystem, GravityEmitterMotion) {
     ParticleConfig c = single();
     c.sourcePosition = {100, 50};
     c.speed = 100;
-    c.angle = 90 * kDeg;  // straight down
+    c.angle = 90 * DEG;  // straight down
     c.gravity = {0, 200};
     c.startSize = 10;
     c.finishSize = 30;
@@ -315,17 +315,17 @@ TEST(ParticleSystem, RadialEmitterMotion) {
     c.maxRadius = 50;
     c.minRadius = 0;
     c.angle = 0;
-    c.rotatePerSecond = 180 * kDeg;
+    c.rotatePerSecond = 180 * DEG;
     auto ps = system(c);
     ps->start();
-    ps->advanceTime(Clock::kFrameSeconds / 4);
+    ps->advanceTime(Clock::FRAME_SECONDS / 4);
     ASSERT_EQ(ps->numParticles(), 1);
     // Born at the far side of the emitter from its angle: emitter - (cos 0, sin 0) * 50.
     EXPECT_NEAR(ps->particles()[0].x, 150, 1);
-    ps->advanceTime(0.5 - Clock::kFrameSeconds / 4);
+    ps->advanceTime(0.5 - Clock::FRAME_SECONDS / 4);
     const Particle& p = ps->particles()[0];
     EXPECT_NEAR(p.emitRadius, 25, 1e-6);  // halfway to the inner radius
-    EXPECT_NEAR(p.emitRotation, 90 * kDeg, 1e-6);
+    EXPECT_NEAR(p.emitRotation, 90 * DEG, 1e-6);
     EXPECT_NEAR(p.x, 200, 1e-6);
     EXPECT_NEAR(p.y, 200 - 25, 1e-6);
 }

@@ -20,7 +20,7 @@ using game::ChatSystem;
 using game::TalkSystem;
 using testing::DriverError;
 
-constexpr double kMaxSeconds = 120;
+constexpr double MAX_SECONDS = 120;
 
 struct Fixture {
     std::shared_ptr<assets::AssetManager> assets;
@@ -84,8 +84,8 @@ std::string play(testing::CommandContext& c) {
             tapCentre(d, *talk->shownBalloon());
         }
         d.step();
-        t += core::Clock::kFrameSeconds;
-        if (t > kMaxSeconds) throw DriverError("the conversation did not end within 120 s");
+        t += core::Clock::FRAME_SECONDS;
+        if (t > MAX_SECONDS) throw DriverError("the conversation did not end within 120 s");
         if (auto errors = d.takeErrors(); !errors.empty()) throw DriverError("error: " + errors.front());
     }
 }

@@ -6,7 +6,7 @@
 namespace eng::render::test {
 namespace {
 
-constexpr std::uint16_t kFan[] = {0, 1, 2, 0, 2, 3, 0, 3, 4};
+constexpr std::uint16_t FAN[] = {0, 1, 2, 0, 2, 3, 0, 3, 4};
 
 using GlBasics = GlTest;
 
@@ -22,7 +22,7 @@ TEST_F(GlBasics, QuadsMeshesAndCornerColours) {
     std::vector<Vertex> fan = {vertex(16, 48, 0, 0, 0xFFFFFF00), vertex(16, 34, 0, 0, 0xFFFF00FF),
                                vertex(30, 48, 0, 0, 0xFF00FFFF), vertex(16, 62, 0, 0, 0x80FFFFFF),
                                vertex(2, 48, 0, 0, 0xFF000000)};
-    renderer->drawMesh(fan, kFan, nullptr, blend::NORMAL);
+    renderer->drawMesh(fan, FAN, nullptr, blend::NORMAL);
     auto frame = end();
     EXPECT_TRUE(golden(frame, "quads"));
     // Solid, atlas (three quads through one source), solid again.

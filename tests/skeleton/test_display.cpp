@@ -114,7 +114,7 @@ TEST(ArmatureDisplay, SendsTheArmatureEventsAndSurvivesDisposalInThem) {
             EXPECT_FALSE(e.bubbles());
         });
     fig->armature().play("move", 1);
-    for (int i = 0; i < 70; ++i) fig->advanceTime(core::Clock::kFrameSeconds);
+    for (int i = 0; i < 70; ++i) fig->advanceTime(core::Clock::FRAME_SECONDS);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].type, "start");
     EXPECT_EQ(seen[2].type, "complete");

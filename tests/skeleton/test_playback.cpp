@@ -29,8 +29,8 @@ class Playback : public ::testing::Test {
     void run(int frames) {
         for (int i = 0; i < frames; ++i) {
             ++frame;
-            eng::core::runtime().advance(Clock::kFrameSeconds);
-            arm->advanceTime(Clock::kFrameSeconds);
+            eng::core::runtime().advance(Clock::FRAME_SECONDS);
+            arm->advanceTime(Clock::FRAME_SECONDS);
         }
     }
     int count(const std::string& type) const {

@@ -11,7 +11,7 @@ using eng::core::Point;
 using eng::core::Rect;
 
 namespace {
-constexpr double kDeg = std::numbers::pi / 180;
+constexpr double DEG = std::numbers::pi / 180;
 
 void expectRect(const Rect& r, double x, double y, double w, double h) {
     EXPECT_NEAR(r.x, x, 1e-9);
@@ -76,9 +76,9 @@ TEST(SkeletonPose, HierarchyPlacesTheParts) {
     arm->play("spin", 1);
     arm->advanceTime(0.25);
     const auto& w = arm->bone("arm")->world;
-    EXPECT_NEAR(w.tx, 20 * std::cos(-5 * kDeg), 1e-9);
-    EXPECT_NEAR(w.ty, -50 + 20 * std::sin(-5 * kDeg), 1e-9);
-    EXPECT_NEAR(std::atan2(w.b, w.a), -5 * kDeg, 1e-9);
+    EXPECT_NEAR(w.tx, 20 * std::cos(-5 * DEG), 1e-9);
+    EXPECT_NEAR(w.ty, -50 + 20 * std::sin(-5 * DEG), 1e-9);
+    EXPECT_NEAR(std::atan2(w.b, w.a), -5 * DEG, 1e-9);
 }
 
 TEST(SkeletonPose, TimelinesOfEachKind) {
@@ -111,7 +111,7 @@ TEST(SkeletonPose, RotationTweensTheShortWay) {
     arm->play("spin", 1);
     arm->advanceTime(0.25);  // 350 -> 10 through 0, a quarter of the way: 355
     const auto& w = arm->bone("body")->world;
-    EXPECT_NEAR(std::atan2(w.b, w.a), -5 * kDeg, 1e-9);
+    EXPECT_NEAR(std::atan2(w.b, w.a), -5 * DEG, 1e-9);
     arm->advanceTime(0.25);
     EXPECT_NEAR(std::atan2(arm->bone("body")->world.b, arm->bone("body")->world.a), 0, 1e-9);
 }

@@ -49,8 +49,8 @@ class TweenTest : public ::testing::Test {
     // One app step as the loop makes it: the clock, then the shared scheduler.
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            eng::core::runtime().advance(eng::core::Clock::kFrameSeconds);
-            eng::tween::juggler().advanceTime(eng::core::Clock::kFrameSeconds);
+            eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
+            eng::tween::juggler().advanceTime(eng::core::Clock::FRAME_SECONDS);
         }
     }
 };

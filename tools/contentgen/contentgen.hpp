@@ -32,7 +32,7 @@ using Json = nlohmann::json;
 using eng::image::Bitmap;
 
 // The asset scales the game ships: the "1x" and "2x" folders.
-inline constexpr int kScales[] = {1, 2};
+inline constexpr int SCALES[] = {1, 2};
 
 // A generator's failure; the message should name the content file.
 struct Error : std::runtime_error {

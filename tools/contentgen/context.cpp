@@ -12,7 +12,7 @@ namespace contentgen {
 
 namespace {
 
-constexpr const char* kManifest = ".contentgen-manifest";
+constexpr const char* MANIFEST = ".contentgen-manifest";
 
 std::vector<Generator>& registry() {
     static std::vector<Generator> list;
@@ -116,7 +116,7 @@ std::set<std::string> Context::written() const {
 
 void Context::finish() {
     std::set<std::string> now = written();
-    std::ifstream in(_outDir / kManifest);
+    std::ifstream in(_outDir / MANIFEST);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || now.count(line) || !safeRel(line)) continue;
@@ -126,7 +126,7 @@ void Context::finish() {
     std::string manifest;
     for (const auto& rel : now) manifest += rel + "\n";
     std::string error;
-    if (!eng::core::writeFileAtomic(_outDir / kManifest, manifest, &error, eng::core::PUBLIC_FILE))
+    if (!eng::core::writeFileAtomic(_outDir / MANIFEST, manifest, &error, eng::core::PUBLIC_FILE))
         throw Error("manifest: " + error);
     makeReadableByAll(now);
 }

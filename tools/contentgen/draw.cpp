@@ -23,7 +23,7 @@ namespace contentgen {
 namespace {
 
 // stb_easy_font's capital letters are 7 units high.
-constexpr double kFontCap = 7.0;
+constexpr double FONT_CAP = 7.0;
 
 struct FontVertex {
     float x, y, z;
@@ -175,7 +175,7 @@ void Canvas::line(double x0, double y0, double x1, double y1, double thickness, 
 
 double Canvas::textWidth(std::string_view text, double size) {
     std::string copy(text);
-    return stb_easy_font_width(copy.data()) * size / kFontCap;
+    return stb_easy_font_width(copy.data()) * size / FONT_CAP;
 }
 
 void Canvas::text(std::string_view text, double x, double y, double size, std::uint32_t argb, Align align) {
@@ -186,7 +186,7 @@ void Canvas::text(std::string_view text, double x, double y, double size, std::u
     std::vector<FontVertex> quads(copy.size() * 70 * 4 + 4);
     const int count = stb_easy_font_print(0, 0, copy.data(), nullptr, quads.data(),
                                           static_cast<int>(quads.size() * sizeof(FontVertex)));
-    const double k = size / kFontCap;
+    const double k = size / FONT_CAP;
     for (int q = 0; q < count; ++q) {
         const FontVertex& a = quads[static_cast<size_t>(q) * 4];
         const FontVertex& c = quads[static_cast<size_t>(q) * 4 + 2];

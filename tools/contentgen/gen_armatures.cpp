@@ -23,8 +23,8 @@ namespace contentgen {
 
 namespace {
 
-constexpr int kScale = 2;  // pixels of the atlas per design unit, written as the atlas's "scale"
-constexpr int kFrameRate = 24;
+constexpr int SCALE = 2;  // pixels of the atlas per design unit, written as the atlas's "scale"
+constexpr int FRAME_RATE = 24;
 
 struct Part {
     std::string name, bone;
@@ -74,7 +74,7 @@ std::uint32_t shade(std::uint32_t argb, double k) {
 }
 
 Bitmap drawPart(const Part& p, std::uint32_t color) {
-    Canvas c(p.w, p.h, kScale);
+    Canvas c(p.w, p.h, SCALE);
     if (p.round) {
         c.fillEllipse(0, 0, p.w, p.h, color);
         c.strokeEllipse(0, 0, p.w, p.h, 1, shade(color, 0.5));
@@ -92,7 +92,7 @@ Bitmap drawPart(const Part& p, std::uint32_t color) {
 
 Bitmap drawTag(const std::string& text) {
     const double w = std::max(30.0, Canvas::textWidth(text, 6) + 8);
-    Canvas c(w, 11, kScale, 0xC0202020u);
+    Canvas c(w, 11, SCALE, 0xC0202020u);
     c.text(text, w / 2, 2.5, 6, 0xFFFFFFFFu, Align::Center);
     return c.take();
 }
@@ -138,7 +138,7 @@ Json motion(const std::string& name, const Figure& f, int& duration) {
     auto add = [&](const char* bone, const char* channel, Json keys) {
         if (hasBone(bone)) bones.push_back({{"name", bone}, {channel, std::move(keys)}});
     };
-    duration = kFrameRate;
+    duration = FRAME_RATE;
     if (has(name, {"walk"})) {
         add("leg_l", "rotateFrame", rotations({25, -25, 25}, duration));
         add("leg_r", "rotateFrame", rotations({-25, 25, -25}, duration));
@@ -147,7 +147,7 @@ Json motion(const std::string& name, const Figure& f, int& duration) {
         add("hip", "translateFrame", moves({{0, 0}, {0, -3}, {0, 0}, {0, -3}, {0, 0}}, duration));
         if (!hasBone("hip")) add("body", "rotateFrame", rotations({-6, 6, -6}, duration));
     } else if (has(name, {"breath", "idle", "default", "stand"})) {
-        duration = 2 * kFrameRate;
+        duration = 2 * FRAME_RATE;
         const double k = has(name, {"stand"}) ? 0.5 : 1;
         add("body", "scaleFrame", moves({{1, 1}, {1 + 0.03 * k, 1 + 0.06 * k}, {1, 1}}, duration));
         add("head", "translateFrame", moves({{0, 0}, {0, -2 * k}, {0, 0}}, duration));
@@ -252,30 +252,30 @@ Built buildArmature(const Json& desc, const std::string& where) {
 }
 
 // One page, packed in shelves of the sprites sorted by height, and its JSON frame list. The page is drawn
-// at kScale pixels a unit and says so ("scale"), so the armature measures design units at any asset scale.
+// at SCALE pixels a unit and says so ("scale"), so the armature measures design units at any asset scale.
 void writePage(Context& ctx, const std::string& folder, const std::string& name,
                std::vector<Sprite> sprites) {
-    constexpr int kPad = 2, kWidth = 1024;
+    constexpr int PAD = 2, WIDTH = 1024;
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const Sprite& a, const Sprite& b) { return a.bitmap.height > b.bitmap.height; });
     struct Place {
         int x, y;
     };
     std::vector<Place> places;
-    int x = kPad, y = kPad, shelf = 0, width = 0;
+    int x = PAD, y = PAD, shelf = 0, width = 0;
     for (const Sprite& s : sprites) {
-        if (s.bitmap.width + 2 * kPad > kWidth) throw Error(name + ": \"" + s.name + "\" is too wide");
-        if (x + s.bitmap.width + kPad > kWidth) {
-            x = kPad;
-            y += shelf + kPad;
+        if (s.bitmap.width + 2 * PAD > WIDTH) throw Error(name + ": \"" + s.name + "\" is too wide");
+        if (x + s.bitmap.width + PAD > WIDTH) {
+            x = PAD;
+            y += shelf + PAD;
             shelf = 0;
         }
         places.push_back({x, y});
-        x += s.bitmap.width + kPad;
+        x += s.bitmap.width + PAD;
         width = std::max(width, x);
         shelf = std::max(shelf, s.bitmap.height);
     }
-    const int height = y + shelf + kPad;
+    const int height = y + shelf + PAD;
     if (height > 2048) throw Error(name + ": the armatures do not fit one page");
     Bitmap page(width, height);
     Json frames = Json::array();
@@ -297,7 +297,7 @@ void writePage(Context& ctx, const std::string& folder, const std::string& name,
                                                   {"imagePath", name + ".png"},
                                                   {"width", width},
                                                   {"height", height},
-                                                  {"scale", kScale},
+                                                  {"scale", SCALE},
                                                   {"SubTexture", std::move(frames)}});
 }
 
@@ -314,7 +314,7 @@ void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, co
     }
     ctx.writeJson(
         folder + "/" + name + "_ske.json",
-        {{"name", name}, {"version", "5.5"}, {"frameRate", kFrameRate}, {"armature", std::move(armatures)}});
+        {{"name", name}, {"version", "5.5"}, {"frameRate", FRAME_RATE}, {"armature", std::move(armatures)}});
     writePage(ctx, folder, name + "_tex", std::move(sprites));
 }
 

@@ -344,7 +344,7 @@ void run(Context& ctx) {
         ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
         const std::string folder = "assets/sceneLevel/" + room.level;
         if (!room.textures.empty()) {
-            for (int scale : kScales) {
+            for (int scale : SCALES) {
                 std::vector<Sprite> sprites;
                 for (const Json& d : room.textures) {
                     const int frames = d.value("frames", 0);

@@ -13,7 +13,7 @@ namespace contentgen::synth {
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 
 struct Params {
     const Json& desc;
@@ -30,7 +30,7 @@ struct Params {
 };
 
 double timeOf(std::size_t i) {
-    return static_cast<double>(i) / kRate;
+    return static_cast<double>(i) / RATE;
 }
 
 // A decaying sine with a pitch glide from hz to hz * glide.
@@ -39,7 +39,7 @@ Buffer tone(double hz, double seconds, double decay, double glide = 1, double at
     double phase = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i), r = t / seconds;
-        phase += kTwoPi * hz * std::pow(glide, r) / kRate;
+        phase += TWO_PI * hz * std::pow(glide, r) / RATE;
         b[i] = static_cast<float>(std::min(1.0, t / attack) * std::exp(-decay * t) * std::sin(phase));
     }
     return b;
@@ -163,7 +163,7 @@ Buffer metal(const Params& p) {
     const double seconds = p.num("seconds", 0.6), hz = p.num("hz", 1700) * p.shift;
     if (p.flag("scrape")) {
         return shapedNoise(
-            p.rng, seconds, 8, [&](double t) { return hz * (1 + 0.3 * std::sin(kTwoPi * 3 * t)); },
+            p.rng, seconds, 8, [&](double t) { return hz * (1 + 0.3 * std::sin(TWO_PI * 3 * t)); },
             [&](double t) { return std::min(1.0, t / 0.05) * std::min(1.0, (seconds - t) / 0.1); });
     }
     Buffer out;
@@ -192,9 +192,9 @@ Buffer door(const Params& p) {
         Biquad f = Biquad::bandpass(hz * 6, 2);
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = timeOf(i);
-            phase += kTwoPi * hz * (1 + 0.25 * std::sin(kTwoPi * 2.3 * t) + 0.1 * std::sin(kTwoPi * 7 * t)) /
-                     kRate;
-            const double saw = std::fmod(phase / kTwoPi, 1.0) * 2 - 1;
+            phase +=
+                TWO_PI * hz * (1 + 0.25 * std::sin(TWO_PI * 2.3 * t) + 0.1 * std::sin(TWO_PI * 7 * t)) / RATE;
+            const double saw = std::fmod(phase / TWO_PI, 1.0) * 2 - 1;
             out[i] = f.process(static_cast<float>(saw)) *
                      static_cast<float>(std::sin(std::numbers::pi * t / seconds));
         }
@@ -221,7 +221,7 @@ Buffer hit(const Params& p) {
 }
 
 // Formants (Hz) of a few vowels.
-const std::map<char, std::array<double, 3>> kVowels = {
+const std::map<char, std::array<double, 3>> VOWELS = {
     {'a', {800, 1150, 2900}}, {'e', {400, 1600, 2700}}, {'i', {350, 1700, 2700}},
     {'o', {450, 800, 2830}},  {'u', {325, 700, 2530}},
 };
@@ -233,8 +233,8 @@ Buffer voice(const Params& p) {
     const std::string contour = p.text("contour", "flat");
     Buffer out;
     for (std::size_t s = 0; s < vowels.size(); ++s) {
-        auto it = kVowels.find(vowels[s]);
-        if (it == kVowels.end()) throw Error("unknown vowel in " + vowels);
+        auto it = VOWELS.find(vowels[s]);
+        if (it == VOWELS.end()) throw Error("unknown vowel in " + vowels);
         Biquad f1 = Biquad::bandpass(it->second[0], 6), f2 = Biquad::bandpass(it->second[1], 8),
                f3 = Biquad::bandpass(it->second[2], 10);
         Buffer syl(samplesOf(syllable));
@@ -244,8 +244,8 @@ Buffer voice(const Params& p) {
             double pitch = f0;
             if (contour == "rise") pitch *= 1 + 0.5 * r;
             if (contour == "fall") pitch *= 1 - 0.3 * r;
-            if (contour == "sob") pitch *= 1 + 0.15 * std::sin(kTwoPi * 6 * t) - 0.2 * r;
-            phase += pitch / kRate;
+            if (contour == "sob") pitch *= 1 + 0.15 * std::sin(TWO_PI * 6 * t) - 0.2 * r;
+            phase += pitch / RATE;
             const double pulse = std::fmod(phase, 1.0) < 0.08 ? 1.0 : 0.0;  // glottal pulses
             const double src = pulse + breathy * p.rng.signedUnit();
             const double env = std::sin(std::numbers::pi * std::min(1.0, r));
@@ -260,7 +260,7 @@ Buffer voice(const Params& p) {
 Buffer breath(const Params& p) {
     const double seconds = p.num("seconds", 2), rate = p.num("rate", 0.8), hz = p.num("hz", 1000);
     return shapedNoise(
-        p.rng, seconds, 1.0, [&](double t) { return hz * (1 + 0.2 * std::sin(kTwoPi * rate * t)); },
+        p.rng, seconds, 1.0, [&](double t) { return hz * (1 + 0.2 * std::sin(TWO_PI * rate * t)); },
         [&](double t) { return std::pow(std::abs(std::sin(std::numbers::pi * rate * t)), 1.5); });
 }
 
@@ -289,8 +289,8 @@ Buffer rain(const Params& p) {
 Buffer water(const Params& p) {
     const double seconds = p.num("seconds", 3), swishes = p.num("swishes", 0);
     Buffer out = shapedNoise(
-        p.rng, seconds, 1.5, [&](double t) { return 400 + 150 * std::sin(kTwoPi * 0.7 * t); },
-        [&](double t) { return 0.5 + 0.3 * std::sin(kTwoPi * 0.4 * t); });
+        p.rng, seconds, 1.5, [&](double t) { return 400 + 150 * std::sin(TWO_PI * 0.7 * t); },
+        [&](double t) { return 0.5 + 0.3 * std::sin(TWO_PI * 0.4 * t); });
     for (int i = 0; i < static_cast<int>(swishes); ++i) {
         const double at = (i + 0.2) * seconds / swishes, len = 0.6;
         mixInto(out,
@@ -311,8 +311,8 @@ Buffer crowd(const Params& p) {
         mixInto(out,
                 shapedNoise(
                     p.rng, seconds, 4,
-                    [&](double t) { return hz * (1 + 0.2 * std::sin(kTwoPi * rate * 0.3 * t)); },
-                    [&](double t) { return 0.5 + 0.5 * std::sin(kTwoPi * (rate * t + offset)); }),
+                    [&](double t) { return hz * (1 + 0.2 * std::sin(TWO_PI * rate * 0.3 * t)); },
+                    [&](double t) { return 0.5 + 0.5 * std::sin(TWO_PI * (rate * t + offset)); }),
                 0, 1.0 / voices);
     }
     mixInto(
@@ -338,8 +338,8 @@ Buffer wind(const Params& p) {
     const double seconds = p.num("seconds", 4), hz = p.num("hz", 500) * p.shift, howl = p.num("howl", 0);
     Buffer out = shapedNoise(
         p.rng, seconds, 1.5 + howl * 6,
-        [&](double t) { return hz * (1 + 0.5 * std::sin(kTwoPi * 0.23 * t)); },
-        [&](double t) { return 0.6 + 0.4 * std::sin(kTwoPi * 0.17 * t + 1); });
+        [&](double t) { return hz * (1 + 0.5 * std::sin(TWO_PI * 0.23 * t)); },
+        [&](double t) { return 0.6 + 0.4 * std::sin(TWO_PI * 0.17 * t + 1); });
     return out;
 }
 
@@ -359,8 +359,8 @@ Buffer siren(const Params& p) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i), cycle = std::fmod(t / period, 1.0);
         const double hz =
-            wail ? lo + (hi - lo) * (0.5 - 0.5 * std::cos(kTwoPi * cycle)) : (cycle < 0.5 ? hi : lo);
-        phase += kTwoPi * hz / kRate;
+            wail ? lo + (hi - lo) * (0.5 - 0.5 * std::cos(TWO_PI * cycle)) : (cycle < 0.5 ? hi : lo);
+        phase += TWO_PI * hz / RATE;
         out[i] = static_cast<float>(0.7 * std::sin(phase) + 0.2 * std::sin(3 * phase));
     }
     return out;
@@ -377,9 +377,9 @@ Buffer engine(const Params& p) {
         double k = 1;
         if (rev == "accelerate") k = 1 + 1.5 * r;
         if (rev == "start")
-            k = t < 0.6 ? 0.5 + 0.3 * std::sin(kTwoPi * 9 * t) : 1 + 0.6 * std::exp(-(t - 0.6) * 3);
-        phase += kTwoPi * idle * k / kRate;
-        const double saw = std::fmod(phase / kTwoPi, 1.0) * 2 - 1;
+            k = t < 0.6 ? 0.5 + 0.3 * std::sin(TWO_PI * 9 * t) : 1 + 0.6 * std::exp(-(t - 0.6) * 3);
+        phase += TWO_PI * idle * k / RATE;
+        const double saw = std::fmod(phase / TWO_PI, 1.0) * 2 - 1;
         out[i] = lp.process(static_cast<float>(saw + 0.3 * p.rng.signedUnit()));
     }
     return out;
@@ -399,7 +399,7 @@ Buffer hum(const Params& p) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i);
         const double env = std::min(1.0, std::min(t / 0.3, (seconds - t) / 0.3));
-        out[i] = static_cast<float>(env * (std::sin(kTwoPi * hz * t) + 0.5 * std::sin(kTwoPi * 2 * hz * t) +
+        out[i] = static_cast<float>(env * (std::sin(TWO_PI * hz * t) + 0.5 * std::sin(TWO_PI * 2 * hz * t) +
                                            0.05 * p.rng.signedUnit()));
     }
     if (p.flag("clunk")) {
@@ -452,9 +452,9 @@ Buffer pad(const Params& p) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = timeOf(i);
             const double env = std::min(1.0, std::min(t / attack, (seconds - t) / release));
-            const double trem = pulse > 0 ? 0.6 + 0.4 * std::sin(kTwoPi * pulse * t) : 1;
-            const double v = std::sin(kTwoPi * hz * t) + 0.3 * std::sin(kTwoPi * 2 * hz * detune * t) +
-                             0.15 * std::sin(kTwoPi * 3 * hz * t);
+            const double trem = pulse > 0 ? 0.6 + 0.4 * std::sin(TWO_PI * pulse * t) : 1;
+            const double v = std::sin(TWO_PI * hz * t) + 0.3 * std::sin(TWO_PI * 2 * hz * detune * t) +
+                             0.15 * std::sin(TWO_PI * 3 * hz * t);
             out[i] += static_cast<float>(env * trem * v / static_cast<double>(chord.size()));
         }
     }
@@ -467,7 +467,7 @@ Buffer organId(const std::string& id, const Params& p) {
 }
 
 using Builder = Buffer (*)(const Params&);
-const std::map<std::string, Builder> kBuilders = {
+const std::map<std::string, Builder> BUILDERS = {
     {"click", click},     {"typing", typing}, {"beeps", beeps},       {"bell", bell},   {"steps", steps},
     {"glass", glass},     {"metal", metal},   {"door", door},         {"hit", hit},     {"voice", voice},
     {"breath", breath},   {"rustle", rustle}, {"rain", rain},         {"water", water}, {"crowd", crowd},
@@ -485,8 +485,8 @@ Buffer effect(const std::string& id, const Json& desc) {
     if (kind == "organ") {
         b = organId(id, p);
     } else {
-        auto it = kBuilders.find(kind);
-        if (it == kBuilders.end()) throw Error(id + ": unknown sound kind \"" + kind + "\"");
+        auto it = BUILDERS.find(kind);
+        if (it == BUILDERS.end()) throw Error(id + ": unknown sound kind \"" + kind + "\"");
         b = it->second(p);
     }
     if (desc.value("loop", false)) loopCrossFade(b, 0.3);

@@ -11,10 +11,10 @@ namespace contentgen::synth {
 
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 
-const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
-const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+const int MAJOR[7] = {0, 2, 4, 5, 7, 9, 11};
+const int MINOR[7] = {0, 2, 3, 5, 7, 8, 10};
 
 // A scale degree (0-based, any integer) above the tonic, in semitones.
 int degreeSemitones(const int* scale, int degree) {
@@ -25,10 +25,10 @@ int degreeSemitones(const int* scale, int degree) {
 Buffer padVoice(double hz, double seconds) {
     Buffer b(samplesOf(seconds));
     for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / RATE;
         const double env = std::min(1.0, t / 0.9) * std::min(1.0, std::max(0.0, (seconds - t) / 1.2));
         b[i] =
-            static_cast<float>(env * (std::sin(kTwoPi * hz * t) + 0.25 * std::sin(kTwoPi * 2.003 * hz * t)));
+            static_cast<float>(env * (std::sin(TWO_PI * hz * t) + 0.25 * std::sin(TWO_PI * 2.003 * hz * t)));
     }
     return b;
 }
@@ -54,7 +54,7 @@ Buffer music(const std::string& id, const Json& desc) {
     Rng rng(Rng::seedOf(id));
     const double bpm = desc.value("bpm", 72.0);
     const int root = desc.value("root", 57);
-    const int* scale = desc.value("mode", std::string("major")) == "minor" ? kMinor : kMajor;
+    const int* scale = desc.value("mode", std::string("major")) == "minor" ? MINOR : MAJOR;
     const auto progression = desc.value("progression", std::vector<int>{0, 5, 3, 4});
     const double beat = 60.0 / bpm, bar = 4 * beat;
     const int n = static_cast<int>(progression.size());

@@ -8,7 +8,7 @@
 
 namespace contentgen::synth {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double TWO_PI = 2 * std::numbers::pi;
 
 std::uint64_t Rng::seedOf(std::string_view name) {
     std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
@@ -29,7 +29,7 @@ double Rng::uniform() {
 
 Biquad Biquad::lowpass(double hz, double q) {
     Biquad f;
-    const double w = kTwoPi * std::clamp(hz, 10.0, kRate * 0.45) / kRate;
+    const double w = TWO_PI * std::clamp(hz, 10.0, RATE * 0.45) / RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
     f.b0 = (1 - c) / 2 / a0;
     f.b1 = (1 - c) / a0;
@@ -41,7 +41,7 @@ Biquad Biquad::lowpass(double hz, double q) {
 
 Biquad Biquad::highpass(double hz, double q) {
     Biquad f;
-    const double w = kTwoPi * std::clamp(hz, 10.0, kRate * 0.45) / kRate;
+    const double w = TWO_PI * std::clamp(hz, 10.0, RATE * 0.45) / RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
     f.b0 = (1 + c) / 2 / a0;
     f.b1 = -(1 + c) / a0;
@@ -53,7 +53,7 @@ Biquad Biquad::highpass(double hz, double q) {
 
 Biquad Biquad::bandpass(double hz, double q) {
     Biquad f;
-    const double w = kTwoPi * std::clamp(hz, 10.0, kRate * 0.45) / kRate;
+    const double w = TWO_PI * std::clamp(hz, 10.0, RATE * 0.45) / RATE;
     const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
     f.b0 = alpha / a0;
     f.b1 = 0;
@@ -81,7 +81,7 @@ void Biquad::retune(const Biquad& other) {
 }
 
 std::size_t samplesOf(double seconds) {
-    return static_cast<std::size_t>(std::max(0.0, seconds) * kRate + 0.5);
+    return static_cast<std::size_t>(std::max(0.0, seconds) * RATE + 0.5);
 }
 
 void mixInto(Buffer& dst, const Buffer& src, std::size_t offset, double gain) {
@@ -154,16 +154,16 @@ Buffer piano(double hz, double seconds, double level, Rng& rng) {
         partialHz.push_back(f);
         partialAmp.push_back(std::pow(static_cast<double>(k), -(2.2 - brightness)));
         partialDecay.push_back(decay * (1 + 0.35 * (k - 1)));
-        phase.push_back(rng.uniform() * kTwoPi);
+        phase.push_back(rng.uniform() * TWO_PI);
     }
     Biquad hammer = Biquad::bandpass(std::min(hz * 4, 6000.0), 1.0);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / RATE;
         const double attack = std::min(1.0, t / 0.004);
         double v = 0;
         for (std::size_t p = 0; p < partialHz.size(); ++p) {
             v += partialAmp[p] * std::exp(-partialDecay[p] * t) *
-                 std::sin(kTwoPi * partialHz[p] * t + phase[p]);
+                 std::sin(TWO_PI * partialHz[p] * t + phase[p]);
         }
         const double knock =
             t < 0.02 ? hammer.process(static_cast<float>(rng.signedUnit())) * (1 - t / 0.02) : 0;
@@ -179,12 +179,12 @@ Buffer violin(double hz, double seconds, double level, Rng& rng) {
     const double vibratoDepth = 0.004, vibratoRate = 5.5;
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / RATE;
         const double attack = std::min(1.0, t / 0.08);
         const double release = std::min(1.0, (seconds - t) / 0.15);
         // Vibrato grows in after the attack, as a player's does.
-        const double vib = 1 + vibratoDepth * std::min(1.0, t / 0.3) * std::sin(kTwoPi * vibratoRate * t);
-        phase += kTwoPi * hz * vib / kRate;
+        const double vib = 1 + vibratoDepth * std::min(1.0, t / 0.3) * std::sin(TWO_PI * vibratoRate * t);
+        phase += TWO_PI * hz * vib / RATE;
         double v = 0;
         for (int k = 1; k <= 16; ++k) {
             if (k * hz > 11000) break;
@@ -203,11 +203,11 @@ Buffer organ(double hz, double seconds) {
     Buffer out(samplesOf(seconds));
     const double stops[][2] = {{0.5, 0.5}, {1, 1}, {2, 0.6}, {3, 0.3}, {4, 0.35}, {6, 0.15}, {8, 0.2}};
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / RATE;
         const double env = std::min(1.0, t / 0.05) * std::min(1.0, std::max(0.0, (seconds - t) / 0.25));
         double v = 0;
         for (const auto& s : stops) {
-            if (s[0] * hz < 12000) v += s[1] * std::sin(kTwoPi * s[0] * hz * t);
+            if (s[0] * hz < 12000) v += s[1] * std::sin(TWO_PI * s[0] * hz * t);
         }
         out[i] = static_cast<float>(env * v);
     }

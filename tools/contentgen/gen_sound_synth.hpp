@@ -10,7 +10,7 @@
 
 namespace contentgen::synth {
 
-inline constexpr int kRate = 32000;
+inline constexpr int RATE = 32000;
 
 using Buffer = std::vector<float>;
 

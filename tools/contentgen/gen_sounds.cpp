@@ -18,7 +18,7 @@ using synth::Buffer;
 
 // Mono 32 kHz at 48 kbit/s: small, and the first frame still holds the encoder's delay and padding so
 // players cut them and loops stay gapless.
-constexpr int kBitrate = 48;
+constexpr int BITRATE = 48;
 
 std::string encodeMp3(const Buffer& samples) {
     std::vector<std::int16_t> pcm(samples.size());
@@ -26,11 +26,11 @@ std::string encodeMp3(const Buffer& samples) {
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     }
     lame_global_flags* gf = lame_init();
-    lame_set_in_samplerate(gf, synth::kRate);
-    lame_set_out_samplerate(gf, synth::kRate);
+    lame_set_in_samplerate(gf, synth::RATE);
+    lame_set_out_samplerate(gf, synth::RATE);
     lame_set_num_channels(gf, 1);
     lame_set_mode(gf, MONO);
-    lame_set_brate(gf, kBitrate);
+    lame_set_brate(gf, BITRATE);
     lame_set_quality(gf, 5);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);

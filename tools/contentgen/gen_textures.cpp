@@ -36,7 +36,7 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
     const std::string atlas = set.value("atlas", "");
     const std::string format = set.value("format", "xml");
     if (format != "xml" && format != "json") throw Error(where + ": \"format\" is xml or json");
-    std::vector<int> scales(std::begin(kScales), std::end(kScales));
+    std::vector<int> scales(std::begin(SCALES), std::end(SCALES));
     if (set.contains("scales")) scales = set.at("scales").get<std::vector<int>>();
 
     for (int scale : scales) {

@@ -12,13 +12,13 @@ using eng::display::TouchPhase;
 
 namespace {
 // The stretchable centre of "capture_frame0000", in texture units.
-const eng::core::Rect kFrameGrid{52, 52, 46, 46};
+const eng::core::Rect FRAME_GRID{52, 52, 46, 46};
 }  // namespace
 
 CropFrame::CropFrame(int maxW, int maxH) : _maxWidth(maxW), _maxHeight(maxH) {
     _frame = std::make_shared<eng::display::Image>(primaryTexture("capture_frame0000"));
     _frame->setName("cropFrameImage");
-    _frame->setScale9Grid(kFrameGrid);
+    _frame->setScale9Grid(FRAME_GRID);
     addChild(_frame);
 
     const int a = maxW / 6, b = maxH / 6, w = maxW * 4 / 6, h = maxH * 4 / 6;

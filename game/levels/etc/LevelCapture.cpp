@@ -23,7 +23,7 @@ namespace tw = eng::tween;
 
 namespace {
 
-constexpr double kDimAlpha = 0.8;
+constexpr double DIM_ALPHA = 0.8;
 
 void play(const char* id) {
     if (auto* s = SoundModerator::getInstance()) s->playAudio(id);
@@ -87,7 +87,7 @@ LevelCapture::LevelCapture(LevelCaptureHost& host) : _host(host), _scene(host.ca
 
     _captureQuad = std::make_shared<Quad>(Shared::fillWidth + 10, Shared::fillHeight + 10, 0x000000);
     _captureQuad->setName("captureQuad");
-    _captureQuad->setAlpha(kDimAlpha);
+    _captureQuad->setAlpha(DIM_ALPHA);
     _captureQuad->setPosition((Shared::ORIGINAL_WIDTH - _captureQuad->quadWidth()) / 2,
                               (Shared::ORIGINAL_HEIGHT - _captureQuad->quadHeight()) / 2);
     _captureFlashQuadWhite = std::make_shared<Quad>(Shared::fillWidth, Shared::fillHeight, 0xFFFFFF);

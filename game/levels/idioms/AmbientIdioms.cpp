@@ -152,7 +152,7 @@ std::shared_ptr<ParticleSystem> fromPrimary(const char* preset, const char* text
 std::shared_ptr<ParticleSystem> run(Room& room, std::shared_ptr<ParticleSystem> system) {
     tw::juggler().add(system);
     system->start();
-    system->advanceTime(kParticleWarmUp);
+    system->advanceTime(PARTICLE_WARM_UP);
     return room.own(std::move(system));
 }
 
@@ -208,7 +208,7 @@ void driftClouds(Room& room, const std::vector<CloudDrift>& clouds, double endX)
         const double scale = c.phase.random ? random.next() : 1;
         const double phase = (c.phase.seconds + c.phase.ofDuration * c.duration) * scale;
         tw::TweenParams p;
-        p.repeatCount = kCloudRepeats;  // each pass starts again from the layout x
+        p.repeatCount = CLOUD_REPEATS;  // each pass starts again from the layout x
         auto tween = tw::juggler().tween(cloud, c.duration, {{"x", endX}}, p);
         tween->advanceTime(phase);
     }

@@ -93,7 +93,7 @@ struct ConeDustParams {
 std::shared_ptr<eng::particles::ParticleSystem> addConeDust(Room& room, const ConeDustParams& params);
 
 // Particle systems fill up as 5 s of frames would before the room is first drawn.
-constexpr double kParticleWarmUp = 5;
+constexpr double PARTICLE_WARM_UP = 5;
 
 // -- drifting clouds: linear drifts from the layout x to endX, spread by a start phase.
 struct CloudPhase {
@@ -107,7 +107,7 @@ struct CloudDrift {
     CloudPhase phase;
     static double byK(double k) { return (480.0 + 100.0) / k; }
 };
-constexpr int kCloudRepeats = 99;
+constexpr int CLOUD_REPEATS = 99;
 void driftClouds(Room& room, const std::vector<CloudDrift>& clouds, double endX);
 
 // -- comet shower: a comet clip every 3 s, 99 times, at a random x 50..350 and y in [yMin, yMax].

@@ -39,7 +39,7 @@ std::weak_ptr<Room> weakOf(Room& room) {
 
 std::shared_ptr<TalkBalloon> popStandaloneBalloon(Room& room, const std::string& lineId, Point topLeft,
                                                   Point anchor) {
-    auto balloon = TalkBalloon::create(kStandaloneBalloonWidth, lineId, SpeechBalloon::TELLER_ME,
+    auto balloon = TalkBalloon::create(STANDALONE_BALLOON_WIDTH, lineId, SpeechBalloon::TELLER_ME,
                                        std::make_shared<DefaultBalloonTheme>());
     balloon->setPosition(topLeft.x, topLeft.y);
     balloon->createShaft({anchor.x - topLeft.x, anchor.y - topLeft.y});
@@ -168,7 +168,7 @@ std::string nextPhoneMinute(const std::string& clock) {
 
 std::shared_ptr<eng::core::Timer> startPhoneClock(Room& room, TextBox& clock) {
     auto weakClock = std::weak_ptr<TextBox>(std::static_pointer_cast<TextBox>(clock.sharedFromThis()));
-    auto timer = room.addTimer(kPhoneClockTickMs, kPhoneClockTicks, [weakClock] {
+    auto timer = room.addTimer(PHONE_CLOCK_TICK_MS, PHONE_CLOCK_TICKS, [weakClock] {
         if (auto c = weakClock.lock()) c->setText(nextPhoneMinute(c->text()));
     });
     timer->start();
@@ -242,15 +242,15 @@ void MessengerRoom::react() {
         if (!s || !t) return;
         const std::string id = e.data().value("id", "");
         if (TextManager::getString(id).find("!sound_transfer:") != std::string::npos) {
-            s->setText(kStatusSendingFile);
-            s->setColor(kStatusSendingFileColor);
+            s->setText(STATUS_SENDING_FILE);
+            s->setColor(STATUS_SENDING_FILE_COLOR);
             return;
         }
         t->setVisible(true);
         t->play();
         tw::juggler().add(t);
-        s->setText(kStatusTyping);
-        s->setColor(kStatusTypingColor);
+        s->setText(STATUS_TYPING);
+        s->setColor(STATUS_TYPING_COLOR);
     });
     _chat->addEventListener(MyEvent::CHAT_WAIT_FOR_INPUT, [status, typing](Event&) {
         auto s = status.lock();
@@ -259,8 +259,8 @@ void MessengerRoom::react() {
         t->setVisible(false);
         t->stop();
         tw::juggler().remove(t.get());
-        s->setText(kStatusOnline);
-        s->setColor(kStatusOnlineColor);
+        s->setText(STATUS_ONLINE);
+        s->setColor(STATUS_ONLINE_COLOR);
     });
     // A sound message ducks the music while it plays.
     _screen->addEventListener(MyEvent::CHAT_PLAY_SOUND, [](Event&) {

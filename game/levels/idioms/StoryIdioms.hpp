@@ -30,7 +30,7 @@ class TextBox;
 namespace idioms {
 
 // -- standalone balloon: one line without a dialogue tree.
-constexpr int kStandaloneBalloonWidth = 200;
+constexpr int STANDALONE_BALLOON_WIDTH = 200;
 // Builds the balloon (teller 1, the default theme), its shaft towards anchor (room coordinates), pops it in
 // on top at topLeft over 0.25 s and types the line when it has arrived.
 std::shared_ptr<TalkBalloon> popStandaloneBalloon(Room& room, const std::string& lineId,
@@ -68,8 +68,8 @@ void setCaptureButtonVisible(Room& room, bool visible);
 std::shared_ptr<GameImage> addCaptureArrow(Room& room);
 
 // -- phone clock: ten phone minutes over 200 s.
-constexpr double kPhoneClockTickMs = 20000;
-constexpr int kPhoneClockTicks = 10;
+constexpr double PHONE_CLOCK_TICK_MS = 20000;
+constexpr int PHONE_CLOCK_TICKS = 10;
 // "9:59" -> "10:00", "23:59" -> "24:00" (the hour is not wrapped).
 std::string nextPhoneMinute(const std::string& clock);
 std::shared_ptr<eng::core::Timer> startPhoneClock(Room& room, TextBox& clock);
@@ -87,12 +87,12 @@ struct MessengerParams {
     bool interactive = true;          // status line, typing indicator and music reactions
 };
 // Status texts and colours.
-inline constexpr const char* kStatusTyping = "typing";
-inline constexpr const char* kStatusSendingFile = "sending a file";
-inline constexpr const char* kStatusOnline = "online";
-constexpr std::uint32_t kStatusTypingColor = 0xFFFF00;
-constexpr std::uint32_t kStatusSendingFileColor = 0x00FFFF;
-constexpr std::uint32_t kStatusOnlineColor = 0x1EEC8C;
+inline constexpr const char* STATUS_TYPING = "typing";
+inline constexpr const char* STATUS_SENDING_FILE = "sending a file";
+inline constexpr const char* STATUS_ONLINE = "online";
+constexpr std::uint32_t STATUS_TYPING_COLOR = 0xFFFF00;
+constexpr std::uint32_t STATUS_SENDING_FILE_COLOR = 0x00FFFF;
+constexpr std::uint32_t STATUS_ONLINE_COLOR = 0x1EEC8C;
 
 class MessengerRoom {
   public:

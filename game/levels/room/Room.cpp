@@ -174,7 +174,7 @@ std::shared_ptr<eng::particles::ParticleSystem> Room::own(
 
 void Room::playLoop(const std::string& id, LoopParams params) {
     if (!params.guard || !_soundModerator->soundIsPlaying(id))
-        _soundModerator->playAudio(id, params.volume, eng::audio::kForever);
+        _soundModerator->playAudio(id, params.volume, eng::audio::FOREVER);
     adoptLoop(id, params.end);
 }
 

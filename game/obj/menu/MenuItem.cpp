@@ -19,8 +19,8 @@ namespace tw = eng::tween;
 
 namespace {
 
-constexpr double kClipFps = 60;
-constexpr int kDustCapacity = 250;
+constexpr double CLIP_FPS = 60;
+constexpr int DUST_CAPACITY = 250;
 
 std::shared_ptr<eng::particles::ParticleSystem> makeDust() {
     eng::particles::ParticleConfig config;
@@ -30,7 +30,7 @@ std::shared_ptr<eng::particles::ParticleSystem> makeDust() {
         texture = primary->getTexture("dust_particle0000");
     }
     auto dust = std::make_shared<eng::particles::ParticleSystem>(config, texture);
-    dust->setCapacity(kDustCapacity);
+    dust->setCapacity(DUST_CAPACITY);
     return dust;
 }
 
@@ -64,9 +64,9 @@ void MenuItem::build() {
     addChild(_hit);
 
     // The wall stands on the item's origin; the floor lies in front of it.
-    _wall = std::make_shared<ReversibleMovieClip>(kit::frames(assets, "menu_item_wall"), kClipFps);
+    _wall = std::make_shared<ReversibleMovieClip>(kit::frames(assets, "menu_item_wall"), CLIP_FPS);
     _floor =
-        std::make_shared<ReversibleMovieClip>(kit::frames(assets, "menu_item_floor_third_center"), kClipFps);
+        std::make_shared<ReversibleMovieClip>(kit::frames(assets, "menu_item_floor_third_center"), CLIP_FPS);
     for (auto* clip : {_wall.get(), _floor.get()}) {
         clip->setLoop(false);
         clip->setTouchable(false);

@@ -43,9 +43,8 @@ void muteSounds(bool m) {
     if (auto* s = SoundModerator::getInstance()) s->muteAllSounds(m);
 }
 
-const BankToggle::Bank kMusic{"music_on_vbtn0000", "music_off_vbtn0000", "muteMusic", musicMuted, muteMusic};
-const BankToggle::Bank kSound{"sound_on_vbtn0000", "sound_off_vbtn0000", "muteSounds", soundMuted,
-                              muteSounds};
+const BankToggle::Bank MUSIC{"music_on_vbtn0000", "music_off_vbtn0000", "muteMusic", musicMuted, muteMusic};
+const BankToggle::Bank SOUND{"sound_on_vbtn0000", "sound_off_vbtn0000", "muteSounds", soundMuted, muteSounds};
 
 }  // namespace
 
@@ -69,8 +68,8 @@ void BankToggle::onTap() {
     }
 }
 
-MusicButton::MusicButton() : BankToggle(kMusic) {}
+MusicButton::MusicButton() : BankToggle(MUSIC) {}
 
-SoundButton::SoundButton() : BankToggle(kSound) {}
+SoundButton::SoundButton() : BankToggle(SOUND) {}
 
 }  // namespace game

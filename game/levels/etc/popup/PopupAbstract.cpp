@@ -11,8 +11,8 @@ namespace game {
 
 namespace {
 // The nine-slice centres of the pane and button faces, in texture units.
-const eng::core::Rect kPaneGrid{35, 80, 115, 30};
-const eng::core::Rect kButtonGrid{17, 14, 67, 3};
+const eng::core::Rect PANE_GRID{35, 80, 115, 30};
+const eng::core::Rect BUTTON_GRID{17, 14, 67, 3};
 }  // namespace
 
 PopupAbstract::PopupAbstract(PopupParams params) : _params(std::move(params)) {
@@ -38,7 +38,7 @@ void PopupAbstract::build() {
 
     _pane = std::make_shared<eng::display::Image>(primaryTexture(PANE_TEXTURE));
     _pane->setName("pane");
-    _pane->setScale9Grid(kPaneGrid);
+    _pane->setScale9Grid(PANE_GRID);
     _pane->readjustSize(_params.bgWidth, _params.bgHeight);
     _pane->setPosition((_params.frameWidth - _params.bgWidth) / 2.0, paneTop());
     addChild(_pane);
@@ -58,7 +58,7 @@ void PopupAbstract::build() {
 std::shared_ptr<TextButton> PopupAbstract::makeButton(const std::string& textKey, double x) {
     auto button = std::make_shared<TextButton>(primaryTexture(BUTTON_TEXTURE));
     button->setName(textKey);
-    button->setScale9Grid(kButtonGrid);
+    button->setScale9Grid(BUTTON_GRID);
     // The label takes the face texture's own size, so it is made before the face is sized.
     button->setText(TextManager::getString(textKey));
     button->setFaceSize(BUTTON_WIDTH, BUTTON_HEIGHT);
