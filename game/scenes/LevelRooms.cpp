@@ -3,7 +3,9 @@
 namespace game {
 
 const Level::Registry& chapterRooms() {
-    static const Level::Registry rows = {};
+    static const Level::Registry rows = {
+        {"level1", level1Rooms()},
+    };
     return rows;
 }
 

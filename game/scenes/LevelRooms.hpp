@@ -5,7 +5,11 @@
 namespace game {
 
 // The chapters' room classes, one row per chapter whose rooms exist, in story order. Each chapter adds
-// its row in LevelRooms.cpp when its rooms are built: {"level1", {Level::roomClass<Level1Room1>(), ...}}.
+// its row in LevelRooms.cpp when its rooms are built: {"level1", level1Rooms()}.
 const Level::Registry& chapterRooms();
+
+// A chapter's rooms in story order, defined beside the rooms (game/levels/level<N>/Level<N>Rooms.cpp), so
+// the scenes name no room header and the rooms may use the Level.
+std::vector<Level::RoomClass> level1Rooms();
 
 }  // namespace game

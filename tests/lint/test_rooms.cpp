@@ -25,7 +25,10 @@ json readJson(const fs::path& p) {
 lint::RoomData shipped(const std::string& room) {
     lint::RoomData d;
     const std::string level = room.substr(0, room.find('_'));
-    d.layout = game::RoomLayout::read(room);
+    // From the install tree the lint reads, not the run's install folder.
+    const auto layout = eng::core::readFile(lint::installDir() / game::RoomLayout::FOLDER / (room + ".json"));
+    if (!layout) throw std::runtime_error("no layout for " + room);
+    d.layout = game::RoomLayout::parse(*layout, room);
     for (const auto& ske : lint::files("assets/sceneLevel/" + level + "/skeletonData", "_ske.json"))
         for (const json& a : readJson(ske).value("armature", json::array()))
             for (const json& anim : a.value("animation", json::array()))

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/levels/room/Room.hpp"
+
+namespace game {
+
+class GameCoveredFrame;
+
+// Picture frames on cords: pull one down, develop its photo, let it go up; the knife photo leads home.
+class Level1Room7 : public Room {
+  public:
+    using Room::Room;
+    void init() override;
+
+  private:
+    struct Frame {
+        std::shared_ptr<eng::display::DisplayObjectContainer> box;
+        std::shared_ptr<GameCoveredFrame> picture;
+        double homeY;
+    };
+    void pullDown(const Frame& frame);
+    void develop(const Frame& frame);
+    void checkCover(const Frame& frame);
+    void pullUp(const Frame& frame);
+
+    std::vector<Frame> _frames;
+    int _revealed = 0;
+};
+
+}  // namespace game
