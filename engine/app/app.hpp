@@ -50,6 +50,9 @@ struct AppParams {
     std::uint32_t stageColor = 0x000000;
     // After a stall the loop catches up by at most this many steps per frame and lets the rest go.
     int maxCatchUpSteps = 4;
+    // Frames in which nothing shown changed are not drawn, and a drawn frame redraws only the area that
+    // changed (render::PartialRenderer). Off: every step draws the whole frame.
+    bool partialRedraw = true;
 };
 
 // One per run. Each step: the runtime clock and its timers (also while inactive); then, only while active,
@@ -87,12 +90,18 @@ class Application {
     core::Point pixelsToStage(core::Point pixels) const;
 
     // Not owned; null draws nothing.
-    void setRenderer(render::Renderer* renderer) { _renderer = renderer; }
+    void setRenderer(render::Renderer* renderer);
     render::Renderer* renderer() const { return _renderer; }
+    // The next frame is drawn whole (the window was exposed; also on a new window size).
+    void invalidate() { _partial.invalidate(); }
+    void setPartialRedraw(bool on) { _partial.setEnabled(on); }
+    // What the last draw() did: skipped, whole, or the pixels it drew again.
+    const render::PartialFrame& lastFrame() const { return _partial.lastFrame(); }
 
     // One fixed step and its drawing.
     void step();
-    // Draws the stage as it is now, when active and a renderer is set.
+    // Draws the stage as it is now, when active and a renderer is set: not at all when nothing shown
+    // changed, else only the changed area.
     void draw();
     // Whole steps covering seconds (rounded to the nearest step); returns how many.
     int advance(double seconds);
@@ -104,7 +113,7 @@ class Application {
     bool quitRequested() const { return _quit; }
     // Steps made so far.
     std::uint64_t steps() const { return _steps; }
-    // Frames drawn so far.
+    // Frames drawn so far (still frames that were skipped do not count).
     std::uint64_t framesDrawn() const { return _framesDrawn; }
 
     // Touches in stage coordinates, handed to the stage at once.
@@ -139,6 +148,7 @@ class Application {
     core::Rect _viewPort;
     int _maxCatchUp;
     render::Renderer* _renderer = nullptr;
+    render::PartialRenderer _partial;  // in front of _renderer
     std::function<void(int)> _onKey;
     double _accumulator = 0;
     std::uint64_t _steps = 0;

@@ -17,7 +17,14 @@ Application::Application(AppParams params)
       _windowWidth(params.screenWidth),
       _windowHeight(params.screenHeight),
       _viewPort{0, 0, static_cast<double>(params.screenWidth), static_cast<double>(params.screenHeight)},
-      _maxCatchUp(std::max(1, params.maxCatchUpSteps)) {}
+      _maxCatchUp(std::max(1, params.maxCatchUpSteps)) {
+    _partial.setEnabled(params.partialRedraw);
+}
+
+void Application::setRenderer(render::Renderer* renderer) {
+    _renderer = renderer;
+    _partial.setTarget(renderer);
+}
 
 Application::~Application() {
     // What the game scheduled or drew ends with the app: nothing it owns may outlive the stage.
@@ -46,6 +53,7 @@ void Application::setScreenSize(int widthPx, int heightPx) {
 }
 
 void Application::setWindowSize(int widthPx, int heightPx) {
+    if (widthPx != _windowWidth || heightPx != _windowHeight) _partial.invalidate();
     _windowSizeSet = true;
     _windowWidth = widthPx;
     _windowHeight = heightPx;
@@ -92,8 +100,8 @@ void Application::draw() {
                               .windowWidthPx = _windowWidth,
                               .windowHeightPx = _windowHeight,
                               .picture = picture()};
-    core::guard("draw", [&] { _stage->draw(*_renderer, frame); });
-    ++_framesDrawn;
+    core::guard("draw", [&] { _stage->draw(_partial, frame); });
+    if (_partial.lastFrame().drawn) ++_framesDrawn;
 }
 
 void Application::step() {

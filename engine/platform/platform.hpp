@@ -39,6 +39,7 @@ struct WindowHandlers {
     // Focus lost or minimised (false); focus back and restored (true). Sent only on a change.
     std::function<void(bool active)> active;
     std::function<void(int widthPx, int heightPx)> resize;  // the drawable's new size
+    std::function<void()> exposed;  // the system lost the window's pixels: show the frame again
 };
 
 // A desktop (or phone) window with a GL context (GLES 3, else GL 3.3 core) and a GlRenderer drawing into it.

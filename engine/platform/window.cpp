@@ -230,6 +230,9 @@ bool Window::poll() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (_handlers.resize) _handlers.resize(drawableWidth(), drawableHeight());
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (_handlers.exposed) _handlers.exposed();
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         _open = false;
                         break;
@@ -266,6 +269,7 @@ bool Window::poll(app::Application& app) {
             },
         .active = [&](bool on) { app.setActive(on); },
         .resize = [&](int w, int h) { app.setWindowSize(w, h); },
+        .exposed = [&] { app.invalidate(); },
     };
     // The stage keeps the fit it got at start; the window shows that frame letterboxed at whatever size it
     // has now (a window manager may also give another size than asked).

@@ -104,8 +104,12 @@ struct GlRenderer::Impl {
     GLuint batchTex = 0;
     BlendMode batchBlend = blend::NORMAL;
 
+    // The frame's pixels this frame draws (FrameParams::clip); none: all of them.
+    bool clipping = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     // GL state as last set.
     GLuint boundProgram = 0, boundTex = 0, boundFbo = ~0u;
+    int scissorState = -1;  // -1 unknown, 0 off, 1 on with the clip
     int blendState = -1;
     int stencilState = -2;  // -1: off; n: test EQUAL n
 
@@ -128,6 +132,7 @@ struct GlRenderer::Impl {
     void presentFrame();
     void bindTarget(const Target& t);
     void setBlend(BlendMode mode);
+    void setScissor(bool on);
     void setStencilTest(int level);
     void drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni);
     void drawPixelQuad(float x0, float y0, float x1, float y1, float alpha, bool flipV = false);

@@ -202,6 +202,19 @@ void GlRenderer::Impl::bindTarget(const Target& t) {
         boundFbo = t.gpu->fbo;
     }
     glViewport(0, 0, t.width, t.height);
+    // Only the frame is clipped: layers and render textures are drawn whole.
+    setScissor(clipping && t.gpu == &frame);
+}
+
+void GlRenderer::Impl::setScissor(bool on) {
+    if (scissorState == (on ? 1 : 0)) return;
+    scissorState = on ? 1 : 0;
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clipX, clipY, clipW, clipH);  // the frame's rows run top down, as the clip's
 }
 
 void GlRenderer::Impl::setBlend(BlendMode mode) {
@@ -367,7 +380,8 @@ void GlRenderer::beginFrame(const FrameParams& p) {
     r.inFrame = true;
     ++r.frameNumber;
     const int w = std::max(1, p.widthPx), h = std::max(1, p.heightPx);
-    if (!r.frame.tex || r.frame.width != w || r.frame.height != h) {
+    const bool fresh = !r.frame.tex || r.frame.width != w || r.frame.height != h;
+    if (fresh) {
         r.frame.release();
         r.frame.width = w;
         r.frame.height = h;
@@ -379,6 +393,15 @@ void GlRenderer::beginFrame(const FrameParams& p) {
     r.targets.clear();
     r.layers.clear();
     r.renderTextureStack.clear();
+    // A clip keeps the rest of the frame as the last frame left it; a new frame texture has nothing to keep.
+    r.clipping = !p.clip.empty() && !fresh;
+    if (r.clipping) {
+        r.clipX = std::clamp(static_cast<int>(std::floor(p.clip.x)), 0, w);
+        r.clipY = std::clamp(static_cast<int>(std::floor(p.clip.y)), 0, h);
+        r.clipW = std::clamp(static_cast<int>(std::ceil(p.clip.x + p.clip.width)), 0, w) - r.clipX;
+        r.clipH = std::clamp(static_cast<int>(std::ceil(p.clip.y + p.clip.height)), 0, h) - r.clipY;
+    }
+    r.scissorState = -1;
     r.pushTarget(r.frame, p.view);
     // The clear colour is given straight; the frame holds premultiplied colour.
     const float a = static_cast<float>((p.clearColor >> 24) & 255) / 255.0f;
@@ -399,7 +422,9 @@ void GlRenderer::endFrame() {
     while (r.targets.size() > 1) r.targets.pop_back();
     r.targets.back().masks.clear();
     r.targets.back().stencilLevel = 0;
-    if (r.params.presentToWindow) {
+    r.clipping = false;
+    r.setScissor(false);
+    if (r.params.presentToWindow && r.frameParams.present) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {

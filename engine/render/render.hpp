@@ -44,6 +44,13 @@ class TextureSource {
     // Replaces the pixels; the GPU copy is refreshed at next use.
     void setBitmap(image::Bitmap bitmap);
     void releaseBitmap() { _bitmap = {}; }
+    // The pixels changed in place (the CPU copy edited, or drawn into as a render target).
+    void markDirty() {
+        dirty = true;
+        ++_version;
+    }
+    // Counts changes of the pixels, so a frame that shows the same texture can tell it changed.
+    std::uint64_t version() const { return _version; }
 
     // Back-end state, owned by whichever renderer uploaded it. Not for game code.
     struct GpuHandle {
@@ -59,6 +66,7 @@ class TextureSource {
     double _scale;
     bool _renderTarget = false;
     std::uint64_t _id;
+    std::uint64_t _version = 0;
 };
 
 // A region of a source, measured in design units (pixels / scale). Sub-textures keep their source alive.
@@ -143,16 +151,21 @@ struct Filter {
     virtual ~Filter() = default;
     // How far the result may reach beyond the subtree's bounds, in design units.
     virtual double padding() const { return 0; }
+    // A hash of the parameters, equal only when the filter draws the same; 0 for a filter that cannot
+    // tell, which then counts as changed every frame.
+    virtual std::uint64_t fingerprint() const { return 0; }
 };
 
 // out = m * (r, g, b, a, 1) on straight colour, channels 0..1 (offsets 0..1 as well), row-major 4x5.
 struct ColorMatrixFilter : Filter {
     std::array<float, 20> matrix{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    std::uint64_t fingerprint() const override;
 };
 
 struct BlurFilter : Filter {
     double blurX = 1, blurY = 1;  // design units
     double padding() const override { return 2 * std::max(blurX, blurY); }
+    std::uint64_t fingerprint() const override;
 };
 
 // Shifts each pixel by (map.channelX - 0.5) * scaleX and (map.channelY - 0.5) * scaleY design units,
@@ -165,6 +178,7 @@ struct DisplacementMapFilter : Filter {
     Point mapPoint;
     bool wrap = true;
     double padding() const override { return std::max(std::abs(scaleX), std::abs(scaleY)) / 2; }
+    std::uint64_t fingerprint() const override;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -198,6 +212,11 @@ struct FrameParams {
     // empty: the window has the frame's size.
     int windowWidthPx = 0, windowHeightPx = 0;
     Rect picture;
+    // Only these pixels of the frame are cleared and drawn; the rest keeps what the last frame left there.
+    // Empty: the whole frame. Renderers that keep no frame may ignore it.
+    Rect clip;
+    // Show the frame in the window at endFrame (off for all but the last of several clipped passes).
+    bool present = true;
 };
 
 struct Stats {
@@ -267,6 +286,68 @@ class NullRenderer final : public Renderer {
   private:
     FrameParams _frame;
     Stats _current, _last;
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Partial redraw: a renderer in front of another that keeps the last frame's draws. A frame that draws the
+// same is not drawn at all; otherwise only the area that changed (the old and the new pixel bounds of the
+// draws that differ, a few rectangles) is drawn again, clipped, on the frame the target keeps. A change
+// inside a filter layer redraws the layer's whole reach. Render textures and read-back pass straight through.
+
+struct PartialFrame {
+    bool drawn = false;  // false: nothing changed, the target was not called
+    bool whole = false;  // drawn whole (first frame, new size or view, invalidate(), or too much changed)
+    double pixels = 0;   // frame pixels drawn again
+    int rectangles = 0;  // clipped passes (0 when whole)
+};
+
+class PartialRenderer final : public Renderer {
+  public:
+    explicit PartialRenderer(Renderer* target = nullptr);
+    ~PartialRenderer() override;
+    PartialRenderer(const PartialRenderer&) = delete;
+    PartialRenderer& operator=(const PartialRenderer&) = delete;
+
+    // Not owned. A new target starts with a whole frame.
+    void setTarget(Renderer* target);
+    Renderer* target() const { return _target; }
+    // The next frame is drawn whole (the window was exposed or resized).
+    void invalidate() { _invalid = true; }
+    // Off: every frame goes to the target whole, as without this renderer.
+    void setEnabled(bool on);
+    bool enabled() const { return _enabled; }
+    const PartialFrame& lastFrame() const { return _last; }
+
+    void beginFrame(const FrameParams& params) override;
+    void endFrame() override;
+    void drawQuad(const Quad& quad) override;
+    void drawMesh(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
+                  const Texture* texture, BlendMode mode) override;
+    void beginMask(const MaskParams& params) override;
+    void endMaskGeometry() override;
+    void popMask() override;
+    void beginLayer(const Rect& bounds, std::shared_ptr<const Filter> filter) override;
+    void endLayer(float alpha = 1, BlendMode mode = blend::NORMAL) override;
+    std::shared_ptr<Texture> createRenderTexture(double width, double height, double scale) override;
+    void beginRenderTexture(const std::shared_ptr<Texture>& target, const Matrix& view, bool clear) override;
+    void endRenderTexture() override;
+    image::Bitmap readPixels(const Texture* target) override;
+    Stats stats() const override { return _stats; }
+
+    struct Recording;
+
+  private:
+    bool passThrough() const { return !_recording || _renderTextures > 0; }
+    void replay(const Recording& r, const Rect& clip);
+
+    Renderer* _target = nullptr;
+    std::unique_ptr<Recording> _current, _previous;
+    bool _recording = false;
+    bool _invalid = true;
+    bool _enabled = true;
+    int _renderTextures = 0;
+    PartialFrame _last;
+    Stats _stats;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ void TextureSource::setBitmap(image::Bitmap bitmap) {
     _bitmap = std::move(bitmap);
     _width = _bitmap.width;
     _height = _bitmap.height;
-    dirty = true;
+    markDirty();
 }
 
 std::shared_ptr<Texture> Texture::fromSource(std::shared_ptr<TextureSource> source) {

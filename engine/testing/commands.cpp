@@ -98,6 +98,41 @@ void addBuiltIns(CommandRegistry& r) {
             throw DriverError("cannot write " + c.args[0] + ": " + error);
         return std::to_string(shot.width) + "x" + std::to_string(shot.height);
     });
+    r.add("check redraw", "", [](CommandContext& c) {
+        c.expectArgs(0, 0);
+        if (!c.driver.readsPixels()) return std::string("skipped: no GL renderer");
+        c.driver.setCheckRedraw(true);
+        return std::string();
+    });
+    r.add("expect redraw whole", "", [](CommandContext& c) {
+        c.expectArgs(0, 0);
+        if (!c.driver.checkingRedraw()) return std::string("skipped: not checking");
+        const std::vector<std::string> bad = c.driver.takeRedrawMismatches();
+        if (!bad.empty())
+            throw DriverError(std::to_string(bad.size()) + " frames differ from their whole redraw; " +
+                              bad[0]);
+        return std::to_string(c.driver.redrawChecks()) + " frames checked";
+    });
+    r.add("expect still", "SECONDS", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const std::uint64_t before = c.driver.framesDrawn();
+        c.driver.advance(c.number(0));
+        const std::uint64_t drawn = c.driver.framesDrawn() - before;
+        if (drawn) throw DriverError(std::to_string(drawn) + " frames drawn");
+        return std::string();
+    });
+    r.add("window", "WxH", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const std::string& size = c.args[0];
+        int w = 0, h = 0;
+        const auto x = size.find('x');
+        if (x == std::string::npos || std::from_chars(size.data(), size.data() + x, w).ec != std::errc{} ||
+            std::from_chars(size.data() + x + 1, size.data() + size.size(), h).ec != std::errc{} || w <= 0 ||
+            h <= 0)
+            throw DriverError("window WxH, not " + size);
+        c.driver.app().setWindowSize(w, h);
+        return std::string();
+    });
     r.add("dump", "FILE", [](CommandContext& c) {
         c.expectArgs(1, 1);
         std::string error;

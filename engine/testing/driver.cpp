@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/testing/testing.hpp"
 #include "engine/tween/tween.hpp"
@@ -66,11 +68,44 @@ void Driver::setRenderer(render::Renderer* renderer, bool readsPixels) {
 }
 
 void Driver::step(int frames) {
-    for (int i = 0; i < frames; ++i) _app->step();
+    for (int i = 0; i < frames; ++i) {
+        const std::uint64_t before = _app->framesDrawn();
+        _app->step();
+        _framesDrawn += _app->framesDrawn() - before;
+        if (checkingRedraw()) checkRedraw();
+    }
 }
 
 void Driver::advance(double seconds) {
-    _app->advance(seconds);
+    step(std::max(0, static_cast<int>(std::llround(seconds / app::Application::STEP_SECONDS))));
+}
+
+void Driver::checkRedraw() {
+    ++_redrawChecks;
+    const render::PartialFrame how = _app->lastFrame();
+    const image::Bitmap shown = renderer().readPixels(nullptr);
+    _app->invalidate();
+    _app->draw();
+    const image::Bitmap whole = renderer().readPixels(nullptr);
+    if (shown.width != whole.width || shown.height != whole.height) {
+        _redrawMismatches.push_back("step " + std::to_string(_app->steps()) + ": the frame changed size");
+        return;
+    }
+    std::size_t differ = 0, first = 0;
+    for (std::size_t i = 0; i + 3 < shown.pixels.size(); i += 4)
+        if (std::memcmp(&shown.pixels[i], &whole.pixels[i], 4) != 0 && differ++ == 0) first = i / 4;
+    if (differ == 0) return;
+    const std::string what = !how.drawn  ? "skipped as still"
+                             : how.whole ? "drawn whole"
+                                         : "drawn in " + std::to_string(how.rectangles) + " rectangles";
+    _redrawMismatches.push_back("step " + std::to_string(_app->steps()) + " (" + what +
+                                "): " + std::to_string(differ) + " pixels differ, the first at " +
+                                std::to_string(first % static_cast<std::size_t>(shown.width)) + "," +
+                                std::to_string(first / static_cast<std::size_t>(shown.width)));
+}
+
+std::vector<std::string> Driver::takeRedrawMismatches() {
+    return std::exchange(_redrawMismatches, {});
 }
 
 bool Driver::stepUntil(const std::function<bool()>& pred, double maxSeconds) {

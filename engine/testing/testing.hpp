@@ -50,6 +50,18 @@ class Driver {
     render::Renderer& renderer() const { return *_app->renderer(); }
     bool readsPixels() const { return _readsPixels; }
 
+    // -- frames
+    // From now on, after every step the frame as it was drawn (clipped to what changed, or skipped as
+    // still) is compared with the same frame drawn whole. Needs a renderer that reads pixels.
+    void setCheckRedraw(bool on) { _checkRedraw = on; }
+    bool checkingRedraw() const { return _checkRedraw && _readsPixels; }
+    // Steps whose frame differed from the whole redraw since the last call, one line each.
+    std::vector<std::string> takeRedrawMismatches();
+    // Steps checked so far.
+    std::uint64_t redrawChecks() const { return _redrawChecks; }
+    // Frames the steps drew (still frames are skipped; the whole redraws of the check do not count).
+    std::uint64_t framesDrawn() const { return _framesDrawn; }
+
     // -- time
     void step(int frames = 1);
     // Whole 1/60 s steps covering seconds.
@@ -92,7 +104,12 @@ class Driver {
     int nextTouchId() { return ++_touchIds; }
     std::unique_ptr<app::Application> _app;
     render::NullRenderer _null;
+    void checkRedraw();
+
     bool _readsPixels = false;
+    bool _checkRedraw = false;
+    std::uint64_t _redrawChecks = 0, _framesDrawn = 0;
+    std::vector<std::string> _redrawMismatches;
     bool _collectErrors;
     int _touchIds = 0;
     std::vector<std::string> _errors;

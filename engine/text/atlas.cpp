@@ -78,7 +78,7 @@ struct GlyphAtlas::Impl {
             std::uint8_t* dst = p.at(x, y + static_cast<int>(row));
             for (unsigned col = 0; col < bm.width; ++col) dst[col * 4 + 3] = src[col];
         }
-        source->dirty = true;
+        source->markDirty();
     }
 };
 
@@ -114,7 +114,7 @@ void GlyphAtlas::clear() {
     _impl->previous = std::move(_impl->retired);
     _impl->retired.clear();
     _impl->page().fill(0x00FFFFFF);
-    _impl->source->dirty = true;
+    _impl->source->markDirty();
     ++_generation;
     ++_clears;
 }

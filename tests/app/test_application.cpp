@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ class AppTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AppTest, InactiveStepsRunOnlyTheRuntimeClock) {
-    Application a;
+    Application a({.partialRedraw = false});  // every active step reaches the renderer
     CountingRenderer r;
     a.setRenderer(&r);
     Probe p;
@@ -125,7 +126,7 @@ TEST_F(AppTest, RealTimeIsCutIntoFixedSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         core::runtime().reset();
-        Application a;
+        Application a({.partialRedraw = false});
         CountingRenderer r;
         a.setRenderer(&r);
         std::vector<int> got;
@@ -181,6 +182,52 @@ TEST_F(AppTest, TouchesInPixelsReachTheObjectAndDeactivationCancelsThem) {
     a.deactivate();
     a.touchPixels(2, {100, 100}, display::TouchPhase::Began);  // misses: nobody hears it
     EXPECT_EQ(seen, (std::vector<std::string>{"began", "moved", "ended cancelled"}));
+}
+
+TEST_F(AppTest, StillFramesAreSkippedAndAChangeRedrawsOnlyItsArea) {
+    Application a({.screenWidth = 480, .screenHeight = 768});
+    CountingRenderer r;
+    a.setRenderer(&r);
+    auto figure = std::make_shared<display::Quad>(40, 20, 0xFF0000);
+    figure->setPosition(100, 100);
+    a.stage().addChild(figure);
+    a.advance(2.0);
+    EXPECT_EQ(r.frames, 1);  // the first frame, then 119 still ones
+    EXPECT_EQ(a.framesDrawn(), 1u);
+    EXPECT_TRUE(a.lastFrame().whole || !a.lastFrame().drawn);
+
+    figure->setX(110);  // the first change after the stillness draws, clipped to the old and new place
+    a.step();
+    EXPECT_EQ(a.framesDrawn(), 2u);
+    EXPECT_TRUE(a.lastFrame().drawn);
+    EXPECT_FALSE(a.lastFrame().whole);
+    EXPECT_EQ(a.lastFrame().rectangles, 1);
+    EXPECT_EQ(r.last.clip.x, 99);  // 100..150 by 100..120, a pixel around for filtering
+    EXPECT_EQ(r.last.clip.width, 52);
+    EXPECT_EQ(r.last.clip.height, 22);
+    EXPECT_EQ(a.lastFrame().pixels, 52 * 22);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool whole;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a tint", [&] { figure->setColor(0x00FF00); }, false},
+        {"hidden", [&] { figure->setVisible(false); }, false},
+        {"shown again", [&] { figure->setVisible(true); }, false},
+        {"the stage colour", [&] { a.stage().setColor(0x101010); }, true},
+        {"the window exposed", [&] { a.invalidate(); }, true},
+        {"a new window size", [&] { a.setWindowSize(1000, 600); }, true},
+    };
+    for (const Case& c : cases) {
+        const auto before = a.framesDrawn();
+        c.change();
+        a.step();
+        const bool drew = a.framesDrawn() != before;
+        EXPECT_EQ(drew, std::string(c.what) != "nothing") << c.what;
+        EXPECT_EQ(a.lastFrame().whole, c.whole) << c.what;
+    }
 }
 
 TEST(FitFrame, LetterboxesTheFrameInAnyWindow) {
@@ -291,7 +338,7 @@ TEST_F(AppTest, RunPollsStepsAndPresentsUntilTheHostCloses) {
         }
         render::Renderer* renderer() override { return &r; }
     } host;
-    Application a;
+    Application a({.partialRedraw = false});
     a.setKeyHandler([&](int k) {
         if (k == app::KEY_ESCAPE) a.quit();
     });
