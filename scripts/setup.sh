@@ -9,6 +9,8 @@ packages=(
   libpng-dev nlohmann-json3-dev libpugixml-dev libutfcpp-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-courier-prime fonts-comic-neue fonts-liberation2
+  # benchmarks only: Allegro 5 in bench/sprites, and an X display for it
+  liballegro5-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,11 @@
-// N textured, tinted, rotating sprites at 480x768, drawn by our renderer (as a display tree) and by plain
-// SDL_Renderer (its GLES 2 back-end on the same rasterizer) with the same texture and count. Each frame
-// ends with a read-back of the whole frame on both sides, so the GPU's work is inside the timing.
-//   SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/sprites/bench_sprites [frames]
+// N textured, tinted, rotating sprites at 480x768, drawn by our renderer (as a display tree), by plain
+// SDL_Renderer (its GLES 2 back-end), by Allegro 5 with held (batched) bitmap drawing, and by a bare-GL bound
+// (our sprite shader, the sprites' vertices built once, one draw call), all on the same rasterizer, with the
+// same texture and count. Each frame ends with a read-back of the whole frame on every side, so the GPU's
+// work is inside the timing. Allegro needs an X display, so the whole run goes under one:
+//   xvfb-run -s "-screen 0 1280x1024x24" env SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1
+//       build/release/bench/sprites/bench_sprites [frames]   (one command line)
+// Without a display (SDL_VIDEODRIVER=offscreen) Allegro is left out and its ratio reads "n/a".
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,10 +13,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/display/display.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/gl_internal.hpp"  // the renderer's own sprite program, for the bound
+
+#ifdef KEST_BENCH_ALLEGRO
+#include <allegro5/allegro.h>
+#endif
 
 namespace {
 
@@ -143,6 +153,165 @@ struct Theirs {
     }
 };
 
+// The floor: what the rasterizer needs for these sprites on the same surface with our shader, when nothing
+// is traversed, transformed or batched. Vertices in frame pixels, built once at the sprites' first angles.
+struct Bound {
+    platform::Window& window;
+    render::Program program;
+    GLuint vao = 0, vbo = 0, ibo = 0, texture = 0, frameTex = 0, fbo = 0;
+    GLsizei vertexCount = 0;
+    std::vector<std::uint8_t> pixels =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+
+    Bound(platform::Window& w, int n) : window(w) {
+        window.makeCurrent();
+        program = render::linkSpriteProgram(window.glRenderer().api());
+        // Plain triangles, six vertices a sprite: 16-bit indices would not reach 10,000 sprites in one draw.
+        std::vector<render::GpuVertex> tris;
+        const double c[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
+        const double uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (const Sprite& s : scatter(n)) {
+            for (int k : {0, 1, 2, 1, 3, 2}) {
+                const double x = s.x + c[k][0] * std::cos(s.angle) - c[k][1] * std::sin(s.angle);
+                const double y = s.y + c[k][0] * std::sin(s.angle) + c[k][1] * std::cos(s.angle);
+                tris.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(uv[k][0]),
+                                static_cast<float>(uv[k][1]), static_cast<std::uint8_t>(s.tint >> 16),
+                                static_cast<std::uint8_t>(s.tint >> 8), static_cast<std::uint8_t>(s.tint),
+                                255});
+            }
+        }
+        vertexCount = static_cast<GLsizei>(tris.size());
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(render::GpuVertex)),
+                     tris.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(render::GpuVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(16));
+        glBindVertexArray(0);
+        // The same premultiplied texture, smoothed, and a frame of our size to draw into and blit from.
+        image::Bitmap b = spriteBitmap();
+        for (std::size_t i = 0; i + 3 < b.pixels.size(); i += 4)
+            for (int k = 0; k < 3; ++k)
+                b.pixels[i + k] = static_cast<std::uint8_t>((b.pixels[i + k] * b.pixels[i + 3] + 127) / 255);
+        auto newTexture = [](int tw, int th, const void* px) {
+            GLuint t = 0;
+            glGenTextures(1, &t);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            return t;
+        };
+        texture = newTexture(32, 32, b.pixels.data());
+        frameTex = newTexture(WIDTH, HEIGHT, nullptr);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
+    }
+    ~Bound() {
+        window.makeCurrent();
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &frameTex);
+        glDeleteTextures(1, &texture);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program.id);
+    }
+    void frame() {
+        window.makeCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program.id);
+        glUniform2f(program.screen, 2.0f / WIDTH, 2.0f / HEIGHT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, WIDTH, HEIGHT, 0, HEIGHT, WIDTH, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        window.present();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+};
+
+#ifdef KEST_BENCH_ALLEGRO
+// Allegro 5 on its own display of the same size (GL), bitmaps drawn held so that it batches them.
+struct Allegro {
+    std::vector<Sprite> sprites;
+    ALLEGRO_DISPLAY* display = nullptr;
+    ALLEGRO_BITMAP* bitmap = nullptr;
+
+    explicit Allegro(int n) : sprites(scatter(n)) {
+        static const bool ready = al_init();
+        if (!ready) return;
+        al_set_new_display_flags(ALLEGRO_OPENGL | ALLEGRO_WINDOWED);
+        al_set_new_display_option(ALLEGRO_VSYNC, 2, ALLEGRO_REQUIRE);  // 2: never wait for the display
+        display = al_create_display(WIDTH, HEIGHT);
+        if (!display) return;
+        al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR);
+        bitmap = al_create_bitmap(32, 32);
+        // Allegro blends premultiplied colour, as we do.
+        const image::Bitmap b = spriteBitmap();
+        al_set_target_bitmap(bitmap);
+        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const std::uint32_t p = b.getPixel32(x, y);
+                const unsigned a = p >> 24;
+                auto pm = [a](unsigned c) { return static_cast<unsigned char>((c * a + 127) / 255); };
+                al_put_pixel(x, y, al_map_rgba(pm((p >> 16) & 255), pm((p >> 8) & 255), pm(p & 255), a));
+            }
+        al_unlock_bitmap(bitmap);
+    }
+    ~Allegro() {
+        if (bitmap) al_destroy_bitmap(bitmap);
+        if (display) al_destroy_display(display);
+    }
+    bool available() const { return display && bitmap; }
+    void frame() {
+        // SDL made its own contexts current meanwhile: let go of Allegro's idea of the current one first.
+        al_set_target_bitmap(nullptr);
+        al_set_target_backbuffer(display);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_hold_bitmap_drawing(true);
+        for (auto& s : sprites) {
+            s.angle += s.spin;
+            const ALLEGRO_COLOR tint = al_map_rgb((s.tint >> 16) & 255, (s.tint >> 8) & 255, s.tint & 255);
+            al_draw_tinted_rotated_bitmap(bitmap, tint, 16, 16, static_cast<float>(s.x),
+                                          static_cast<float>(s.y), static_cast<float>(s.angle), 0);
+        }
+        al_hold_bitmap_drawing(false);
+        al_flip_display();
+        ALLEGRO_BITMAP* back = al_get_backbuffer(display);
+        al_lock_bitmap(back, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+        al_unlock_bitmap(back);
+    }
+};
+#else
+struct Allegro {
+    explicit Allegro(int) {}
+    bool available() const { return false; }
+    void frame() {}
+};
+#endif
+
 template <class F>
 double timed(F&& f) {
     const double t0 = now();
@@ -156,22 +325,36 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     platform::Window window(
         {.title = "bench", .width = WIDTH, .height = HEIGHT, .resizable = false, .vsync = false});
-    double ratio = 0;
+    std::vector<std::string> summary;
     for (int n : {1000, 10000}) {
         Ours ours(window, n);
         Theirs theirs(n);
-        // Frames alternate between the two so that load on the machine falls on both alike.
-        std::vector<double> a, b;
+        Allegro allegro(n);
+        Bound bound(window, n);
+        // Frames alternate between the contenders so that load on the machine falls on all alike.
+        std::vector<double> a, b, c, d;
         for (int f = 0; f < WARMUP + frames; ++f) {
             const double ta = timed([&] { ours.frame(); });
             const double tb = timed([&] { theirs.frame(); });
-            if (f >= WARMUP) a.push_back(ta), b.push_back(tb);
+            const double tc = allegro.available() ? timed([&] { allegro.frame(); }) : 0;
+            const double td = timed([&] { bound.frame(); });
+            if (f >= WARMUP) a.push_back(ta), b.push_back(tb), c.push_back(tc), d.push_back(td);
         }
-        const double ms = median(a), sdl = median(b);
-        ratio = ms / sdl;
-        std::printf("sprites %d: ours %.2f ms, sdl_renderer %.2f ms, ratio %.3f, draw_calls %d\n", n, ms, sdl,
-                    ratio, ours.drawCalls());
+        const double ms = median(a), sdl = median(b), al = median(c), gl = median(d);
+        char alText[32] = "n/a", alRatio[32] = "n/a";
+        if (allegro.available()) {
+            std::snprintf(alText, sizeof alText, "%.2f ms", al);
+            std::snprintf(alRatio, sizeof alRatio, "%.3f", ms / al);
+        }
+        std::printf(
+            "sprites %d: ours %.2f ms, sdl_renderer %.2f ms, allegro %s, gl_bound %.2f ms, draw_calls %d\n",
+            n, ms, sdl, alText, gl, ours.drawCalls());
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "sprites %d: ratio_vs_sdl=%.3f ratio_vs_allegro=%s ratio_vs_limit=%.3f", n, ms / sdl,
+                      alRatio, ms / gl);
+        summary.emplace_back(line);
     }
-    std::printf("sprites 10000: ratio_vs_sdl=%.3f\n", ratio);
+    for (const std::string& l : summary) std::printf("%s\n", l.c_str());
     return 0;
 }

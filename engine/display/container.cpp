@@ -212,6 +212,8 @@ void Stage::draw(render::Renderer& renderer, render::FrameParams params) {
     params.clearColor = 0xFF000000u | (_params.color & 0xFFFFFFu);
     renderer.beginFrame(params);
     RenderContext ctx(renderer);
+    const double w = std::max(1, params.widthPx), h = std::max(1, params.heightPx);
+    ctx.setVisibleArea(params.view.inverted().transformRect({0, 0, w, h}));
     ctx.drawObject(*this);
     renderer.endFrame();
 }

@@ -618,6 +618,9 @@ class RenderContext {
     explicit RenderContext(render::Renderer& renderer, const Matrix& base = {}, double alpha = 1);
 
     render::Renderer& renderer() const { return _renderer; }
+    // What the target shows, in the renderer's design units: a filtered object wholly outside it draws
+    // nothing and opens no layer. Empty: no test.
+    void setVisibleArea(const Rect& area) { _visible = area; }
     const Matrix& matrix() const { return _state.matrix; }
     double alpha() const { return _state.alpha; }
     BlendMode blendMode() const { return _state.blend; }  // never AUTO
@@ -644,6 +647,7 @@ class RenderContext {
     void drawMask(const DisplayObject& owner);
     render::Renderer& _renderer;
     State _state;
+    Rect _visible;
     std::vector<render::Vertex> _scratch;
 };
 

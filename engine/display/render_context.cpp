@@ -10,7 +10,8 @@ render::Vertex makeVertex(const Matrix& m, double x, double y, double u, double 
                           double alpha) {
     const Point p = m.transform(x, y);
     const double a = std::clamp(alpha, 0.0, 1.0);
-    auto premul = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::lround((c & 0xFF) * a)); };
+    // Colours are never negative: adding a half and cutting rounds them as lround does, for less.
+    auto premul = [a](std::uint32_t c) { return static_cast<std::uint8_t>((c & 0xFF) * a + 0.5); };
     return {static_cast<float>(p.x),
             static_cast<float>(p.y),
             static_cast<float>(u),
@@ -18,7 +19,7 @@ render::Vertex makeVertex(const Matrix& m, double x, double y, double u, double 
             premul(rgb >> 16),
             premul(rgb >> 8),
             premul(rgb),
-            static_cast<std::uint8_t>(std::lround(255 * a))};
+            static_cast<std::uint8_t>(255 * a + 0.5)};
 }
 }  // namespace
 
@@ -55,6 +56,15 @@ void RenderContext::drawObject(const DisplayObject& obj, const Matrix* matrix) {
         Rect bounds = _state.matrix.transformRect(local);
         const double pad = filter->padding();
         bounds = {bounds.x - pad, bounds.y - pad, bounds.width + 2 * pad, bounds.height + 2 * pad};
+        const bool offTarget =
+            !_visible.empty() &&
+            (bounds.x >= _visible.x + _visible.width || bounds.y >= _visible.y + _visible.height ||
+             bounds.x + bounds.width <= _visible.x || bounds.y + bounds.height <= _visible.y);
+        if (offTarget) {  // another menu page, say: a layer would show nothing
+            if (masked) _renderer.popMask();
+            _state = saved;
+            return;
+        }
         const double layerAlpha = _state.alpha;
         const BlendMode layerBlend = _state.blend;
         _renderer.beginLayer(bounds, filter);

@@ -87,6 +87,13 @@ struct GlRenderer::Impl {
     std::shared_ptr<int> token = std::make_shared<int>(0);
     Program programs[static_cast<int>(Prog::Count)];
     GLuint vao = 0, vbo = 0, ibo = 0;
+    // Draws append to one stream buffer each for vertices and indices; a full buffer is orphaned.
+    static constexpr std::size_t STREAM_BYTES = 4u << 20;
+    std::size_t vboOffset = STREAM_BYTES, iboOffset = STREAM_BYTES;
+    // The page of the last draw, so that a run of quads on one atlas costs no cast and no lock. Reset at
+    // every frame's start and end and on every upload.
+    const TextureSource* lastSource = nullptr;
+    GLuint lastTex = 0;
     GLuint white = 0;
     GlTexture frame;
     FrameParams frameParams;
@@ -111,6 +118,7 @@ struct GlRenderer::Impl {
     GLuint boundProgram = 0, boundTex = 0, boundFbo = ~0u;
     int scissorState = -1;  // -1 unknown, 0 off, 1 on with the clip
     int blendState = -1;
+    bool blendOff = false;  // GL_BLEND disabled (a replacing mode)
     int stencilState = -2;  // -1: off; n: test EQUAL n
 
     Stats current, last;
@@ -132,6 +140,8 @@ struct GlRenderer::Impl {
     void presentFrame();
     void bindTarget(const Target& t);
     void setBlend(BlendMode mode);
+    bool largeOnTarget(const Vertex* quad) const;
+    void reclaimState();
     void setScissor(bool on);
     void setStencilTest(int level);
     void drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx, std::size_t ni);
@@ -157,5 +167,9 @@ struct GlRenderer::Impl {
 };
 
 GLenum glFactor(BlendFactor f);
+
+// The sprite program alone on the current context, for "gles3" or "gl33" (the sprites benchmark draws its
+// bare-GL bound with it). The caller deletes it.
+Program linkSpriteProgram(const std::string& api);
 
 }  // namespace eng::render

@@ -155,12 +155,19 @@ Program link(const std::string& header, const Source& src) {
     return p;
 }
 
+std::string headerFor(const std::string& api) {
+    return api == "gles3" ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                          : "#version 330 core\n";
+}
+
 }  // namespace
 
+Program linkSpriteProgram(const std::string& api) {
+    return link(headerFor(api), {kSprite, {}});
+}
+
 void GlRenderer::Impl::createPrograms() {
-    const std::string header = api == "gles3"
-                                   ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                   : "#version 330 core\n";
+    const std::string header = headerFor(api);
     const Source sources[] = {
         {SPRITE, {}},
         {MASK, {"uThreshold"}},

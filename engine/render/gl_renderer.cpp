@@ -145,6 +145,7 @@ GlRenderer::Impl::~Impl() {
 }
 
 GLuint GlRenderer::Impl::upload(TextureSource& source) {
+    lastSource = nullptr;
     auto* gpu = dynamic_cast<GlTexture*>(source.gpu.get());
     if (gpu && gpu->owner.lock() != token) gpu = nullptr;  // made by another renderer
     if (!gpu) {
@@ -189,11 +190,19 @@ GLuint GlRenderer::Impl::upload(TextureSource& source) {
 GLuint GlRenderer::Impl::textureOf(const Texture* t) {
     if (!t || !t->source()) return white;
     TextureSource& s = *t->source();
+    if (&s == lastSource && !s.dirty) return lastTex;
     auto* gpu = dynamic_cast<GlTexture*>(s.gpu.get());
-    if (gpu && !s.dirty && gpu->tex && !gpu->owner.expired() && gpu->owner.lock() == token) return gpu->tex;
+    if (gpu && !s.dirty && gpu->tex && !gpu->owner.expired() && gpu->owner.lock() == token) {
+        lastSource = &s;
+        lastTex = gpu->tex;
+        return gpu->tex;
+    }
     // Uploading binds textures: draw what was batched against the old bindings first.
     flush();
-    return upload(s);
+    const GLuint tex = upload(s);
+    lastSource = &s;
+    lastTex = tex;
+    return tex;
 }
 
 void GlRenderer::Impl::bindTarget(const Target& t) {
@@ -219,9 +228,18 @@ void GlRenderer::Impl::setScissor(bool on) {
 
 void GlRenderer::Impl::setBlend(BlendMode mode) {
     if (blendState == mode) return;
+    const auto f = blend::factors(mode);
+    // Source over nothing is no blending at all, and the rasterizer skips reading the target.
+    const bool replace = f.src == BlendFactor::One && f.dst == BlendFactor::Zero;
+    if (replace != blendOff || blendState < 0) {
+        if (replace)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        blendOff = replace;
+    }
     blendState = mode;
-    auto f = blend::factors(mode);
-    glBlendFunc(glFactor(f.src), glFactor(f.dst));
+    if (!replace) glBlendFunc(glFactor(f.src), glFactor(f.dst));
 }
 
 void GlRenderer::Impl::setStencilTest(int level) {
@@ -239,10 +257,28 @@ void GlRenderer::Impl::setStencilTest(int level) {
 
 void GlRenderer::Impl::drawArrays(const GpuVertex* v, std::size_t n, const std::uint16_t* idx,
                                   std::size_t ni) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(GpuVertex)), v, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ni * sizeof(std::uint16_t)), idx,
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ni), GL_UNSIGNED_SHORT, nullptr);
+    const std::size_t vb = n * sizeof(GpuVertex), ib = ni * sizeof(std::uint16_t);
+    if (vb > STREAM_BYTES || ib > STREAM_BYTES) return;  // past 65535 vertices a batch is split before this
+    // Appending to the stream needs no wait for the draws still reading its earlier part; a full stream
+    // is orphaned, and the driver gives fresh storage.
+    if (vboOffset + vb > STREAM_BYTES || iboOffset + ib > STREAM_BYTES) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
+        vboOffset = iboOffset = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboOffset), static_cast<GLsizeiptr>(vb), v);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(iboOffset), static_cast<GLsizeiptr>(ib),
+                    idx);
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    auto at = [&](std::size_t field) { return reinterpret_cast<void*>(vboOffset + field); };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, r)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ni), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(iboOffset));
+    // Keep the next vertex run aligned for the attribute reads.
+    vboOffset = (vboOffset + vb + 15) & ~std::size_t{15};
+    iboOffset = (iboOffset + ib + 3) & ~std::size_t{3};
     ++current.drawCalls;
 }
 
@@ -274,6 +310,11 @@ void GlRenderer::Impl::pushVertices(const Vertex* v, std::size_t n, const std::u
         return;
     }
     if (mode == blend::AUTO) mode = blend::NORMAL;
+    // A large opaque solid quad (a background) goes without blending: the same pixels, half the work of
+    // the rasterizer. Small ones stay in the batch.
+    if (mode == blend::NORMAL && tex == white && n == 4 && v[0].a == 255 && v[1].a == 255 && v[2].a == 255 &&
+        v[3].a == 255 && largeOnTarget(v))
+        mode = blend::NONE;
     if (tex != batchTex || mode != batchBlend || vertices.size() + n > 65535) {
         flush();
         batchTex = tex;
@@ -287,6 +328,37 @@ void GlRenderer::Impl::pushVertices(const Vertex* v, std::size_t n, const std::u
                             static_cast<float>(m.b * s.x + m.d * s.y + m.ty), s.u, s.v, s.r, s.g, s.b, s.a});
     }
     for (std::size_t i = 0; i < ni; ++i) indices.push_back(static_cast<std::uint16_t>(base + idx[i]));
+}
+
+// Other code may have drawn on this context since (a benchmark, a library): bind what the batches rely on
+// again and forget the state we think is set.
+void GlRenderer::Impl::reclaimState() {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    boundProgram = boundTex = 0;
+    boundFbo = ~0u;
+    blendState = -1;
+    stencilState = -2;
+    scissorState = -1;
+    lastSource = nullptr;
+}
+
+// Whether a quad covers at least an eighth of the current target.
+bool GlRenderer::Impl::largeOnTarget(const Vertex* q) const {
+    const Target& t = targets.back();
+    const Matrix& m = t.view;
+    auto px = [&](const Vertex& v) {
+        return Point{m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty};
+    };
+    const Point a = px(q[0]), b = px(q[1]), c = px(q[2]);
+    const double area = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    return area * 8 >= static_cast<double>(t.width) * t.height;
 }
 
 // A quad in the current target's pixels, sampling the whole bound texture, tinted by alpha (premultiplied).
@@ -390,6 +462,7 @@ void GlRenderer::beginFrame(const FrameParams& p) {
         r.boundFbo = ~0u;
         r.boundTex = 0;
     }
+    r.reclaimState();
     r.targets.clear();
     r.layers.clear();
     r.renderTextureStack.clear();
@@ -417,6 +490,7 @@ void GlRenderer::endFrame() {
     Impl& r = *_impl;
     if (!r.inFrame) return;
     r.flush();
+    r.lastSource = nullptr;
     // Whatever the caller left open is closed so the next frame starts clean.
     while (!r.layers.empty()) r.endLayer(1, blend::NORMAL);
     while (r.targets.size() > 1) r.targets.pop_back();
@@ -490,6 +564,7 @@ void GlRenderer::beginRenderTexture(const std::shared_ptr<Texture>& target, cons
     if (!target || !target->source() || !target->source()->isRenderTarget())
         throw std::invalid_argument("beginRenderTexture: not a render texture");
     r.flush();
+    if (!r.inFrame) r.reclaimState();
     r.upload(*target->source());
     auto* gpu = static_cast<GlTexture*>(target->source()->gpu.get());
     r.renderTextureStack.push_back(target);

@@ -43,9 +43,9 @@ struct Box {
 // Whole pixels around a rectangle of pixel coordinates, with a margin for filtering and rounding.
 Box boxAround(double x0, double y0, double x1, double y1, int margin) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {};
-    constexpr double kFar = 1 << 28;
-    auto lo = [&](double v) { return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))) - margin; };
-    auto hi = [&](double v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))) + margin; };
+    constexpr double FAR = 1 << 28;
+    auto lo = [&](double v) { return static_cast<int>(std::floor(std::clamp(v, -FAR, FAR))) - margin; };
+    auto hi = [&](double v) { return static_cast<int>(std::ceil(std::clamp(v, -FAR, FAR))) + margin; };
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
@@ -209,11 +209,11 @@ void mergeBoxes(std::vector<Box>& boxes, std::size_t max) {
     }
 }
 
-constexpr std::size_t kMaxRectangles = 4;
+constexpr std::size_t MAX_RECTANGLES = 4;
 // Past this share of the frame a whole redraw is as cheap and needs one pass.
-constexpr double kWholeShare = 0.6;
+constexpr double WHOLE_SHARE = 0.6;
 // How far ahead the comparison looks for the next matching command after an insertion or removal.
-constexpr std::size_t kLookAhead = 48;
+constexpr std::size_t LOOK_AHEAD = 48;
 
 }  // namespace
 
@@ -415,7 +415,7 @@ void PartialRenderer::endFrame() {
                 continue;
             }
             std::size_t skipOld = 0, skipNew = 0;
-            for (std::size_t d = 1; d <= kLookAhead && !skipOld && !skipNew; ++d) {
+            for (std::size_t d = 1; d <= LOOK_AHEAD && !skipOld && !skipNew; ++d) {
                 if (i + d < n && now.same(before.commands[i + d], before, now.commands[j]))
                     skipOld = d;
                 else if (j + d < m && now.same(before.commands[i], before, now.commands[j + d]))
@@ -433,10 +433,10 @@ void PartialRenderer::endFrame() {
             }
         }
         if (!whole) {
-            mergeBoxes(damage, kMaxRectangles);
+            mergeBoxes(damage, MAX_RECTANGLES);
             long long area = 0;
             for (const Box& b : damage) area += b.area();
-            if (static_cast<double>(area) > kWholeShare * w * h) whole = true;
+            if (static_cast<double>(area) > WHOLE_SHARE * w * h) whole = true;
         }
     }
 

@@ -82,7 +82,9 @@ TEST_F(GlBasics, BlendModes) {
     for (int i = 0; i < 8; ++i) renderer->drawQuad(quad(i * 10 + 1, 4, 8, 32, 0xB0FF8020, nullptr, modes[i]));
     auto frame = end();
     EXPECT_TRUE(golden(frame, "blend_modes"));
-    EXPECT_EQ(renderer->stats().drawCalls, 8);  // the backdrop and the first column share one
+    // The opaque ramp covers 40 % of the target and goes unblended on its own; the band and the first
+    // column share one.
+    EXPECT_EQ(renderer->stats().drawCalls, 9);
 }
 
 // The factor arithmetic on known colours, premultiplied: result = src * S + dst * D.
