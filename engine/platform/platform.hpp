@@ -78,7 +78,7 @@ class Window final : public app::AppHost {
 
     // Real seconds since the previous call (the first call: since the window opened). Paces the frame loop.
     double elapsedSeconds() override;
-    // Sleeps about this long; not at all while vsync paces the swaps.
+    // Sleeps about this long; not at all after a swap while vsync paces the swaps.
     void idle(double seconds) override;
 
     struct Impl;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/platform/platform.hpp"
 
@@ -17,6 +18,7 @@ struct Window::Impl {
     std::map<SDL_FingerID, int> fingers;
     bool mouseDown = false;
     bool focused = true, minimised = false, active = true;
+    bool presented = false;  // a swap since the last idle
     Uint64 lastCounter = 0;
 
     ~Impl() {
@@ -143,6 +145,7 @@ bool Window::fullscreen() const {
 
 void Window::present() {
     SDL_GL_SwapWindow(_impl->window);
+    _impl->presented = true;
 }
 
 double Window::elapsedSeconds() {
@@ -154,8 +157,10 @@ double Window::elapsedSeconds() {
 }
 
 void Window::idle(double seconds) {
-    // With vsync the swap already waits for the display; sleeping on top would miss the next one.
-    if (SDL_GL_GetSwapInterval() != 0) return;
+    // With vsync the swap already waited for the display; sleeping on top would miss the next one. A turn
+    // of the loop that swapped nothing (a still frame) has no swap to wait on: it sleeps, or it would spin.
+    const bool swapped = std::exchange(_impl->presented, false);
+    if (swapped && SDL_GL_GetSwapInterval() != 0) return;
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
 }
 

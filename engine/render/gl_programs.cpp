@@ -163,7 +163,7 @@ std::string headerFor(const std::string& api) {
 }  // namespace
 
 Program linkSpriteProgram(const std::string& api) {
-    return link(headerFor(api), {kSprite, {}});
+    return link(headerFor(api), {SPRITE, {}});
 }
 
 void GlRenderer::Impl::createPrograms() {

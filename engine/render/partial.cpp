@@ -43,9 +43,9 @@ struct Box {
 // Whole pixels around a rectangle of pixel coordinates, with a margin for filtering and rounding.
 Box boxAround(double x0, double y0, double x1, double y1, int margin) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {};
-    constexpr double FAR = 1 << 28;
-    auto lo = [&](double v) { return static_cast<int>(std::floor(std::clamp(v, -FAR, FAR))) - margin; };
-    auto hi = [&](double v) { return static_cast<int>(std::ceil(std::clamp(v, -FAR, FAR))) + margin; };
+    constexpr double FAR_PX = 1 << 28;
+    auto lo = [&](double v) { return static_cast<int>(std::floor(std::clamp(v, -FAR_PX, FAR_PX))) - margin; };
+    auto hi = [&](double v) { return static_cast<int>(std::ceil(std::clamp(v, -FAR_PX, FAR_PX))) + margin; };
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
