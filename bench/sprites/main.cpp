@@ -159,34 +159,42 @@ struct Bound {
     platform::Window& window;
     render::Program program;
     GLuint vao = 0, vbo = 0, ibo = 0, texture = 0, frameTex = 0, fbo = 0;
-    GLsizei vertexCount = 0;
+    GLsizei vertexCount = 0;  // indices drawn
     std::vector<std::uint8_t> pixels =
         std::vector<std::uint8_t>(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
 
     Bound(platform::Window& w, int n) : window(w) {
         window.makeCurrent();
         program = render::linkSpriteProgram(window.glRenderer().api());
-        // Plain triangles, six vertices a sprite: 16-bit indices would not reach 10,000 sprites in one draw.
-        std::vector<render::GpuVertex> tris;
+        // Four vertices and six 32-bit indices a sprite, as our batches have them (16-bit ones stop at
+        // 16,384 sprites).
+        std::vector<render::GpuVertex> quads;
+        std::vector<std::uint32_t> indices;
         const double c[4][2] = {{-16, -16}, {16, -16}, {-16, 16}, {16, 16}};
         const double uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         for (const Sprite& s : scatter(n)) {
-            for (int k : {0, 1, 2, 1, 3, 2}) {
+            const auto base = static_cast<std::uint32_t>(quads.size());
+            for (int k = 0; k < 4; ++k) {
                 const double x = s.x + c[k][0] * std::cos(s.angle) - c[k][1] * std::sin(s.angle);
                 const double y = s.y + c[k][0] * std::sin(s.angle) + c[k][1] * std::cos(s.angle);
-                tris.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(uv[k][0]),
-                                static_cast<float>(uv[k][1]), static_cast<std::uint8_t>(s.tint >> 16),
-                                static_cast<std::uint8_t>(s.tint >> 8), static_cast<std::uint8_t>(s.tint),
-                                255});
+                quads.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(uv[k][0]),
+                                 static_cast<float>(uv[k][1]), static_cast<std::uint8_t>(s.tint >> 16),
+                                 static_cast<std::uint8_t>(s.tint >> 8), static_cast<std::uint8_t>(s.tint),
+                                 255});
             }
+            for (std::uint32_t k : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(base + k);
         }
-        vertexCount = static_cast<GLsizei>(tris.size());
+        vertexCount = static_cast<GLsizei>(indices.size());
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(1, &vbo);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(render::GpuVertex)),
-                     tris.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(render::GpuVertex)),
+                     quads.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(render::GpuVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -223,6 +231,7 @@ struct Bound {
         glDeleteTextures(1, &frameTex);
         glDeleteTextures(1, &texture);
         glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
         glDeleteProgram(program.id);
     }
@@ -240,7 +249,7 @@ struct Bound {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+        glDrawElements(GL_TRIANGLES, vertexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -334,10 +343,17 @@ int main(int argc, char** argv) {
         // Frames alternate between the contenders so that load on the machine falls on all alike.
         std::vector<double> a, b, c, d;
         for (int f = 0; f < WARMUP + frames; ++f) {
-            const double ta = timed([&] { ours.frame(); });
+            // Ours and the bound share a context: they take turns at coming first after the switch back.
+            double ta = 0, td = 0;
+            if (f % 2) {
+                ta = timed([&] { ours.frame(); });
+                td = timed([&] { bound.frame(); });
+            } else {
+                td = timed([&] { bound.frame(); });
+                ta = timed([&] { ours.frame(); });
+            }
             const double tb = timed([&] { theirs.frame(); });
             const double tc = allegro.available() ? timed([&] { allegro.frame(); }) : 0;
-            const double td = timed([&] { bound.frame(); });
             if (f >= WARMUP) a.push_back(ta), b.push_back(tb), c.push_back(tc), d.push_back(td);
         }
         const double ms = median(a), sdl = median(b), al = median(c), gl = median(d);
