@@ -60,6 +60,7 @@ void Level1Room5::speak() {
     auto& rerav = layoutObjectAs<GameSimpleInteractive>("rerav");
     auto balloon = idioms::popStandaloneBalloon(*this, "pvwin1", {rerav.x(), rerav.y() - 500},
                                                 {rerav.x(), rerav.y() - 300});
+    balloon->setName("standaloneBalloon");
     once(*balloon, "triggered", [this, weak = std::weak_ptr(balloon)](eng::core::Event&) {
         if (auto b = weak.lock()) idioms::shrinkBalloon(b, {b->x(), b->y() + b->height() / 2});
         raise();
