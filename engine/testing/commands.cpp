@@ -45,10 +45,12 @@ void addBuiltIns(CommandRegistry& r) {
         }
         display::DisplayObject& target = c.driver.get(c.args[0]);
         const core::Point p = c.driver.centreOf(target);
-        display::DisplayObject* hit = c.driver.tap(c.args[0]);
+        // Said before the tap: what it lands on may be released by the tap itself (a screen rebuilt).
+        const display::DisplayObject* hit = c.driver.stage().hitTest(p);
         std::string note = "at " + point(p.x, p.y);
         if (hit && hit != &target)
             note += hit->name().empty() ? ", on an unnamed object" : ", on " + hit->name();
+        c.driver.tap(c.args[0]);
         return note;
     });
     r.add("touch", "NAME", [](CommandContext& c) {
