@@ -29,9 +29,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Key codes are SDL's (Escape 27); the Android Back key arrives as KEY_BACK.
-inline constexpr int KEY_ESCAPE = 27;
-inline constexpr int KEY_BACK = 16777238;
+// Key codes are SDL's (Escape 27); the Android Back key arrives as the app's KEY_BACK.
+using app::KEY_BACK;
+using app::KEY_ESCAPE;
 
 struct WindowHandlers {
     std::function<void(int keyCode)> key;

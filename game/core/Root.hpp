@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/app/app.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
 #include "game/core/RootShared.hpp"
@@ -18,8 +19,8 @@ class CloudSync;
 // and switches scenes behind the black fade when "requestScene" reaches it.
 class Root : public eng::display::Sprite, public RootShared {
   public:
-    static constexpr int KEY_BACK = 16777238;
-    static constexpr int KEY_ESCAPE = 27;
+    static constexpr int KEY_BACK = eng::app::KEY_BACK;
+    static constexpr int KEY_ESCAPE = eng::app::KEY_ESCAPE;
 
     Root();
     ~Root() override;

@@ -58,8 +58,9 @@ GameDBAnimation::GameDBAnimation(const nlohmann::json& params, eng::assets::Asse
     _frame = addEnterFrameListener([this](eng::display::EnterFrameEvent& e) {
         if (auto d = _display) d->advanceTime(e.passedTime());
     });
-    _tap =
-        kit::attachTap(*this, true, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
+    _tap = kit::attachTap(*this, true, [this](const eng::display::Touch&) {
+        dispatchEventWith(eng::display::events::TRIGGERED);
+    });
 }
 
 GameDBAnimation::~GameDBAnimation() = default;

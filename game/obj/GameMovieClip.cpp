@@ -22,7 +22,7 @@ GameMovieClip::GameMovieClip(const nlohmann::json& params, eng::assets::AssetMan
     setLoop(loopOf(params));
     _tap = kit::attachTap(*this, false, [this](const eng::display::Touch& t) {
         const eng::core::Point p = t.getLocation(this);
-        dispatchEventWith("triggered", false, {{"localPos", {{"x", p.x}, {"y", p.y}}}});
+        dispatchEventWith(eng::display::events::TRIGGERED, false, {{"localPos", {{"x", p.x}, {"y", p.y}}}});
     });
 }
 
@@ -43,8 +43,9 @@ GameReversibleMovieClip::GameReversibleMovieClip(const nlohmann::json& params,
     : ReversibleMovieClip(kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")),
                           fpsOf(params, 12)) {
     setLoop(loopOf(params));
-    _tap =
-        kit::attachTap(*this, false, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
+    _tap = kit::attachTap(*this, false, [this](const eng::display::Touch&) {
+        dispatchEventWith(eng::display::events::TRIGGERED);
+    });
 }
 
 void GameReversibleMovieClip::destroy() {
@@ -86,7 +87,8 @@ GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params,
     _tap = kit::attachTap(*this, false, [this](const eng::display::Touch& t) {
         eng::core::Point p = t.getLocation(this);
         p = {std::trunc(p.x), std::trunc(p.y)};
-        if (_polygon.empty() || eng::display::polygonContains(_polygon, p)) dispatchEventWith("triggered");
+        if (_polygon.empty() || eng::display::polygonContains(_polygon, p))
+            dispatchEventWith(eng::display::events::TRIGGERED);
     });
 }
 

@@ -55,8 +55,9 @@ GameCoveredFrame::GameCoveredFrame(const nlohmann::json& params, eng::assets::As
         .upState = kit::texture(assets, kit::text(params, "coverTextureName")), .scaleWhenDown = 1});
     addChild(_picture);
     addChild(_cover);
-    _press =
-        _cover->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
+    _press = _cover->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+        dispatchEventWith(eng::display::events::TRIGGERED);
+    });
 }
 
 void GameCoveredFrame::hideCover() {

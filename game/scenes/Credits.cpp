@@ -212,7 +212,7 @@ void Credits::showLogo() {
     _logo->setName("creditsLogo");
     _logo->setPivotX(_logo->quadWidth() / 2);
     _logo->setPivotY(_logo->quadHeight() / 2);
-    _logo->setPosition(240, 768 / 1.75);
+    _logo->setPosition(240, Shared::ORIGINAL_HEIGHT / 1.75);
     _logo->setAlpha(0);
     addChild(_logo);
     std::weak_ptr<bool> alive = _alive;

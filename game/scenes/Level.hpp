@@ -12,6 +12,7 @@
 #include "game/levels/etc/LevelCapture.hpp"
 #include "game/obj/menu/LevelControls.hpp"
 #include "game/scenes/Scene.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -42,9 +43,9 @@ class Level : public Scene, public LevelControlsHost, public LevelCaptureHost {
         return [](double w, double h, const std::string& name) { return std::make_shared<R>(w, h, name); };
     }
 
-    // The capture button's place, read by the rooms that point at it.
-    static inline double captureBtnX = 0;
-    static inline double captureBtnY = 0;
+    // The capture button's place, read by the rooms that point at it (kept in Shared for them).
+    static inline double& captureBtnX = Shared::captureBtnX;
+    static inline double& captureBtnY = Shared::captureBtnY;
 
     Level();
     ~Level() override;

@@ -135,7 +135,7 @@ void Menu::init(double width, double height, const nlohmann::json& data) {
     const auto bounds = _indicator->getBounds(_indicator.get());
     _indicator->setPivotX(bounds.x + bounds.width / 2);
     _indicator->setPivotY(bounds.y + bounds.height / 2);
-    _indicator->setPosition(240, 768 - 30);
+    _indicator->setPosition(240, Shared::ORIGINAL_HEIGHT - 30);
     _indicator->select(1);
     addChild(_indicator);
 
@@ -153,8 +153,9 @@ void Menu::addVersionLabel() {
     label->setName("menuVersion");
     label->setAlpha(0.5);
     label->setTouchable(false);
-    label->setPosition(20 + (480 - Shared::fillWidth) / 2,
-                       768 + (Shared::fillHeight - 768) / 2 - 10 - label->height());
+    label->setPosition(
+        20 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2,
+        Shared::ORIGINAL_HEIGHT + (Shared::fillHeight - Shared::ORIGINAL_HEIGHT) / 2 - 10 - label->height());
     addChild(label);
 }
 
@@ -165,7 +166,7 @@ void Menu::addSection(int sectionNum) {
     addChild(section);
     _sections.push_back(section);
     addItems(*section, sectionNum);
-    section->defaultTitleX = sectionNum == 4 ? 480.0 * 5 / 7 : 240;
+    section->defaultTitleX = sectionNum == 4 ? Shared::ORIGINAL_WIDTH * 5 / 7 : 240;
 }
 
 void Menu::addItems(MenuSection& section, int sectionNum) {
@@ -195,7 +196,7 @@ void Menu::addTexts() {
     _playBtn->setAlpha(0);
     _playBtn->setEnabled(false);
     _playBtn->setPosition(240, PLAY_Y);
-    _playBtn->addEventListener("triggered", [this](eng::core::Event&) { onTapPlay(); });
+    _playBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onTapPlay(); });
 
     _continueBtn = std::make_shared<TextButton>(primaryTexture("button_bg0000"));
     _continueBtn->setName("menuContinue");
@@ -208,10 +209,11 @@ void Menu::addTexts() {
     }());
     _continueBtn->setPivotX(60);
     _continueBtn->setPivotY(16);
-    _continueBtn->setPosition(240, 768 - 70);
+    _continueBtn->setPosition(240, Shared::ORIGINAL_HEIGHT - 70);
     _continueBtn->setAlpha(0);
     _continueBtn->setEnabled(false);
-    _continueBtn->addEventListener("triggered", [this](eng::core::Event&) { onTapContinue(); });
+    _continueBtn->addEventListener(eng::display::events::TRIGGERED,
+                                   [this](eng::core::Event&) { onTapContinue(); });
     addChild(_continueBtn);
 
     auto titleFormat = format(36, TextBoxFormat::FONT_STYLE_TITLE);
@@ -266,7 +268,7 @@ std::string Menu::getSectionText() const {
 // Top buttons and sign-in
 
 void Menu::addButtons() {
-    const double y = 8 + (768 - Shared::fillHeight) / 2;
+    const double y = 8 + (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
     auto button = [this](const char* texture, const char* name) {
         auto b = std::make_shared<eng::display::Button>(
             eng::display::ButtonParams{.upState = primaryTexture(texture)});
@@ -275,14 +277,15 @@ void Menu::addButtons() {
         return b;
     };
     auto options = button("options_vbtn0000", "menuOptions");
-    options->setPosition(8 + (480 - Shared::fillWidth) / 2, y);
-    options->addEventListener("triggered", [this](eng::core::Event&) {
+    options->setPosition(8 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2, y);
+    options->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Options"}});
     });
     auto gallery = button("inventory_vbtn0000", "menuGallery");
-    gallery->setPosition(480 + (Shared::fillWidth - 480) / 2 - gallery->width() - 8, y);
-    gallery->addEventListener("triggered", [this](eng::core::Event&) {
+    gallery->setPosition(
+        Shared::ORIGINAL_WIDTH + (Shared::fillWidth - Shared::ORIGINAL_WIDTH) / 2 - gallery->width() - 8, y);
+    gallery->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Gallery"}});
     });
@@ -295,7 +298,7 @@ void Menu::addButtons() {
         return;
     }
     listenToSignIn(true);
-    _signInBtn->addEventListener("triggered", [this](eng::core::Event&) {
+    _signInBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
         listenToSignIn(true);
         GameServicesManager::instance().authenticate();
     });
@@ -330,7 +333,7 @@ void Menu::showInfoPopup(const std::string& message) {
         _infoPopup->removeFromParent();
         _infoPopup->destroy();
     }
-    _infoPopup = std::make_shared<InfoPopup>(message, 480, 768);
+    _infoPopup = std::make_shared<InfoPopup>(message, Shared::ORIGINAL_WIDTH, Shared::ORIGINAL_HEIGHT);
     _infoPopup->setName("menuInfo");
     _infoPopup->setAlpha(0);
     addChild(_infoPopup);
@@ -347,7 +350,8 @@ void Menu::showRatePopup() {
         Util::descriptor().isFestival())
         return;
     enableSwipe(false);
-    _ratePopup = std::make_shared<QuestionPopup>(TextManager::getString("rate_req"), 480, 768);
+    _ratePopup = std::make_shared<QuestionPopup>(TextManager::getString("rate_req"), Shared::ORIGINAL_WIDTH,
+                                                 Shared::ORIGINAL_HEIGHT);
     _ratePopup->setName("rateQuestion");
     _ratePopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         enableSwipe(true);
@@ -378,7 +382,8 @@ void Menu::addExitConfirmation() {
         enableSwipe(true);
         return;
     }
-    _exitPopup = std::make_shared<QuestionPopup>(TextManager::getString("exit_confirmation"), 480, 768);
+    _exitPopup = std::make_shared<QuestionPopup>(TextManager::getString("exit_confirmation"),
+                                                 Shared::ORIGINAL_WIDTH, Shared::ORIGINAL_HEIGHT);
     _exitPopup->setName("exitQuestion");
     _exitPopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         _exitPopup.reset();

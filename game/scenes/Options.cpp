@@ -159,9 +159,10 @@ void Options::addColumn() {
 void Options::addFooter() {
     auto format = std::make_shared<TextBoxFormat>(18, 0xCCCCCC, "center");
     format->setStyle("styleNormal");
-    auto contact = std::make_shared<TextBox>(480, 40, TextManager::getString("contact_us"), format);
+    auto contact =
+        std::make_shared<TextBox>(Shared::ORIGINAL_WIDTH, 40, TextManager::getString("contact_us"), format);
     contact->setName("contactUs");
-    contact->setY(768 - 130);
+    contact->setY(Shared::ORIGINAL_HEIGHT - 130);
     addChild(contact);
     for (const double x : {60.0, 320.0}) {
         auto line = std::make_shared<Quad>(100, 2, 0xCCCCCC);
@@ -180,7 +181,7 @@ void Options::addFooter() {
         auto b = std::make_shared<Button>(eng::display::ButtonParams{.upState = primaryTexture(f.texture)});
         b->setName(f.what);
         centrePivot(*b, b->width(), b->height());
-        b->setPosition(f.x, 768 - 60);
+        b->setPosition(f.x, Shared::ORIGINAL_HEIGHT - 60);
         b->addEventListener(
             eng::display::events::TRIGGERED,
             [this, url = f.url, what = f.what](eng::core::Event&) { openLink(links().*url, what); });
@@ -343,7 +344,8 @@ void Options::removeSignListeners() {
 void Options::onReset() {
     click();
     if (_resetPopup) return;
-    _resetPopup = std::make_shared<QuestionPopup>(TextManager::getString("reset_message"), 480, 768);
+    _resetPopup = std::make_shared<QuestionPopup>(TextManager::getString("reset_message"),
+                                                  Shared::ORIGINAL_WIDTH, Shared::ORIGINAL_HEIGHT);
     _resetPopup->setName("resetQuestion");
     _resetPopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) { onConfirmReset(); });
     _resetPopup->addEventListener(MyEvent::CANCEL, [this](eng::core::Event&) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -10,8 +11,8 @@ namespace game {
 // the asset scale that names the "<scale>x" asset folders.
 class ScreenSetup {
   public:
-    ScreenSetup(int fullScreenWidth, int fullScreenHeight, double stageWidth = 480, double stageHeight = 768,
-                std::vector<int> assets = {});
+    ScreenSetup(int fullScreenWidth, int fullScreenHeight, double stageWidth = Shared::ORIGINAL_WIDTH,
+                double stageHeight = Shared::ORIGINAL_HEIGHT, std::vector<int> assets = {});
 
     double scale() const { return _scale; }
     int stageWidth() const { return _stageWidth; }
@@ -32,8 +33,9 @@ class ScreenSetup {
 struct Fit {
     double scale = 1;
     double x = 0, y = 0;
-    double fillWidth = 480, fillHeight = 768;
+    double fillWidth = Shared::ORIGINAL_WIDTH, fillHeight = Shared::ORIGINAL_HEIGHT;
 };
-Fit fitDesignBox(double stageWidth, double stageHeight, double designWidth = 480, double designHeight = 768);
+Fit fitDesignBox(double stageWidth, double stageHeight, double designWidth = Shared::ORIGINAL_WIDTH,
+                 double designHeight = Shared::ORIGINAL_HEIGHT);
 
 }  // namespace game

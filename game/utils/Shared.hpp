@@ -45,6 +45,9 @@ struct Shared {
     // Writes a fresh saveData.json (cleared progress with reset) and returns it: the root's writer, which
     // sets this; a screen's new game calls it.
     static inline nlohmann::json (*newSaveData)(bool reset) = nullptr;
+    // Where the in-level controls leave the capture button (design units); rooms point at it.
+    static inline double captureBtnX = 0;
+    static inline double captureBtnY = 0;
     // The platform's sign-in start, given the save data read at start (the root's cloud sync sets it).
     static inline std::function<void(const nlohmann::json&)> onSignInStart;
 };

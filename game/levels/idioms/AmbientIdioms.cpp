@@ -95,18 +95,19 @@ TapSpot TapSpot::scaling(const std::string& texture) {
 }
 
 void TapSpot::showAt(Room& room, double x, double y, std::function<void()> onTap) {
-    _marker->removeEventListeners("triggered");
+    _marker->removeEventListeners(eng::display::events::TRIGGERED);
     _marker->setPosition(x, y);
     if (_fades) _marker->setAlpha(0);
     room.addChild(_marker);  // on top, again at every step
-    room.once(*_marker, "triggered", [marker = _marker, onTap = std::move(onTap)](eng::core::Event&) {
-        marker->removeFromParent();
-        if (onTap) onTap();
-    });
+    room.once(*_marker, eng::display::events::TRIGGERED,
+              [marker = _marker, onTap = std::move(onTap)](eng::core::Event&) {
+                  marker->removeFromParent();
+                  if (onTap) onTap();
+              });
 }
 
 void TapSpot::hide() {
-    _marker->removeEventListeners("triggered");
+    _marker->removeEventListeners(eng::display::events::TRIGGERED);
     _marker->removeFromParent();
 }
 

@@ -4,14 +4,14 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/Root.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game::idioms {
 
 void pianoSampleWait(Room& room, bool withViolin) {
-    const auto& assets = Root::assetsPrimary;
+    const auto& assets = Shared::assetsPrimary;
     const auto has = [&](const char* id) { return assets && assets->getSound(id) != nullptr; };
     if (has(SoundAdder::PIANO_MARKER) && (!withViolin || has(SoundAdder::VIOLIN_MARKER))) {
         room.dispatchEventWith(MyEvent::ROOM_INITIALIZED);

@@ -15,10 +15,10 @@
 #include "game/obj/GameJoystick.hpp"
 #include "game/obj/GameMap.hpp"
 #include "game/obj/GameMovieClip.hpp"
-#include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game::idioms {
 
@@ -139,7 +139,7 @@ std::shared_ptr<GameImage> addCaptureArrow(Room& room) {
     arrow->setName("captureArrow");
     arrow->setTouchable(false);
     arrow->setPivotX(arrow->width() / 2);  // centre-top
-    arrow->setPosition(Level::captureBtnX + 30, Level::captureBtnY + 70);
+    arrow->setPosition(Shared::captureBtnX + 30, Shared::captureBtnY + 70);
     room.addChild(arrow);
     tw::TweenParams p;
     p.transition = "easeOut";

@@ -8,9 +8,9 @@
 
 #include "engine/core/core.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/RootShared.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -71,8 +71,8 @@ PianoManager::PianoManager(std::shared_ptr<eng::display::DisplayObjectContainer>
     _noteRowArrs = &_music->noteRows();
     _speed = Tile::HEIGHT * 16 / (_music->beatLength() * FPS);
     const eng::display::Stage* stage = _container->stage();
-    _stageHeight = stage ? stage->stageHeight() : RootShared::ORIGINAL_HEIGHT;
-    _bottomY = static_cast<int>(_stageHeight + (RootShared::fillHeight - _stageHeight) / 2);
+    _stageHeight = stage ? stage->stageHeight() : Shared::ORIGINAL_HEIGHT;
+    _bottomY = static_cast<int>(_stageHeight + (Shared::fillHeight - _stageHeight) / 2);
     _tilePool.initialize(10, 5, [] { return std::make_shared<Tile>(); });
     _particlePool.initialize(20, 5, [] { return std::make_shared<TileParticle>(); });
     _touchListener = _container->addEventListener(eng::display::events::TOUCH,

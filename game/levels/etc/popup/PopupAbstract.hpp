@@ -6,13 +6,14 @@
 #include "engine/display/display.hpp"
 #include "game/levels/etc/popup/TextButton.hpp"
 #include "game/texts/TextBox.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
 struct PopupParams {
     std::string message;
-    int frameWidth = 480;  // the owner's screen, design units
-    int frameHeight = 768;
+    int frameWidth = Shared::ORIGINAL_WIDTH;  // the owner's screen, design units
+    int frameHeight = Shared::ORIGINAL_HEIGHT;
     int bgWidth = 300;  // the pane
     int bgHeight = 280;
 };
