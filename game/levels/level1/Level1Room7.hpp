@@ -21,10 +21,11 @@ class Level1Room7 : public Room {
         std::shared_ptr<GameCoveredFrame> picture;
         double homeY;
     };
-    void pullDown(const Frame& frame);
-    void develop(const Frame& frame);
-    void checkCover(const Frame& frame);
-    void pullUp(const Frame& frame);
+    // By index into _frames: a picture's listener that held its own frame would keep it alive.
+    void pullDown(std::size_t i);
+    void develop(std::size_t i);
+    void checkCover(std::size_t i);
+    void pullUp(std::size_t i);
 
     std::vector<Frame> _frames;
     int _revealed = 0;
