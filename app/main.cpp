@@ -33,15 +33,6 @@ int usage(const std::string& why) {
     return 2;
 }
 
-bool parseSize(std::string_view s, int& w, int& h) {
-    const auto x = s.find('x');
-    if (x == std::string_view::npos) return false;
-    auto a = std::from_chars(s.data(), s.data() + x, w);
-    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x &&
-           b.ptr == s.data() + s.size() && w > 0 && h > 0;
-}
-
 // The XDG data folder of the app id: $XDG_DATA_HOME, else ~/.local/share.
 fs::path defaultStorage(const std::string& appId) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / appId;
@@ -71,7 +62,7 @@ int main(int argc, char** argv) {
         } else if (a == "--install" && hasValue) {
             runtime.installFolder = argv[++i];
         } else if (a == "--size" && hasValue) {
-            if (!parseSize(argv[++i], window.width, window.height)) return usage("bad --size");
+            if (!eng::core::parseSize(argv[++i], window.width, window.height)) return usage("bad --size");
         } else if (a == "--fullscreen") {
             window.fullscreen = true;
         } else {

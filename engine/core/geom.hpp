@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace eng::core {
 
@@ -62,5 +64,15 @@ struct Matrix {
     }
     friend bool operator==(const Matrix&, const Matrix&) = default;
 };
+
+// "WxH" with two positive whole numbers, as the command lines take a screen size.
+inline bool parseSize(std::string_view s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    auto a = std::from_chars(s.data(), s.data() + x, w);
+    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x &&
+           b.ptr == s.data() + s.size() && w > 0 && h > 0;
+}
 
 }  // namespace eng::core

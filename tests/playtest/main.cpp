@@ -32,15 +32,6 @@ constexpr const char* USAGE =
     "  --gl        draw with a GL renderer, so that screenshot writes images\n"
     "  --list      list the commands and exit\n";
 
-bool parseSize(std::string_view s, int& w, int& h) {
-    const auto x = s.find('x');
-    if (x == std::string_view::npos) return false;
-    auto a = std::from_chars(s.data(), s.data() + x, w);
-    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-    return a.ec == std::errc{} && b.ec == std::errc{} && a.ptr == s.data() + x &&
-           b.ptr == s.data() + s.size() && w > 0 && h > 0;
-}
-
 int usage(const char* why) {
     std::fprintf(stderr, "playtest: %s\n%s", why, USAGE);
     return 2;
@@ -71,7 +62,8 @@ int main(int argc, char** argv) {
         } else if (a == "--gl") {
             gl = true;
         } else if (a == "--size" && i + 1 < argc) {
-            if (!parseSize(argv[++i], params.screenWidth, params.screenHeight)) return usage("bad --size");
+            if (!eng::core::parseSize(argv[++i], params.screenWidth, params.screenHeight))
+                return usage("bad --size");
         } else if (a == "--seed" && i + 1 < argc) {
             const std::string_view s = argv[++i];
             if (std::from_chars(s.data(), s.data() + s.size(), params.seed).ec != std::errc{})
