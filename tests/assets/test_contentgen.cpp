@@ -3,11 +3,13 @@
 
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "fixture.hpp"
 
 using eng::assets::AssetManager;
 using eng::assets::Kind;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -224,5 +226,46 @@ TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
         ToolRun run = contentgen(dir.path(), dest.path());
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(ContentgenTest, ChapterStoryFilesJoinTheShippedLocaleAndTrees) {
+    src.write("data/trees.json", R"({"tree1": {"d1": {"answerer": "a"}}})");
+    src.write("story/level2/ru.json", R"({"l2_line": "два", "l2_other": "ещё"})");
+    src.write("story/level2/trees.json", R"({"tree9": {"s1": {"answerer": "b"}}})");
+    src.write("story/level3/ru.json", R"({"l3_line": "три"})");
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const Json ru = Json::parse(*eng::core::readFile(out.path() / "assets/locale/ru.json"));
+    EXPECT_EQ(ru,
+              Json::parse(R"({"loading": "...", "l2_line": "два", "l2_other": "ещё", "l3_line": "три"})"));
+    const Json trees = Json::parse(*eng::core::readFile(out.path() / "assets/data/trees.json"));
+    EXPECT_EQ(trees["tree9"]["s1"]["answerer"], "b");
+    EXPECT_EQ(trees["tree1"]["d1"]["answerer"], "a");
+    // A file no story adds to is still copied as it is.
+    EXPECT_EQ(*eng::core::readFile(out.path() / "assets/data/objectives.json"), "{\"level1\": [\"a\"]}");
+
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const Case bad[] = {
+        {"story/level4/ru.json", R"({"loading": "x"})",
+         "story/level4/ru.json: \"loading\" is already defined in locale/ru.json"},
+        {"story/level4/ru.json", R"({"l3_line": "x"})",
+         "story/level4/ru.json: \"l3_line\" is already defined in story/level3/ru.json"},
+        {"story/level4/pt.json", R"({"x": "y"})", "story/level4/pt.json: no content/locale/pt.json"},
+        {"story/level4/trees.json", "[1]", "story/level4/trees.json: invalid JSON"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.file);
+        TempDir dest;
+        src.write(c.file, c.text);
+        run = contentgen(src.path(), dest.path());
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        fs::remove(src.path() / c.file);
     }
 }
