@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -95,10 +97,32 @@ std::string joinWords(const std::vector<std::string>& words) {
     return out;
 }
 
-}  // namespace
+// Deep enough for a story made of chapters made of scenes; a script that includes itself stops here.
+constexpr int MAX_INCLUDE_DEPTH = 8;
 
-ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, const std::string& file,
-                       const CommandRegistry& registry) {
+ScriptResult runLines(Driver& driver, std::istream& script, std::ostream& out, const std::string& file,
+                      const CommandRegistry& registry, int depth);
+
+// "include FILE": the lines of FILE (relative to the including script) run here, reporting their own
+// file and lines; the first failure in it fails the include.
+std::string runInclude(const CommandContext& c, std::ostream& out, const CommandRegistry& registry, int depth,
+                       ScriptResult& result) {
+    c.expectArgs(1, 1);
+    if (depth >= MAX_INCLUDE_DEPTH)
+        throw DriverError("includes nested deeper than " + std::to_string(MAX_INCLUDE_DEPTH));
+    const std::filesystem::path path = std::filesystem::path(c.file).parent_path() / c.args[0];
+    std::ifstream in(path);
+    if (!in) throw DriverError("cannot read " + path.string());
+    const ScriptResult inner = runLines(c.driver, in, out, path.string(), registry, depth + 1);
+    result.commands += inner.commands;
+    if (!inner.ok)
+        throw DriverError(path.filename().string() + ":" + std::to_string(inner.failedLine) + ": " +
+                          inner.message);
+    return std::to_string(inner.commands) + " commands";
+}
+
+ScriptResult runLines(Driver& driver, std::istream& script, std::ostream& out, const std::string& file,
+                      const CommandRegistry& registry, int depth) {
     ScriptResult result;
     driver.takeErrors();
     std::string text;
@@ -113,12 +137,19 @@ ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, 
             if (words.empty()) continue;
             shown = joinWords(words);
             ++result.commands;
-            std::size_t nameWords = 0;
-            const Command* command = registry.match(words, nameWords);
-            if (!command) throw DriverError("unknown command \"" + words[0] + "\"");
-            CommandContext context{
-                driver, {words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()}, file, lineNo};
-            note = command->run(context);
+            if (words[0] == "include") {
+                note = runInclude({driver, {words.begin() + 1, words.end()}, file, lineNo}, out, registry,
+                                  depth, result);
+            } else {
+                std::size_t nameWords = 0;
+                const Command* command = registry.match(words, nameWords);
+                if (!command) throw DriverError("unknown command \"" + words[0] + "\"");
+                CommandContext context{driver,
+                                       {words.begin() + static_cast<std::ptrdiff_t>(nameWords), words.end()},
+                                       file,
+                                       lineNo};
+                note = command->run(context);
+            }
         } catch (const std::exception& e) {
             if (result.commands == 0) ++result.commands;
             failure = e.what();
@@ -137,6 +168,13 @@ ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, 
         out << where << " ok" << (note.empty() ? "" : " (" + note + ")") << '\n';
     }
     return result;
+}
+
+}  // namespace
+
+ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, const std::string& file,
+                       const CommandRegistry& registry) {
+    return runLines(driver, script, out, file, registry, 0);
 }
 
 }  // namespace eng::testing

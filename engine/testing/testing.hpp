@@ -177,6 +177,7 @@ struct ScriptResult {
 
 // Runs a script on the driver, one report line per command to out:
 //   "<file>:<line>: <command> ok[ (<note>)]" or "<file>:<line>: <command> FAILED: <why>", and stops there.
+// "include FILE" runs FILE's lines in place (FILE relative to the including script's folder).
 ScriptResult runScript(Driver& driver, std::istream& script, std::ostream& out, const std::string& file,
                        const CommandRegistry& registry = commands());
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/testing/testing.hpp"
@@ -148,4 +150,53 @@ TEST(Script, ScreenshotIsSkippedWithoutPixels) {
     const Played r = run("screenshot shot.png\n");
     EXPECT_TRUE(r.result.ok);
     EXPECT_EQ(r.lines, std::vector<std::string>{"t.txt:1: screenshot shot.png ok (skipped: no GL renderer)"});
+}
+
+TEST(Script, IncludeRunsAnotherFileInPlaceAndFailsWithIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kest_script_include";
+    std::filesystem::create_directories(dir / "parts");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write("parts/door.txt", "tap door\nwait 0.5\n");
+    write("parts/bad.txt", "wait 0.1\nexpect visible nothing\n");
+    write("parts/loop.txt", "include loop.txt\n");
+    const std::string main = (dir / "main.txt").string();
+
+    struct Case {
+        const char* script;
+        bool ok;
+        const char* lastLine;  // substring of the last report line
+    };
+    const Case cases[] = {
+        {"include parts/door.txt\nexpect visible sign\n", true, "main.txt:2: expect visible sign ok"},
+        {"include parts/bad.txt\nwait 1\n", false,
+         "main.txt:1: include parts/bad.txt FAILED: bad.txt:2: no object \"nothing\""},
+        {"include parts/none.txt\n", false, "FAILED: cannot read"},
+        {"include parts/loop.txt\n", false, "includes nested deeper than 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Driver d;
+        Scene s;
+        d.setRoot(s.room);
+        auto sign = testing_test::quad("sign", 200, 20, 80, 30);
+        sign->setAlpha(0);
+        s.room->addChild(sign);
+        s.door->addTouchListener([&](display::TouchEvent& e) {
+            if (e.getTouch(s.door.get(), display::TouchPhase::Ended))
+                tween::juggler().tween(sign, 0.5, {{"alpha", 1}});
+        });
+        std::istringstream in(c.script);
+        std::ostringstream out;
+        const et::ScriptResult r = et::runScript(d, in, out, main);
+        EXPECT_EQ(r.ok, c.ok) << out.str();
+        const std::string text = out.str();
+        const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+        EXPECT_NE(last.find(c.lastLine), std::string::npos) << text;
+        if (c.ok) {
+            // The included lines report their own file and line.
+            EXPECT_NE(text.find("door.txt:1: tap door ok"), std::string::npos) << text;
+            EXPECT_EQ(r.commands, 4);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
