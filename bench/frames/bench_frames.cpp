@@ -16,6 +16,7 @@
 #include "game/core/Main.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/utils/Util.hpp"
+#include "tests/support/fresh_game.hpp"
 
 namespace {
 
@@ -39,13 +40,7 @@ bool ready(game::Main& main, const std::string& scene) {
 Figures measure(const fs::path& storage, const std::string& scene, const std::string& level) {
     fs::remove_all(storage);
     fs::create_directories(storage);
-    game::Util::reset();
-    game::RootShared::resetShared();
-    game::ObjectiveManager::resetInstance();
-    eng::services::Analytics::instance().reset();
-    game::RuntimeInfo& info = game::Util::runtime();
-    info.installFolder = KEST_INSTALL_DIR;
-    info.storageFolder = storage;
+    kest_test::freshGame(KEST_INSTALL_DIR, storage);
     eng::testing::Driver driver;
     game::Main main(game::hostOf(driver.app()));
     if (!driver.stepUntil([&] { return ready(main, "Menu"); }, 20))

@@ -16,6 +16,7 @@
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
+#include "tests/support/fresh_game.hpp"
 
 namespace {
 
@@ -44,13 +45,7 @@ bool menuReady(game::Main& main) {
 Boot bootOnce(const fs::path& storage) {
     fs::remove_all(storage);
     fs::create_directories(storage);
-    game::Util::reset();
-    game::RootShared::resetShared();
-    game::ObjectiveManager::resetInstance();
-    eng::services::Analytics::instance().reset();
-    game::RuntimeInfo& r = game::Util::runtime();
-    r.installFolder = KEST_INSTALL_DIR;
-    r.storageFolder = storage;
+    kest_test::freshGame(KEST_INSTALL_DIR, storage);
     Boot b;
     const Clock::time_point start = Clock::now();
     eng::testing::Driver driver;

@@ -16,6 +16,7 @@
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/Util.hpp"
 #include "playtest.hpp"
+#include "tests/support/fresh_game.hpp"
 
 namespace {
 
@@ -97,14 +98,7 @@ nlohmann::json state() {
 std::string boot(CommandContext& c) {
     c.expectArgs(0, 0);
     session().reset();
-    game::Util::reset();
-    game::RootShared::resetShared();
-    game::ObjectiveManager::resetInstance();
-    eng::services::Analytics::instance().reset();
-    eng::services::Attribution::instance().reset();
-    game::RuntimeInfo& r = game::Util::runtime();
-    r.installFolder = KEST_INSTALL_DIR;
-    r.storageFolder = options().storage.value_or(freshStorage());
+    game::RuntimeInfo& r = kest_test::freshGame(KEST_INSTALL_DIR, options().storage.value_or(freshStorage()));
     if (options().systemLanguage) r.language = *options().systemLanguage;
     if (options().descriptor) r.descriptorFile = *options().descriptor;
     game::MainHost host = game::hostOf(c.driver.app());

@@ -9,20 +9,6 @@
 #include "engine/testing/testing.hpp"
 #include "playtest.hpp"
 
-namespace playtest {
-
-RendererFactory& rendererFactory() {
-    static RendererFactory factory;
-    return factory;
-}
-
-std::vector<ToolOption>& toolOptions() {
-    static std::vector<ToolOption> options;
-    return options;
-}
-
-}  // namespace playtest
-
 namespace {
 
 constexpr const char* USAGE =
