@@ -290,6 +290,14 @@ TEST(ColorFilterTest, EachAssignmentReplacesTheMatrix) {
     j.advanceTime(0.5);
     EXPECT_NEAR((f->tintColor() >> 16) & 0xFF, 128, 1);
     EXPECT_NEAR((f->tintColor() >> 8) & 0xFF, 64, 1);
+
+    // The kit's tint at no strength leaves the object as it is: where an untinted object's tint tween
+    // starts.
+    auto clear =
+        std::dynamic_pointer_cast<const game::ColorFilter>(game::makeGameKit()->makeTint(0x808040, 0));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->matrix, identity.matrix);
+    EXPECT_EQ(clear->tintColor(), 0x808040u);
 }
 
 TEST(ParticleConfigsTest, PresetsSetCapacityAndColours) {

@@ -239,14 +239,19 @@ TEST_F(RoomBaseTest, TweenToTarget) {
     p.onComplete = [&] { ++done; };
     auto tweens = room->tweenToTarget(walker, room->getChildByName("door_target"), 2, p);
     ASSERT_TRUE(tweens[1]);
-    EXPECT_EQ(kit->tintOf(*walker), 0u);  // starts black
-    advance(0.5);
-    const auto halfway = *kit->tintOf(*walker);
-    EXPECT_GT(halfway, 0u);
-    EXPECT_LT(halfway, 0x808040u);
-    EXPECT_DOUBLE_EQ(walker->x(), 0);  // the motion waits for its delay
-    advance(2.6);
+    // An untinted image starts as it looks (the identity matrix), not black, and grows into the tint.
+    auto tint = std::dynamic_pointer_cast<const game::TintFilter>(walker->filter());
+    ASSERT_TRUE(tint);
+    const std::array<float, 20> identity{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(tint->matrix, identity);
+    advance(1);
+    EXPECT_NEAR(tint->amount(), 0.5, 1e-9);
+    EXPECT_NEAR(tint->matrix[0], 0.5, 1e-6);                 // half its own red
+    EXPECT_NEAR(tint->matrix[4], 0.5 * 0x80 / 255.0, 1e-6);  // half the tint's
+    EXPECT_DOUBLE_EQ(walker->x(), 0);                        // the motion waits for its delay
+    advance(2.1);
     EXPECT_EQ(kit->tintOf(*walker), 0x808040u);
+    EXPECT_DOUBLE_EQ(tint->amount(), 1);
     EXPECT_NEAR(walker->x(), 200, 1e-9);
     EXPECT_NEAR(walker->scaleX(), 2, 1e-9);
     EXPECT_NEAR(walker->rotation(), 3.14159265 / 2, 1e-6);
@@ -258,7 +263,11 @@ TEST_F(RoomBaseTest, TweenToTarget) {
     auto t2 = room->tweenToTarget(anim, room->getChildByName("door_target"), 1);
     auto anim2 = std::static_pointer_cast<FakeAnimation>(room->getChildByName("anim2"));
     auto t3 = room->tweenToTarget(anim2, room->getChildByName("anim_target"), 1);
-    advance(1.1);
+    EXPECT_EQ(anim->color, 0xFFFFFFu);  // a figure never coloured starts white, its own colours
+    advance(0.5);
+    EXPECT_NEAR((anim2->color >> 16) & 0xFF, 0x80, 1);  // white to green: red halfway down
+    EXPECT_NEAR((anim2->color >> 8) & 0xFF, 0xFF, 1);
+    advance(0.6);
     EXPECT_EQ(anim->color, 0x808040u);
     EXPECT_EQ(anim->filter(), nullptr);
     EXPECT_EQ(anim2->color, 0x00FF00u);

@@ -300,22 +300,32 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
     const RoomKit& kit = RoomKit::current();
     std::shared_ptr<eng::core::PropertyTarget> colorTarget;
     const char* property = "color";
-    double endColor = 0;
+    double endValue = 0;
+    // An object without a tint starts from how it looks, never from black: a figure from white (its
+    // colour multiplies), an image from the target's tint at no strength, growing to a full tint.
+    auto armatureFromWhite = [&] {
+        if (kit.armatureColor(*object) == 0) kit.setArmatureColor(*object, 0xFFFFFF);
+        colorTarget = kit.armatureColorTarget(*object);
+    };
     if (const auto tint = kit.tintOf(*target)) {
-        endColor = *tint;
+        endValue = *tint;
         if (kit.isDBAnimation(*object)) {
-            colorTarget = kit.armatureColorTarget(*object);
+            armatureFromWhite();
+        } else if (!kit.tintOf(*object)) {
+            object->setFilter(kit.makeTint(*tint, 0));
+            colorTarget = kit.tintTarget(*object);
+            property = "tintAmount";
+            endValue = 1;
         } else {
-            if (!kit.tintOf(*object)) object->setFilter(kit.makeTint(0));
             colorTarget = kit.tintTarget(*object);
             property = "tintColor";
         }
     } else if (kit.isDBAnimation(*object) && kit.isDBAnimation(*target) && kit.armatureColor(*target) != 0) {
-        endColor = kit.armatureColor(*target);
-        colorTarget = kit.armatureColorTarget(*object);
+        endValue = kit.armatureColor(*target);
+        armatureFromWhite();
     }
     std::shared_ptr<tw::Tween> colorTween;
-    if (colorTarget) colorTween = j.tween(colorTarget, time, {{property, endColor}}, cp);
+    if (colorTarget) colorTween = j.tween(colorTarget, time, {{property, endValue}}, cp);
     return {moveTween, colorTween};
 }
 

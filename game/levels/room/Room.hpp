@@ -72,7 +72,8 @@ class Room : public eng::display::Sprite {
     // Shakes element along x; it ends at x 0.
     void shake(DisplayObject& element, double intensity = 1, int repeat = 4);
     // Moves object to target's place, scale, skew and rotation (the shorter way), and its alpha when asked;
-    // tints it towards target's tint, at once even when the motion waits. Returns {motion, colour or null}.
+    // tints it towards target's tint, at once even when the motion waits; an untinted object starts as it
+    // looks (a figure from white, an image at no tint strength). Returns {motion, colour or null}.
     // Throws "tween object or target is null." when either is missing.
     std::array<std::shared_ptr<eng::tween::Tween>, 2> tweenToTarget(
         const std::shared_ptr<DisplayObject>& object, const std::shared_ptr<DisplayObject>& target,

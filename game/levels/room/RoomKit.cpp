@@ -18,8 +18,8 @@ std::shared_ptr<eng::core::PropertyTarget> RoomKit::armatureColorTarget(DisplayO
     return std::static_pointer_cast<DisplayObject>(o.sharedFromThis());
 }
 
-std::shared_ptr<eng::render::Filter> RoomKit::makeTint(std::uint32_t color) const {
-    return std::make_shared<TintFilter>(color);
+std::shared_ptr<eng::render::Filter> RoomKit::makeTint(std::uint32_t color, double amount) const {
+    return std::make_shared<TintFilter>(color, amount);
 }
 
 std::optional<std::uint32_t> RoomKit::tintOf(const DisplayObject& o) const {
@@ -43,9 +43,19 @@ void RoomKit::install(std::shared_ptr<RoomKit> kit) {
 
 void TintFilter::setTint(std::uint32_t color) {
     _tint = color & 0xFFFFFF;
-    const float r = ((_tint >> 16) & 0xFF) / 255.0f, g = ((_tint >> 8) & 0xFF) / 255.0f,
-                b = (_tint & 0xFF) / 255.0f;
-    matrix = {0, 0, 0, 0, r, 0, 0, 0, 0, g, 0, 0, 0, 0, b, 0, 0, 0, 1, 0};
+    apply();
+}
+
+void TintFilter::setAmount(double amount) {
+    _amount = amount;
+    apply();
+}
+
+void TintFilter::apply() {
+    const auto a = static_cast<float>(_amount), q = 1 - a;
+    const float r = a * ((_tint >> 16) & 0xFF) / 255.0f, g = a * ((_tint >> 8) & 0xFF) / 255.0f,
+                b = a * (_tint & 0xFF) / 255.0f;
+    matrix = {q, 0, 0, 0, r, 0, q, 0, 0, g, 0, 0, q, 0, b, 0, 0, 0, 1, 0};
 }
 
 eng::core::PropertyKind TintFilter::propertyKind(std::string_view name) const {
@@ -53,14 +63,22 @@ eng::core::PropertyKind TintFilter::propertyKind(std::string_view name) const {
 }
 
 bool TintFilter::getProperty(std::string_view name, double& value) const {
-    if (name != "tintColor") return false;
-    value = _tint;
+    if (name == "tintColor")
+        value = _tint;
+    else if (name == "tintAmount")
+        value = _amount;
+    else
+        return false;
     return true;
 }
 
 bool TintFilter::setProperty(std::string_view name, double value) {
-    if (name != "tintColor") return false;
-    setTint(static_cast<std::uint32_t>(value));
+    if (name == "tintColor")
+        setTint(static_cast<std::uint32_t>(value));
+    else if (name == "tintAmount")
+        setAmount(value);
+    else
+        return false;
     return true;
 }
 

@@ -71,9 +71,10 @@ class GameKit final : public RoomKit {
     void setArmatureColor(DisplayObject& o, std::uint32_t c) const override {
         as<GameDBAnimation, GameSimpleInteractive>(o, [&](auto& t) { t.setColor(c); });
     }
-    std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color) const override {
+    std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color, double amount) const override {
         auto f = std::make_shared<ColorFilter>();
         f->setTintColor(color);
+        f->setTintAmount(amount);
         return f;
     }
     std::optional<std::uint32_t> tintOf(const DisplayObject& o) const override {
