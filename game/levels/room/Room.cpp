@@ -373,6 +373,7 @@ void Room::markHintTarget(DisplayObject& target) {
     const RoomKit& kit = RoomKit::current();
     const auto bounds = kit.hintBounds(target, this);
     auto spot = std::make_shared<HintSpot>();
+    spot->setName("hintSpot");  // found by name in walkthroughs
     spot->setTouchable(false);
     addChild(spot);
     _hintSpots.push_back(spot);
