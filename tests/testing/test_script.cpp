@@ -23,7 +23,8 @@ struct Played {
 };
 
 // Runs a script on the test scene: tapping the door fades "sign" in over 0.5 s.
-Played run(const std::string& text, const et::CommandRegistry& registry = et::commands()) {
+Played run(const std::string& text, const et::CommandRegistry& registry = et::commands(),
+           const std::string& file = "t.txt") {
     Driver d;
     Scene s;
     d.setRoot(s.room);
@@ -40,7 +41,7 @@ Played run(const std::string& text, const et::CommandRegistry& registry = et::co
     });
     std::istringstream in(text);
     std::ostringstream out;
-    Played r{et::runScript(d, in, out, "t.txt", registry), {}};
+    Played r{et::runScript(d, in, out, file, registry), {}};
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);) r.lines.push_back(l);
     return r;
@@ -175,27 +176,14 @@ TEST(Script, IncludeRunsAnotherFileInPlaceAndFailsWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        Driver d;
-        Scene s;
-        d.setRoot(s.room);
-        auto sign = testing_test::quad("sign", 200, 20, 80, 30);
-        sign->setAlpha(0);
-        s.room->addChild(sign);
-        s.door->addTouchListener([&](display::TouchEvent& e) {
-            if (e.getTouch(s.door.get(), display::TouchPhase::Ended))
-                tween::juggler().tween(sign, 0.5, {{"alpha", 1}});
-        });
-        std::istringstream in(c.script);
-        std::ostringstream out;
-        const et::ScriptResult r = et::runScript(d, in, out, main);
-        EXPECT_EQ(r.ok, c.ok) << out.str();
-        const std::string text = out.str();
-        const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
-        EXPECT_NE(last.find(c.lastLine), std::string::npos) << text;
+        const Played r = run(c.script, et::commands(), main);
+        EXPECT_EQ(r.result.ok, c.ok);
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_NE(r.lines.back().find(c.lastLine), std::string::npos) << r.lines.back();
         if (c.ok) {
             // The included lines report their own file and line.
-            EXPECT_NE(text.find("door.txt:1: tap door ok"), std::string::npos) << text;
-            EXPECT_EQ(r.commands, 4);
+            EXPECT_NE(r.lines[0].find("door.txt:1: tap door ok"), std::string::npos) << r.lines[0];
+            EXPECT_EQ(r.result.commands, 4);
         }
     }
     std::filesystem::remove_all(dir);
