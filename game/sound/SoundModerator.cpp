@@ -224,15 +224,26 @@ void SoundModerator::crossFade(const std::string& outIn, const std::string& inIn
                                double fadeInVolume, int fadeInRepetitions) {
     const std::string out = orNull(outIn);
     const std::string in = orNull(inIn);
+    // Run late, at the load of the faded-in id, the fade takes only the play of out it was asked for: a newer
+    // play (a room left and opened again meanwhile) is not faded out and stopped.
+    const std::uint64_t play = playOf(out);
     route(
         {in}, in,
         [&](SoundManager& bank) {
             bank.crossFade(out, in, tweenDuration, fadeInVolume, fadeInRepetitions);
             return ChannelPtr();
         },
-        [out, in, tweenDuration, fadeInVolume, fadeInRepetitions] {
-            getInstance()->crossFade(out, in, tweenDuration, fadeInVolume, fadeInRepetitions);
+        [out, in, tweenDuration, fadeInVolume, fadeInRepetitions, play] {
+            SoundModerator* self = getInstance();
+            const std::string faded = self->playOf(out) == play ? out : std::string();
+            self->crossFade(faded, in, tweenDuration, fadeInVolume, fadeInRepetitions);
         });
+}
+
+std::uint64_t SoundModerator::playOf(const std::string& id) const {
+    if (_soundIds.contains(id)) return _sndMgr.playNumber(id);
+    if (_musicIds.contains(id)) return _musicMgr.playNumber(id);
+    return 0;
 }
 
 void SoundModerator::playBackgroundMusic(const std::string& id, double volume, int repetitions) {

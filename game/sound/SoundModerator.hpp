@@ -106,6 +106,8 @@ class SoundModerator final : public AudioControl {
     SoundManager* bankOf(const std::string& id);
     void routeStop(const std::string& id);
     void stopFadedMusic(const std::string& id, std::uint64_t play, const ChannelPtr& faded);
+    // The play number of the id in its bank; 0 when it does not play.
+    std::uint64_t playOf(const std::string& id) const;
 
     static SoundModerator* _instance;
 

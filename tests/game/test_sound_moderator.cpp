@@ -366,3 +366,32 @@ TEST_F(SoundTest, CoreControlReachesTheService) {
     hooks.resumeAllAudios();
     EXPECT_EQ(liveVoices(), 1);
 }
+
+// A cross-fade into a sound still loading runs at the load; a room that was left and opened again meanwhile
+// has started a new play of the faded-out loop, which the late fade must not touch.
+TEST_F(SoundTest, CrossFadeAtItsLoadSparesANewerPlayOfTheFadedId) {
+    preload({"SuperHeroLoop"});
+    assets->lengthMs["SuperHeroEnd"] = assets->lengthMs["Applause1"] = 5000;
+    moderator->playAudio("SuperHeroLoop", 1, FOREVER);
+    moderator->crossFade("SuperHeroLoop", "SuperHeroEnd", 1);
+    ASSERT_EQ(assets->pending.size(), 1u);  // "SuperHeroEnd" is loading
+    moderator->stopAudio("SuperHeroLoop");  // the room is left and opened again
+    eng::tween::juggler().purge();
+    ChannelPtr fresh = moderator->playAudio("SuperHeroLoop", 1, FOREVER);
+    ASSERT_TRUE(fresh);
+    assets->finish();
+    EXPECT_TRUE(moderator->soundIsPlaying("SuperHeroEnd"));
+    seconds(2);
+    EXPECT_EQ(moderator->channelOf("SuperHeroLoop"), fresh);
+    EXPECT_TRUE(fresh->playing());
+    EXPECT_NEAR(fresh->volume(), 1, 1e-9);
+    ASSERT_TRUE(moderator->channelOf("SuperHeroEnd"));
+    EXPECT_NEAR(moderator->channelOf("SuperHeroEnd")->volume(), 1, 1e-9);
+
+    // Nothing happened to the faded id during the load: the fade at the load fades it out and stops it.
+    moderator->crossFade("SuperHeroLoop", "Applause1", 1);
+    assets->finish();
+    seconds(1.05);
+    EXPECT_FALSE(moderator->soundIsPlaying("SuperHeroLoop"));
+    EXPECT_TRUE(moderator->soundIsPlaying("Applause1"));
+}
