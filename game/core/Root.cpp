@@ -32,6 +32,7 @@ constexpr double INPUT_DELAY_MS = 500;    // debug digits
 
 Root::Root() {
     setName("root");
+    Shared::newSaveData = &RootShared::initSaveData;  // the screens' new game writes through the root
 }
 
 Root::~Root() {

@@ -257,11 +257,6 @@ void RootShared::compareAndSetObjectives(nlohmann::json& savedObjectives) {
     if (changed) Save::saveValue("allObjectives", savedObjectives, SAVE_FILE);
 }
 
-namespace {
-// Constant-initialised pointer, so this runs after it whatever the order of the files.
-const bool NEW_SAVE_DATA_SET = (Shared::newSaveData = &RootShared::initSaveData, true);
-}  // namespace
-
 void RootShared::resetShared() {
     hasVoted = false;
     cloudSavedGame.reset();
