@@ -91,4 +91,23 @@ bool ColorFilter::setProperty(std::string_view name, double value) {
     return true;
 }
 
+std::shared_ptr<ColorFilter> makeTint(std::uint32_t color, double amount) {
+    auto f = std::make_shared<ColorFilter>();
+    f->setTintColor(color);
+    f->setTintAmount(amount);
+    return f;
+}
+
+std::optional<std::uint32_t> tintOf(const eng::display::DisplayObject& object) {
+    const auto* f = dynamic_cast<const ColorFilter*>(object.filter().get());
+    if (!f || !f->tintAmount()) return std::nullopt;
+    return f->tintColor();
+}
+
+std::shared_ptr<ColorFilter> tintTarget(eng::display::DisplayObject& object) {
+    auto f =
+        std::dynamic_pointer_cast<ColorFilter>(std::const_pointer_cast<eng::render::Filter>(object.filter()));
+    return f && f->tintAmount() ? f : nullptr;
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/core.hpp"
+#include "engine/display/display.hpp"
 #include "engine/render/render.hpp"
 
 namespace game {
@@ -41,5 +42,14 @@ class ColorFilter final : public eng::render::ColorMatrixFilter, public eng::cor
     std::uint32_t _tintColor = 0;
     std::optional<double> _tintAmount;
 };
+
+// The tint the game puts on images: a ColorFilter of that colour at that strength (1 a full tint, 0 the
+// object as it is), tweened as "tintColor" and "tintAmount".
+std::shared_ptr<ColorFilter> makeTint(std::uint32_t color, double amount = 1);
+// The tint colour of the object's filter; none when it has no tint.
+std::optional<std::uint32_t> tintOf(const eng::display::DisplayObject& object);
+// The object's tint filter as a tween target (null when it has none). The display holds filters as const
+// descriptions; a tint is the one filter the game changes in place.
+std::shared_ptr<ColorFilter> tintTarget(eng::display::DisplayObject& object);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomMakerNew.hpp"
 #include "game/texts/TextBox.hpp"
+#include "game/utils/ColorFilter.hpp"
 #include "test_room_fixture.hpp"
 
 using namespace testroom;
@@ -91,7 +92,7 @@ TEST_F(LayoutTest, EveryNodeKindAndKey) {
     EXPECT_EQ(room->getChildByName("over")->blendMode(), eng::render::blend::find("overlay"));
     EXPECT_EQ(room->getChildByName("add")->blendMode(), eng::render::blend::AUTO);
 
-    EXPECT_EQ(kit->tintOf(*room->getChildByName("tinted")), 0xFF8800u);
+    EXPECT_EQ(game::tintOf(*room->getChildByName("tinted")), 0xFF8800u);
     EXPECT_EQ(room->getChildByName("untinted")->filter(), nullptr);
     auto& a = static_cast<FakeAnimation&>(*room->getChildByName("anim"));
     EXPECT_EQ(a.color, 0x336699u);
@@ -247,10 +248,10 @@ TEST_F(LayoutTest, GameKitBinding) {
     auto& quad = *room->getChildByName("tinted");
     EXPECT_TRUE(kitNow.isGameQuad(quad));
     EXPECT_FALSE(kitNow.isGameQuad(*room->getChildByName("box")));
-    EXPECT_EQ(kitNow.tintOf(quad), 0x2040FFu);
+    EXPECT_EQ(game::tintOf(quad), 0x2040FFu);
     EXPECT_TRUE(kitNow.dontHint(quad));
     EXPECT_EQ(kitNow.hintPosRatio(quad)->x, 0.5);
-    ASSERT_TRUE(kitNow.tintTarget(quad));
-    kitNow.tintTarget(quad)->setProperty("tintColor", 0x010203);
-    EXPECT_EQ(kitNow.tintOf(quad), 0x010203u);
+    ASSERT_TRUE(game::tintTarget(quad));
+    game::tintTarget(quad)->setProperty("tintColor", 0x010203);
+    EXPECT_EQ(game::tintOf(quad), 0x010203u);
 }

@@ -293,9 +293,7 @@ TEST(ColorFilterTest, EachAssignmentReplacesTheMatrix) {
 
     // The kit's tint at no strength leaves the object as it is: where an untinted object's tint tween
     // starts.
-    auto clear =
-        std::dynamic_pointer_cast<const game::ColorFilter>(game::makeGameKit()->makeTint(0x808040, 0));
-    ASSERT_TRUE(clear);
+    auto clear = game::makeTint(0x808040, 0);
     EXPECT_EQ(clear->matrix, identity.matrix);
     EXPECT_EQ(clear->tintColor(), 0x808040u);
 }

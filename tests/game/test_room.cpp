@@ -5,6 +5,7 @@
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
+#include "game/utils/ColorFilter.hpp"
 #include "test_room_fixture.hpp"
 
 using namespace testroom;
@@ -240,18 +241,17 @@ TEST_F(RoomBaseTest, TweenToTarget) {
     auto tweens = room->tweenToTarget(walker, room->getChildByName("door_target"), 2, p);
     ASSERT_TRUE(tweens[1]);
     // An untinted image starts as it looks (the identity matrix), not black, and grows into the tint.
-    auto tint = std::dynamic_pointer_cast<const game::TintFilter>(walker->filter());
+    auto tint = std::dynamic_pointer_cast<const game::ColorFilter>(walker->filter());
     ASSERT_TRUE(tint);
     const std::array<float, 20> identity{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
     EXPECT_EQ(tint->matrix, identity);
     advance(1);
-    EXPECT_NEAR(tint->amount(), 0.5, 1e-9);
-    EXPECT_NEAR(tint->matrix[0], 0.5, 1e-6);                 // half its own red
-    EXPECT_NEAR(tint->matrix[4], 0.5 * 0x80 / 255.0, 1e-6);  // half the tint's
-    EXPECT_DOUBLE_EQ(walker->x(), 0);                        // the motion waits for its delay
+    EXPECT_NEAR(tint->tintAmount().value_or(-1), 0.5, 1e-9);
+    EXPECT_EQ(tint->matrix, game::makeTint(0x808040, 0.5)->matrix);  // half way into the tint
+    EXPECT_DOUBLE_EQ(walker->x(), 0);                                // the motion waits for its delay
     advance(2.1);
-    EXPECT_EQ(kit->tintOf(*walker), 0x808040u);
-    EXPECT_DOUBLE_EQ(tint->amount(), 1);
+    EXPECT_EQ(game::tintOf(*walker), 0x808040u);
+    EXPECT_DOUBLE_EQ(tint->tintAmount().value_or(-1), 1);
     EXPECT_NEAR(walker->x(), 200, 1e-9);
     EXPECT_NEAR(walker->scaleX(), 2, 1e-9);
     EXPECT_NEAR(walker->rotation(), 3.14159265 / 2, 1e-6);

@@ -13,6 +13,7 @@
 #include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomMakerNew.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/ColorFilter.hpp"
 #include "game/utils/MyEvent.hpp"
 
 namespace game {
@@ -307,17 +308,17 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
         if (kit.armatureColor(*object) == 0) kit.setArmatureColor(*object, 0xFFFFFF);
         colorTarget = kit.armatureColorTarget(*object);
     };
-    if (const auto tint = kit.tintOf(*target)) {
+    if (const auto tint = tintOf(*target)) {
         endValue = *tint;
         if (kit.isDBAnimation(*object)) {
             armatureFromWhite();
-        } else if (!kit.tintOf(*object)) {
-            object->setFilter(kit.makeTint(*tint, 0));
-            colorTarget = kit.tintTarget(*object);
+        } else if (!tintOf(*object)) {
+            object->setFilter(makeTint(*tint, 0));
+            colorTarget = tintTarget(*object);
             property = "tintAmount";
             endValue = 1;
         } else {
-            colorTarget = kit.tintTarget(*object);
+            colorTarget = tintTarget(*object);
             property = "tintColor";
         }
     } else if (kit.isDBAnimation(*object) && kit.isDBAnimation(*target) && kit.armatureColor(*target) != 0) {

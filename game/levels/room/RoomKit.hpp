@@ -13,8 +13,8 @@
 namespace game {
 
 // What the room runtime needs of the game-object kit: the classes a layout may name and the few facts the
-// builder, the hint search and the room base read or write on kit objects (armature colour, tint filter,
-// hint fields, destroy). Kept behind one interface so those parts do not hang on each kit header; the
+// builder, the hint search and the room base read or write on kit objects (armature colour, hint fields,
+// destroy). Kept behind one interface so those parts do not hang on each kit header; the
 // game installs the kit's own binding at start-up, tests install stand-ins.
 class RoomKit {
   public:
@@ -40,14 +40,6 @@ class RoomKit {
     // What a tween of "color" moves for an armature object (the object itself by default).
     virtual std::shared_ptr<eng::core::PropertyTarget> armatureColorTarget(DisplayObject& o) const;
 
-    // A tint filter of that colour at that strength (1 a full tint, 0 the object as it is), tweenable as
-    // "tintColor" and "tintAmount" through tintTarget.
-    virtual std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color, double amount = 1) const;
-    // The tint colour of the object's tint filter, none when its filter is not one.
-    virtual std::optional<std::uint32_t> tintOf(const DisplayObject& o) const;
-    // The object's tint filter as a tween target of "tintColor" (null when it has none).
-    virtual std::shared_ptr<eng::core::PropertyTarget> tintTarget(DisplayObject& o) const;
-
     // Hint fields: classes without them answer false / none, and ignore the write.
     virtual bool dontHint(const DisplayObject&) const { return false; }
     virtual void setDontHint(DisplayObject&, bool) const {}
@@ -68,23 +60,5 @@ class RoomKit {
 
 // The binding to the classes of game/obj.
 std::shared_ptr<RoomKit> makeGameKit();
-
-// The default tint filter: a colour matrix that paints every pixel in one colour, keeping its alpha; an
-// amount below 1 blends toward the object's own colours.
-struct TintFilter : eng::render::ColorMatrixFilter, eng::core::PropertyTarget {
-    explicit TintFilter(std::uint32_t color = 0, double amount = 1) : _amount(amount) { setTint(color); }
-    std::uint32_t tint() const { return _tint; }
-    void setTint(std::uint32_t color);
-    double amount() const { return _amount; }
-    void setAmount(double amount);
-    eng::core::PropertyKind propertyKind(std::string_view name) const override;
-    bool getProperty(std::string_view name, double& value) const override;
-    bool setProperty(std::string_view name, double value) override;
-
-  private:
-    void apply();
-    std::uint32_t _tint = 0;
-    double _amount = 1;
-};
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "game/obj/GameScrollingBG.hpp"
 #include "game/obj/GameSimpleInteractive.hpp"
 #include "game/obj/GameWindow.hpp"
-#include "game/utils/ColorFilter.hpp"
 
 namespace game {
 
@@ -70,20 +69,6 @@ class GameKit final : public RoomKit {
     }
     void setArmatureColor(DisplayObject& o, std::uint32_t c) const override {
         as<GameDBAnimation, GameSimpleInteractive>(o, [&](auto& t) { t.setColor(c); });
-    }
-    std::shared_ptr<eng::render::Filter> makeTint(std::uint32_t color, double amount) const override {
-        auto f = std::make_shared<ColorFilter>();
-        f->setTintColor(color);
-        f->setTintAmount(amount);
-        return f;
-    }
-    std::optional<std::uint32_t> tintOf(const DisplayObject& o) const override {
-        if (const auto* f = dynamic_cast<const ColorFilter*>(o.filter().get())) return f->tintColor();
-        return std::nullopt;
-    }
-    std::shared_ptr<eng::core::PropertyTarget> tintTarget(DisplayObject& o) const override {
-        return std::dynamic_pointer_cast<ColorFilter>(
-            std::const_pointer_cast<eng::render::Filter>(o.filter()));
     }
     bool dontHint(const DisplayObject& o) const override {
         bool d = false;

@@ -8,6 +8,7 @@
 #include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomLayout.hpp"
 #include "game/texts/TextBox.hpp"
+#include "game/utils/ColorFilter.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/Util.hpp"
 
@@ -114,7 +115,7 @@ void RoomMakerNew::placeObject(DisplayObject& object, const json& node, bool isT
         if (kit.hasArmatureColor(object))
             kit.setArmatureColor(object, color);
         else
-            object.setFilter(kit.makeTint(color));
+            object.setFilter(makeTint(color));
     }
 }
 
