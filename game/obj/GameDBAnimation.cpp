@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/core.hpp"
+#include "game/obj/ColorProperty.hpp"
 #include "game/obj/Kit.hpp"
 #include "game/utils/ScreenSetup.hpp"
 
@@ -149,17 +150,7 @@ void GameDBAnimation::destroy() {
 }
 
 const eng::display::PropertyTable& GameDBAnimation::propertyTable() const {
-    static const eng::display::PropertyTable table(
-        &DisplayObject::displayObjectProperties(),
-        {{"color", eng::core::PropertyKind::Color,
-          [](const DisplayObject& o) {
-              return static_cast<double>(static_cast<const GameDBAnimation&>(o).color());
-          },
-          [](DisplayObject& o, double v) {
-              static_cast<GameDBAnimation&>(o).setColor(v > 0 ? static_cast<std::uint32_t>(std::llround(v))
-                                                              : 0);
-          }}});
-    return table;
+    return colorPropertyTable<GameDBAnimation>();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/obj/ColorProperty.hpp"
 #include "game/obj/Kit.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -37,17 +38,7 @@ void GameSimpleInteractive::destroy() {
 }
 
 const eng::display::PropertyTable& GameSimpleInteractive::propertyTable() const {
-    static const eng::display::PropertyTable table(
-        &DisplayObject::displayObjectProperties(),
-        {{"color", eng::core::PropertyKind::Color,
-          [](const DisplayObject& o) {
-              return static_cast<double>(static_cast<const GameSimpleInteractive&>(o).color());
-          },
-          [](DisplayObject& o, double v) {
-              static_cast<GameSimpleInteractive&>(o).setColor(
-                  v > 0 ? static_cast<std::uint32_t>(std::llround(v)) : 0);
-          }}});
-    return table;
+    return colorPropertyTable<GameSimpleInteractive>();
 }
 
 }  // namespace game
