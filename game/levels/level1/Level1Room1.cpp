@@ -5,6 +5,7 @@
 
 #include "game/lang/TextManager.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/ClipIdioms.hpp"
 #include "game/levels/level1/BackToHub.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -117,20 +118,7 @@ void Level1Room1::onRuin(GameBreakableWindow& window) {
 }
 
 void Level1Room1::smash(const GameBreakableWindow& window) {
-    auto clip = std::make_shared<GameMovieClip>(
-        nlohmann::json{{"prefix", "smashed_window"}, {"fps", 30}, {"loop", false}});
-    clip->setTouchable(false);
-    clip->setPosition(window.x(), window.y());
-    addChild(clip);
-    std::weak_ptr<GameMovieClip> weak = clip;
-    clip->addEventListener(eng::display::events::COMPLETE, [weak](Event&) {
-        auto c = weak.lock();
-        if (!c) return;
-        tw::juggler().remove(c.get());
-        c->removeFromParent(true);
-    });
-    clip->play();
-    tw::juggler().add(clip);
+    idioms::playClipOnce(*this, "smashed_window", window.x(), window.y());
 }
 
 void Level1Room1::afterBreak(const std::string& window) {
