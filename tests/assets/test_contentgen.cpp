@@ -237,7 +237,9 @@ TEST_F(ContentgenTest, ChapterStoryFilesJoinTheShippedLocaleAndTrees) {
     ToolRun run = contentgen(src.path(), out.path());
     ASSERT_EQ(run.status, 0) << run.output;
 
-    const Json ru = Json::parse(*eng::core::readFile(out.path() / "assets/locale/ru.json"));
+    const auto ruBytes = eng::core::readFile(out.path() / "assets/locale/ru.json");
+    EXPECT_EQ(ruBytes->substr(0, 3), "\xEF\xBB\xBF");  // the shipped file keeps its byte-order mark
+    const Json ru = Json::parse(*ruBytes);
     EXPECT_EQ(ru,
               Json::parse(R"({"loading": "...", "l2_line": "два", "l2_other": "ещё", "l3_line": "три"})"));
     const Json trees = Json::parse(*eng::core::readFile(out.path() / "assets/data/trees.json"));

@@ -42,6 +42,8 @@ std::map<std::string, std::vector<fs::path>> storyParts(const Context& ctx) {
 }
 
 std::string merged(const Context& ctx, const fs::path& base, const std::vector<fs::path>& parts) {
+    constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
+    const bool marked = ctx.read(base).starts_with(UTF8_MARK);  // the Russian file ships with one
     OrderedJson out = readObject(ctx, base);
     std::map<std::string, fs::path> origin;
     for (const auto& item : out.items()) origin[item.key()] = base;
@@ -55,7 +57,7 @@ std::string merged(const Context& ctx, const fs::path& base, const std::vector<f
             out[key] = value;
         }
     }
-    return out.dump(4) + "\n";
+    return (marked ? std::string(UTF8_MARK) : std::string()) + out.dump(4) + "\n";
 }
 
 // content/<from>/** -> <to>/**, unchanged unless story files add to it.

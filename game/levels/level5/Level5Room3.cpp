@@ -58,10 +58,7 @@ void Level5Room3::init() {
         once(*window, "complete", [this](Event&) { windowFilled(); });
     }
     _cricket->play("sound", 0);
-    _cricket->setOnLoop([this] {
-        static const char* const chirps[] = {"Cricket1", "Cricket2", "Cricket3"};
-        _soundModerator->playAudio(chirps[eng::core::runtime().random().nextInt(0, 2)]);
-    });
+    _cricket->setOnLoop([this] { _soundModerator->playRandomAudio({"Cricket1", "Cricket2", "Cricket3"}); });
     _soundModerator->tweenVolume("Sefrin1", 0.2, 2);
 }
 
