@@ -8,6 +8,7 @@
 #include "game/levels/dialogue/DialogueAssets.hpp"
 #include "game/levels/dialogue/TalkBalloon.hpp"
 #include "game/levels/etc/ScrollingList.hpp"
+#include "game/utils/Shared.hpp"
 #include "golden.hpp"
 #include "test_talk_fixture.hpp"
 
@@ -28,10 +29,8 @@ class BalloonGolden : public GlTest {
         primary->enqueue("assets/scenePrimary/1x");
         primary->loadQueue();
         while (primary->isLoading()) primary->step();
-        auto& a = game::dialogueAssets();
-        a.texture = [this](std::string_view n) { return primary->getTexture(n); };
-        a.textures = [this](std::string_view n) { return primary->getTextures(n); };
-        a.renderer = renderer.get();
+        game::Shared::assetsPrimary = primary;
+        game::dialogueAssets().renderer = renderer.get();
         assets_["en"] = talktest::dictionary(false);
         assets_["fa"] = talktest::dictionary(true);
         assets_["trees"] = nlohmann::json::parse(talktest::TREES);
@@ -46,6 +45,7 @@ class BalloonGolden : public GlTest {
         loader->changeLanguage("en");
         game::TextManager::reset();
         game::dialogueAssets() = {};
+        game::Shared::assetsPrimary.reset();
         eng::text::setFontFolders({});
         GlTest::TearDown();
     }

@@ -201,7 +201,7 @@ TEST_F(IdiomTest, CometsComeEveryThreeSecondsNinetyNineTimes) {
 }
 
 TEST_F(IdiomTest, StandaloneBalloonPopsInTypesAndShrinks) {
-    const game::DialogueAssets saved = game::dialogueAssets();
+    const auto saved = game::Shared::assetsPrimary;
     talktest::installBlankTextures();
     auto balloon = idioms::popStandaloneBalloon(*room, "hello", {100.7, 200.2}, {150, 500});
     EXPECT_FALSE(balloon->visible());
@@ -223,7 +223,7 @@ TEST_F(IdiomTest, StandaloneBalloonPopsInTypesAndShrinks) {
     EXPECT_TRUE(gone);
     EXPECT_EQ(balloon->parent(), nullptr);
     EXPECT_NEAR(balloon->scaleX(), 0.1, 1e-9);
-    game::dialogueAssets() = saved;
+    game::Shared::assetsPrimary = saved;
 }
 
 TEST_F(IdiomTest, CaptureGateHidesTheButtonAndPointsAtIt) {
@@ -300,7 +300,7 @@ json textNode(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
-    const game::DialogueAssets saved = game::dialogueAssets();
+    const auto saved = game::Shared::assetsPrimary;
     talktest::installBlankTextures();
     kit = std::make_shared<MessengerKit>();
     game::RoomKit::install(kit);
@@ -363,5 +363,5 @@ TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
     eng::tween::juggler().purge();
     phone->destroy();
     EXPECT_TRUE(m.chat().destroyed());
-    game::dialogueAssets() = saved;
+    game::Shared::assetsPrimary = saved;
 }

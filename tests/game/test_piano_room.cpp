@@ -1,5 +1,7 @@
 // The piano sample wait: the note folders load behind the cover once, later rooms open at once, and a
 // failed load still opens the room. And the piano game a room keeps: columns, frames, pause and restart.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,7 +96,8 @@ TEST_F(SampleWaitTest, FirstRoomLoadsThePianoSetLaterRoomsOpenAtOnce) {
 }
 
 TEST_F(SampleWaitTest, FailedLoadIsLoggedAndTheRoomStillOpens) {
-    const auto dir = std::filesystem::temp_directory_path() / "piano_broken_notes";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("piano_broken_notes_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / SoundAdder::PIANO_FOLDER);
     std::ofstream(dir / SoundAdder::PIANO_FOLDER / "Piano_ff_Ab2.mp3") << "not a sound";

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/dialogue/DialogueAssets.hpp"
+#include "game/utils/Shared.hpp"
 #include "test_sound_fixture.hpp"
 
 namespace talktest {
@@ -86,18 +88,12 @@ inline void installBlankTextures() {
         {"number_circle0000", {24, 24}},          {"chat_button_play_music0000", {32, 32}},
         {"chat_button_stop_music0000", {32, 32}},
     };
-    auto& a = game::dialogueAssets();
-    a.texture = [](std::string_view name) -> std::shared_ptr<eng::render::Texture> {
-        auto it = sizes.find(std::string(name));
-        return it == sizes.end() ? nullptr : blank(it->second.first, it->second.second);
-    };
-    a.textures = [](std::string_view prefix) {
-        std::vector<std::shared_ptr<eng::render::Texture>> frames;
-        if (prefix == "bars_chat_button_play")
-            for (int i = 0; i < 8; ++i) frames.push_back(blank(32, 16));
-        return frames;
-    };
-    a.renderer = nullptr;
+    auto primary = std::make_shared<eng::assets::AssetManager>(eng::assets::AssetManagerParams{});
+    for (const auto& [name, size] : sizes) primary->addTexture(name, blank(size.first, size.second));
+    for (int i = 0; i < 8; ++i)
+        primary->addTexture("bars_chat_button_play000" + std::to_string(i), blank(32, 16));
+    game::Shared::assetsPrimary = primary;
+    game::dialogueAssets().renderer = nullptr;
 }
 
 class DialogueTest : public soundtest::SoundTest {
@@ -125,6 +121,7 @@ class DialogueTest : public soundtest::SoundTest {
         loader->changeLanguage("en");
         game::TextManager::reset();
         game::dialogueAssets() = {};
+        game::Shared::assetsPrimary.reset();
         SoundTest::TearDown();
     }
 

@@ -2,6 +2,8 @@
 // game folders none but the ones docs/architecture.md names as needed (a folder is engine/<module>,
 // game/<folder>, or for levels/ and obj/ one level deeper: game/levels/room, game/obj/menu). Constants are
 // named in UPPER_SNAKE_CASE.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,9 +164,8 @@ TEST(Conventions, ConstantsAreUpperSnakeCase) {
 class FixtureTree : public ::testing::Test {
   protected:
     void SetUp() override {
-        root =
-            fs::temp_directory_path() /
-            ("kest_layers_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() / ("kest_layers_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }

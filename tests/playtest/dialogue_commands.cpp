@@ -12,6 +12,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/etc/ScrollingList.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace {
 
@@ -136,10 +137,9 @@ testing::RegisterCommand conversation{
         if (auto* audio = game::SoundModerator::getInstance())
             for (const char* id : {"TalkTap1", "TalkOption", "MessageTap1", "MessageTap2", "MessageOption"})
                 audio->addSound(id, std::make_shared<audio::Sound>(44100, 1, std::vector<std::int16_t>(441)));
-        auto& da = game::dialogueAssets();
-        da.texture = [](std::string_view n) { return fixture().assets->getTexture(n); };
-        da.textures = [](std::string_view n) { return fixture().assets->getTextures(n); };
-        da.renderer = &c.driver.renderer();
+        // The balloons read the primary assets, as in the game; a booted game has its own already.
+        if (!game::Shared::assetsPrimary) game::Shared::assetsPrimary = f.assets;
+        game::dialogueAssets().renderer = &c.driver.renderer();
 
         auto root = std::make_shared<display::Sprite>();
         root->setName("conversation");

@@ -1,4 +1,6 @@
 // GL back-end: batching, corner colours, blend modes, render textures, read-back and re-upload.
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "golden.hpp"
@@ -199,7 +201,8 @@ TEST_F(GlBasics, ScreenshotWritesTheFrameAsPng) {
     begin(12, 10, 0xFF112233);
     renderer->drawQuad(quad(2, 2, 4, 4, 0xFFFFFFFF));
     renderer->endFrame();
-    const auto path = std::filesystem::temp_directory_path() / "kest_render_shot.png";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kest_render_shot_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(saveScreenshot(*renderer, path, &error)) << error;
     auto back = image::loadPng(path);

@@ -1,4 +1,6 @@
 // The GL-free part of engine/render: texture regions, the blend registry, NullRenderer, screenshots.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +58,8 @@ TEST(NullRenderer, CountsAndReadsBackSizes) {
     auto rt = r.createRenderTexture(10.5, 4, 2);
     EXPECT_EQ(rt->source()->pixelWidth(), 21);
     EXPECT_EQ(r.readPixels(rt.get()).width, 21);
-    const auto path = std::filesystem::temp_directory_path() / "kest_null_shot.png";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kest_null_shot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(saveScreenshot(r, path));
     auto shot = image::loadPng(path);
     ASSERT_TRUE(shot);

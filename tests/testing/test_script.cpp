@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,7 +156,8 @@ TEST(Script, ScreenshotIsSkippedWithoutPixels) {
 }
 
 TEST(Script, IncludeRunsAnotherFileInPlaceAndFailsWithIt) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kest_script_include";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kest_script_include_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "parts");
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
     write("parts/door.txt", "tap door\nwait 0.5\n");

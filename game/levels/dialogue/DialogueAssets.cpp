@@ -13,19 +13,14 @@ DialogueAssets& dialogueAssets() {
 }
 
 std::shared_ptr<eng::render::Texture> dialogueTexture(std::string_view name) {
-    auto& a = dialogueAssets();
-    auto t = a.texture               ? a.texture(name)
-             : Shared::assetsPrimary ? Shared::assetsPrimary->getTexture(name)
-                                     : nullptr;
+    auto t = Shared::assetsPrimary ? Shared::assetsPrimary->getTexture(name) : nullptr;
     if (!t) throw std::runtime_error("Texture [" + std::string(name) + "] not found.");
     return t;
 }
 
 std::vector<std::shared_ptr<eng::render::Texture>> dialogueTextures(std::string_view prefix) {
-    auto& a = dialogueAssets();
-    auto list = a.textures              ? a.textures(prefix)
-                : Shared::assetsPrimary ? Shared::assetsPrimary->getTextures(prefix)
-                                        : std::vector<std::shared_ptr<eng::render::Texture>>{};
+    auto list = Shared::assetsPrimary ? Shared::assetsPrimary->getTextures(prefix)
+                                      : std::vector<std::shared_ptr<eng::render::Texture>>{};
     if (list.empty()) throw std::runtime_error("Texture [" + std::string(prefix) + "] not found.");
     return list;
 }

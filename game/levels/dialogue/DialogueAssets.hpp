@@ -9,20 +9,18 @@
 
 namespace game {
 
-// What the balloons take from outside: the primary assets' textures and the renderer that flattens a
-// talk balloon's shaft. Unset texture hooks read the root's primary assets; tests set their own.
+// What the balloons take from outside: the renderer that flattens a talk balloon's shaft. Their textures
+// are the primary assets' (Shared::assetsPrimary).
 struct DialogueAssets {
-    std::function<std::shared_ptr<eng::render::Texture>(std::string_view name)> texture;
-    // A frame sequence: the textures whose names start with prefix, in name order.
-    std::function<std::vector<std::shared_ptr<eng::render::Texture>>(std::string_view prefix)> textures;
     // Null leaves shafts unflattened (drawn live), which looks the same.
     eng::render::Renderer* renderer = nullptr;
 };
 
 DialogueAssets& dialogueAssets();
 
-// Throws std::runtime_error "Texture [<name>] not found." when absent.
+// A texture of the primary assets; throws std::runtime_error "Texture [<name>] not found." when absent.
 std::shared_ptr<eng::render::Texture> dialogueTexture(std::string_view name);
+// A frame sequence: the primary textures whose names start with prefix, in name order; throws as above.
 std::vector<std::shared_ptr<eng::render::Texture>> dialogueTextures(std::string_view prefix);
 
 }  // namespace game
