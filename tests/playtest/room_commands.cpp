@@ -5,6 +5,7 @@
 //   room N                         the current room asks for room N (a test shortcut past the story)
 //   until objective LEVEL NAME [S] steps until the objective is done (default 10 s)
 //   expect objective LEVEL NAME    the objective is done
+//   expect undone LEVEL NAME       the objective is not done (a tap that must not count)
 //   tap NAME, touch NAME           in a Level, NAME is looked up in the current room first, as rooms do
 //   until idle NAME [S]            NAME's animation, clip and tweens have ended
 //   until visible NAME [S]         NAME is on the stage and visible along its chain
@@ -374,6 +375,13 @@ eng::testing::RegisterCommand expectObjective{
         c.expectArgs(2, 2);
         if (!objectiveDone(c, 0))
             throw DriverError("objective " + c.args[0] + "/" + c.args[1] + " is not done");
+        return std::string();
+    }};
+
+eng::testing::RegisterCommand expectUndone{
+    "expect undone", "LEVEL NAME", [](CommandContext& c) {
+        c.expectArgs(2, 2);
+        if (objectiveDone(c, 0)) throw DriverError("objective " + c.args[0] + "/" + c.args[1] + " is done");
         return std::string();
     }};
 
