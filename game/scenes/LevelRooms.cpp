@@ -5,6 +5,7 @@ namespace game {
 const Level::Registry& chapterRooms() {
     static const Level::Registry rows = {
         {"level1", level1Rooms()},
+        {"level2", level2Rooms()},
         {"level5", level5Rooms()},
     };
     return rows;

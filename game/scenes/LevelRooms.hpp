@@ -11,6 +11,7 @@ const Level::Registry& chapterRooms();
 // A chapter's rooms in story order, defined beside the rooms (game/levels/level<N>/Level<N>Rooms.cpp), so
 // the scenes name no room header and the rooms may use the Level.
 std::vector<Level::RoomClass> level1Rooms();
+std::vector<Level::RoomClass> level2Rooms();
 std::vector<Level::RoomClass> level5Rooms();
 
 }  // namespace game

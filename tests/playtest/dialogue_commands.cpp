@@ -82,7 +82,7 @@ std::string play(testing::CommandContext& c) {
             ++next;
             picked += (picked.empty() ? "" : " ") + choose(d, n);
         } else if (talk && talk->awaitingTap() && talk->shownBalloon()->isComplete()) {
-            tapCentre(d, *talk->shownBalloon());
+            tapCentre(d, talk->shownBalloon()->background());  // the bubble: a long shaft widens the bounds
         }
         d.step();
         t += core::Clock::FRAME_SECONDS;

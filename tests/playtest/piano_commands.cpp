@@ -1,9 +1,11 @@
 // Piano commands: play the tile runtimes of the current room as a player would.
 //   piano play [SECONDS]       taps every tile as it reaches the hit line, until the room's pieces end
 //   piano miss N [SECONDS]     the same, but lets the N-th tile (counted from this command) go by
-//   until piano complete [S]   steps until every piece of the room has sent "complete"
+//   piano let by N [SECONDS]   as piano miss, but stops as soon as the pieces stand still (a pause or the
+//   end) until piano complete [S]   steps until every piece of the room has sent "complete"
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/testing/testing.hpp"
 #include "game/levels/music/PianoManager.hpp"
@@ -34,12 +36,23 @@ bool allComplete(CommandContext& c) {
     return true;
 }
 
-// Steps frame by frame, striking each new tile once it reaches the hit line, except the miss-th one.
-std::string play(CommandContext& c, int miss, double limit) {
+// Steps frame by frame, striking each new tile once it reaches the hit line, except the miss-th one still
+// to strike; until the pieces end, or with untilStill as soon as they stop moving after having moved.
+std::string play(CommandContext& c, int miss, double limit, bool untilStill = false) {
     std::set<const Tile*> seenBefore;
     int counted = 0;
     int struck = 0;
     std::set<const Tile*> spared;
+    std::vector<int> frames;
+    bool moved = false;
+    const auto stoodStill = [&] {
+        std::vector<int> now;
+        for (auto* m : pianos(c)) now.push_back(m->frameCounter());
+        const bool still = !frames.empty() && now == frames;
+        moved = moved || (!frames.empty() && !still);
+        frames = std::move(now);
+        return still && moved;
+    };
     const bool done = c.driver.stepUntil(
         [&] {
             std::set<const Tile*> seen;
@@ -47,7 +60,8 @@ std::string play(CommandContext& c, int miss, double limit) {
                 for (const auto& row : m->tileRows()) {
                     for (const auto& tile : row) {
                         seen.insert(tile.get());
-                        if (!seenBefore.contains(tile.get()) && ++counted == miss) spared.insert(tile.get());
+                        if (!seenBefore.contains(tile.get()) && !tile->isPressed() && ++counted == miss)
+                            spared.insert(tile.get());
                         if (tile->isPressed() || tile->y() < HIT_Y || spared.contains(tile.get())) continue;
                         const auto p = tile->localToGlobal({0, 0});
                         c.driver.stage().processTouches(
@@ -61,7 +75,7 @@ std::string play(CommandContext& c, int miss, double limit) {
             // A retired tile can come back from the pool as a new one.
             std::erase_if(spared, [&](const Tile* t) { return !seen.contains(t); });
             seenBefore = std::move(seen);
-            return allComplete(c);
+            return allComplete(c) || (untilStill && stoodStill());
         },
         limit);
     if (!done) throw DriverError("the piece did not end within " + std::to_string(limit) + " s");
@@ -79,6 +93,13 @@ eng::testing::RegisterCommand pianoMiss{"piano miss", "N [SECONDS]", [](CommandC
                                             if (n < 1) throw DriverError("tiles count from 1");
                                             return play(c, n, c.args.size() == 2 ? c.number(1) : 200);
                                         }};
+
+eng::testing::RegisterCommand pianoLetBy{"piano let by", "N [SECONDS]", [](CommandContext& c) {
+                                             c.expectArgs(1, 2);
+                                             const int n = static_cast<int>(c.number(0));
+                                             if (n < 1) throw DriverError("tiles count from 1");
+                                             return play(c, n, c.args.size() == 2 ? c.number(1) : 200, true);
+                                         }};
 
 eng::testing::RegisterCommand untilComplete{
     "until piano complete", "[SECONDS]", [](CommandContext& c) {

@@ -64,8 +64,18 @@ std::vector<std::string> words(const std::string& text, const std::string& where
             i = end + 1;
             continue;
         }
-        const auto end = text.find_first_of(" \t", i);
-        out.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        // key="a value, with blanks" keeps its blanks (animation names may have them).
+        std::size_t from = i;
+        if (const auto eq = text.find("=\"", i);
+            eq != std::string::npos && eq < text.find_first_of(" \t", i)) {
+            from = text.find('"', eq + 2);
+            if (from == std::string::npos) throw Error(where + ": a value has no closing quote");
+        }
+        const auto end = text.find_first_of(" \t", from);
+        std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        if (const auto eq = word.find("=\""); eq != std::string::npos && word.back() == '"')
+            word = word.substr(0, eq + 1) + word.substr(eq + 2, word.size() - eq - 3);
+        out.push_back(word);
         i = end == std::string::npos ? text.size() : end;
     }
     return out;
