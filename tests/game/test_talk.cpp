@@ -206,6 +206,36 @@ TEST_F(TalkTest, PauseAndResumeAtABreakPoint) {
     }
 }
 
+// A room that resumes and pauses at once shows the next line for a while: it must not take a tap, and
+// it fades when the pause's delay is over, whether the paused line had faded or still showed.
+TEST_F(TalkTest, AResumeFollowedAtOnceByAPauseShowsTheNextLineUntappable) {
+    for (const double resumeAfter : {3.0, 1.0}) {
+        root->removeChildren();
+        auto s = make("t_line");
+        s->addBreakPoint("a1");
+        s->chat("startConversation");
+        s->pauseCurrentChat(2);
+        seconds(resumeAfter);
+        s->resumeCurrentChat();
+        s->pauseCurrentChat(2.5);
+        EXPECT_TRUE(s->paused());
+        EXPECT_FALSE(s->awaitingTap());
+        seconds(1);  // popped in and typed
+        ASSERT_NE(s->shownBalloon(), nullptr) << resumeAfter;
+        auto m1 = s->shownBalloon()->sharedFromThis();
+        EXPECT_NE(m1->parent(), nullptr) << resumeAfter;
+        tap(*s->shownBalloon());
+        tap(*s->shownBalloon());
+        EXPECT_EQ(s->lastId(), "m1") << resumeAfter;
+        seconds(1.5 + TalkSystem::FADE_TIME + 0.1);
+        EXPECT_EQ(m1->parent(), nullptr) << resumeAfter;
+        EXPECT_EQ(s->shownBalloon(), nullptr) << resumeAfter;
+        s->resumeCurrentChat();  // the room's next resume goes on after it
+        EXPECT_EQ(s->lastId(), "a2") << resumeAfter;
+        s->destroy();
+    }
+}
+
 TEST_F(TalkTest, AGuidedEngineFollowsItsGuideAndStartsAgainAfterItsEnd) {
     auto guide = make("t_line");
     game::TalkSystemParams p;

@@ -1,7 +1,5 @@
 // Chapter 1's live chat: on a first visit the messenger room's only way out is armed by the line "d28", so
 // every way the player can answer must reach it; the lines the room listens for must be lines of the tree.
-#include <algorithm>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,47 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "lint.hpp"
+#include "tree_paths.hpp"
 
-namespace {
-
+using lint::node;
+using lint::waysMissing;
 using nlohmann::json;
-
-// Each way through the tree that ends without passing must, or loops, as "a > b > c".
-std::vector<std::string> waysMissing(const json& tree, const std::string& must) {
-    std::vector<std::string> faults;
-    std::vector<std::string> path;
-    std::function<void(const std::string&, bool)> walk = [&](const std::string& id, bool passed) {
-        const auto join = [&] {
-            std::string s;
-            for (const auto& p : path) s += (s.empty() ? "" : " > ") + p;
-            return s;
-        };
-        if (std::find(path.begin(), path.end(), id) != path.end()) {
-            path.push_back(id);
-            faults.push_back("loop: " + join());
-            path.pop_back();
-            return;
-        }
-        path.push_back(id);
-        passed = passed || id == must;
-        const auto node = tree.find(id);
-        const json options = node == tree.end() ? json::array() : node->value("options", json::array());
-        if (options.empty() || options.front() == "endOfConversation") {
-            if (!passed) faults.push_back("misses " + must + ": " + join());
-        } else {
-            for (const auto& next : options) walk(next.get<std::string>(), passed);
-        }
-        path.pop_back();
-    };
-    walk("startConversation", false);
-    return faults;
-}
-
-json node(const char* answerer, std::vector<std::string> options) {
-    return {{"answerer", answerer}, {"options", options}};
-}
-
-}  // namespace
 
 TEST(Level1Trees, TheCheckFindsAWayPastTheLastLineAndALoop) {
     const json bypass = {{"startConversation", node("her", {"a"})},

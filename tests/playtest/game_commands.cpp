@@ -1,6 +1,7 @@
 // Game commands of the playtest tool: boot the game, read its state, wait for and check scenes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -136,6 +137,15 @@ eng::testing::RegisterCommand expectScene{"expect scene", "NAME", [](CommandCont
                                                   throw DriverError("scene is \"" + sceneName() + "\"");
                                               return std::string();
                                           }};
+
+eng::testing::RegisterCommand expectCompleted{
+    "expect completed", "LEVEL", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        const auto& levels = game::ObjectiveManager::getInstance().completedLevels();
+        if (std::find(levels.begin(), levels.end(), c.args[0]) == levels.end())
+            throw DriverError(c.args[0] + " is not among the completed levels");
+        return std::string();
+    }};
 
 struct Options {
     Options() {
