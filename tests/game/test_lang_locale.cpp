@@ -39,7 +39,7 @@ TEST(LocaleLint, EveryLanguageHasEveryKey) {
     std::set<std::string> all;
     for (const auto& [code, dict] : locales)
         for (const auto& [key, value] : dict.items()) all.insert(key);
-    const std::regex keyForm("[a-z0-9]+([_.][a-z0-9]+)*");
+    const std::regex keyForm("[a-z0-9]+([_.-][a-z0-9]+)*");  // a line id may carry a dash ("shmh7-f")
     for (const auto& key : all) EXPECT_TRUE(std::regex_match(key, keyForm)) << key;
     for (const auto& [code, dict] : locales) {
         for (const auto& key : all) {
