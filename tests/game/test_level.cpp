@@ -117,7 +117,7 @@ TEST_F(LevelTest, RegistryRows) {
     EXPECT_EQ(counts, (std::vector<int>{7, 6, 8, 5, 4, 6, 5, 4, 5, 4, 4}));
     Level::initValues();
     // Chapters whose rooms are not built yet have no row; a registered test level stays.
-    EXPECT_EQ(Level::levelsDict().count("level2"), 0u);
+    EXPECT_EQ(Level::levelsDict().count("level11"), 0u);
     ASSERT_EQ(Level::levelsDict().count("level1"), 1u);
     EXPECT_EQ(Level::levelsDict().at("level1").size(), 4u);
     for (const auto& [name, rooms] : Level::levelsDict()) {

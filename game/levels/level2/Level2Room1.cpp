@@ -1,6 +1,7 @@
 #include "game/levels/level2/Level2Room1.hpp"
 
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/level2/DreamSky.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -22,12 +23,7 @@ void Level2Room1::init() {
                         _width + 123);
     _vozoded->play("breath0", 0);
     once(*_vozoded, "triggered", [this](Event&) { openWindow(); });
-    idioms::addStarSky(*this, {.x = _width / 2,
-                               .y = 200,
-                               .xVariance = _width / 2,
-                               .yVariance = 200,
-                               .preset0 = true,
-                               .where = {.above = "bg"}});
+    level2::addDreamSky(*this, "bg");
     _soundModerator->playBackgroundMusic("Sefrin2", 1);
     _grey = std::make_shared<ColorFilter>();
     _grey->setSaturation(-1);  // the dream starts without colours

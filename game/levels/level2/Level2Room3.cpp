@@ -1,7 +1,7 @@
 #include "game/levels/level2/Level2Room3.hpp"
 
 #include "game/levels/dialogue/TalkSystem.hpp"
-#include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/level2/DreamSky.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -20,12 +20,7 @@ void Level2Room3::init() {
     once(*_vozoded, "triggered", [this](Event&) { appear(); });
     _ravud->setAlpha(0);
     _ravud->setTouchable(false);
-    idioms::addStarSky(*this, {.x = _width / 2,
-                               .y = 200,
-                               .xVariance = _width / 2,
-                               .yVariance = 200,
-                               .preset0 = true,
-                               .where = {.above = "bg_balcony_talk"}});
+    level2::addDreamSky(*this, "bg_balcony_talk");
     _soundModerator->playBackgroundMusic("Sefrin2", 0.5);
 }
 
