@@ -7,6 +7,7 @@ const Level::Registry& chapterRooms() {
         {"level1", level1Rooms()},
         {"level2", level2Rooms()},
         {"level5", level5Rooms()},
+        {"level8", level8Rooms()},
     };
     return rows;
 }

@@ -13,5 +13,6 @@ const Level::Registry& chapterRooms();
 std::vector<Level::RoomClass> level1Rooms();
 std::vector<Level::RoomClass> level2Rooms();
 std::vector<Level::RoomClass> level5Rooms();
+std::vector<Level::RoomClass> level8Rooms();
 
 }  // namespace game
