@@ -64,16 +64,20 @@ std::string choose(testing::Driver& d, int n) {
     return name;
 }
 
-// Plays on until the end or a pause; option numbers are used in turn, then 1.
+// Plays on until the end, a pause, or the room change that ends the talk; option numbers are used in
+// turn, then 1.
 std::string play(testing::CommandContext& c) {
     auto& d = c.driver;
     std::size_t next = 0;
     std::string picked;
+    std::string lastLine;  // of a talk the room change may end before its last line
     double t = 0;
     for (;;) {
         auto talk = TalkSystem::current();
         auto chat = ChatSystem::current();
+        if (!talk && !chat && !lastLine.empty()) return "ended with the room at " + lastLine;
         if (!talk && !chat) throw DriverError("no conversation is running");
+        if (talk) lastLine = talk->lastId();
         if (talk && (talk->ended() || talk->paused()))
             return talk->ended() ? "ended" : "paused at " + talk->lastId();
         if (!talk && chat->ended() && chat->shownOptions().empty()) return "ended";
