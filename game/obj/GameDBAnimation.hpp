@@ -10,6 +10,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
 #include "engine/skeleton/skeleton.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -18,14 +19,14 @@ namespace game {
 // the stage; sends "triggered" when a touch that began on it ends, unless the system cancelled it.
 // Create it with std::make_shared. Throws "GameDBAnimation ::: Texture is null: ..." when the atlas
 // texture is missing and "Could Not Create Armature <armature>" when the armature cannot be built.
-class GameDBAnimation : public eng::display::DisplayObjectContainer {
+class GameDBAnimation : public eng::display::DisplayObjectContainer,
+                        public kit::HintPlaced,
+                        public kit::ArmatureColored,
+                        public kit::Destroyable {
   public:
     explicit GameDBAnimation(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
     ~GameDBAnimation() override;
 
-    double hintPosRatioX = 0.5;
-    double hintPosRatioY = 0.5;
-    bool dontHint = false;
     std::string skeletonName;  // the "name" param
 
     // times 0 plays for ever. Every earlier completion callback (a waiting nextPlay too) is dropped;
@@ -42,14 +43,14 @@ class GameDBAnimation : public eng::display::DisplayObjectContainer {
     // Adds a function called after every completed pass; null removes them all.
     void setOnLoop(std::function<void()> fn);
     // 0 until written; writing tints every slot whose display is an image.
-    std::uint32_t color() const { return _color; }
-    void setColor(std::uint32_t rgb);
+    std::uint32_t color() const override { return _color; }
+    void setColor(std::uint32_t rgb) override;
     // Null after destroy (and when the data held no armature).
     eng::skeleton::ArmatureDisplay* armatureDisplay() const { return _display.get(); }
     const std::string& lastAnimationName() const { return _lastAnimationName; }
 
     // Detaches the touch handling and releases the armature. Idempotent.
-    void destroy();
+    void destroy() override;
 
     // Adds "color" (Color).
     const eng::display::PropertyTable& propertyTable() const override;

@@ -4,23 +4,20 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
 // An image of "textureName" from the scene assets (or the given set); sends "triggered" when a touch
 // that began on it ends, wherever. Create it with std::make_shared.
-class GameImage : public eng::display::Image {
+class GameImage : public eng::display::Image, public kit::HintPlaced, public kit::Destroyable {
   public:
     explicit GameImage(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
-
-    double hintPosRatioX = 0.5;
-    double hintPosRatioY = 0.5;
-    bool dontHint = false;
 
     // false detaches the touch handling; true attaches it again, never twice.
     bool enabled() const { return _tap != 0; }
     void setEnabled(bool on);
-    void destroy() { setEnabled(false); }
+    void destroy() override { setEnabled(false); }
 
   protected:
     // For images whose texture is found by other means (the hint marker's fallback).
@@ -38,15 +35,11 @@ class GameLight : public eng::display::Image {
 
 // A rectangle "width" x "height" of "color" (black when absent), or of the four corner colours of
 // "gradient" (top-left, top-right, bottom-left, bottom-right). Sends "triggered" like GameImage.
-class GameQuad : public eng::display::Quad {
+class GameQuad : public eng::display::Quad, public kit::HintPlaced, public kit::Destroyable {
   public:
     explicit GameQuad(const nlohmann::json& params);
 
-    double hintPosRatioX = 0.5;
-    double hintPosRatioY = 0.5;
-    bool dontHint = false;
-
-    void destroy();
+    void destroy() override;
 
   private:
     eng::core::ListenerId _tap = 0;

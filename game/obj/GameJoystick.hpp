@@ -5,6 +5,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -13,13 +14,13 @@ namespace game {
 // (radians from +x towards +y, -pi..pi; the handle follows the finger, held within a third of the
 // background's width), "endTouch" when it ends, and the handle eases back to the origin over 0.25 s.
 // Its params are ignored. Create it with std::make_shared.
-class GameJoystick : public eng::display::DisplayObjectContainer {
+class GameJoystick : public eng::display::DisplayObjectContainer, public kit::Destroyable {
   public:
     explicit GameJoystick(const nlohmann::json& params = {}, eng::assets::AssetManager* assets = nullptr);
 
     double radius() const { return _radius; }
     eng::display::Image& handle() const { return *_handle; }
-    void destroy();
+    void destroy() override;
 
   private:
     void onTouch(eng::display::TouchEvent& e);

@@ -7,6 +7,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -27,7 +28,7 @@ class GameMapDot : public eng::display::Image {
 // direction of `angle` while not `isIdle`. The owner calls update() once per frame and polls
 // hasReachedDestination() ("destinationPosition"). "directionTexture" is the hidden probe 11 units ahead
 // of the walker; "startPosition" is snapped to the nearest dot. Throws for a map without dots.
-class GameMap : public eng::display::DisplayObjectContainer {
+class GameMap : public eng::display::DisplayObjectContainer, public kit::Destroyable {
   public:
     static constexpr double _VALID_DIST = 11;  // design units
     static constexpr double STEP_SECONDS = 0.4;
@@ -56,7 +57,7 @@ class GameMap : public eng::display::DisplayObjectContainer {
     eng::display::DisplayObjectContainer& lines() const { return *_lines; }
 
     // Drops the dots and their neighbour lists; the display parts go with the map.
-    void destroy();
+    void destroy() override;
 
   private:
     void follow();

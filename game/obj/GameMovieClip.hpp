@@ -6,16 +6,17 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
 // A frame clip of the scene textures with "prefix" at "fps" (30 when absent), looping unless "loop" says
 // false. It shows its first frame until put on the tween scheduler. Sends "triggered" {localPos: {x, y}},
 // the touch's end point in the clip's own coordinates, when a touch that began on it ends.
-class GameMovieClip : public eng::display::MovieClip {
+class GameMovieClip : public eng::display::MovieClip, public kit::Destroyable {
   public:
     explicit GameMovieClip(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
-    void destroy();
+    void destroy() override;
 
   private:
     eng::core::ListenerId _tap = 0;
@@ -30,12 +31,11 @@ class ReversibleMovieClip : public eng::display::MovieClip {
 };
 
 // A ReversibleMovieClip of "prefix" at "fps", looping as "loop" says (as GameMovieClip); sends "triggered".
-class GameReversibleMovieClip : public ReversibleMovieClip {
+class GameReversibleMovieClip : public ReversibleMovieClip, public kit::Hintable, public kit::Destroyable {
   public:
     explicit GameReversibleMovieClip(const nlohmann::json& params,
                                      eng::assets::AssetManager* assets = nullptr);
-    bool dontHint = false;
-    void destroy();
+    void destroy() override;
 
   private:
     eng::core::ListenerId _tap = 0;
@@ -46,12 +46,12 @@ class GameReversibleMovieClip : public ReversibleMovieClip {
 // "touchArea" (points {x, y} or [x, y] in the container's space). Without a polygon it takes no touches.
 // Sends "triggered" when a touch on the plate ends inside the polygon (the end point truncated to whole
 // units), and "complete" each time the clip reaches its last frame.
-class GameMovieClipContainer : public eng::display::DisplayObjectContainer {
+class GameMovieClipContainer : public eng::display::DisplayObjectContainer, public kit::Destroyable {
   public:
     explicit GameMovieClipContainer(const nlohmann::json& params,
                                     eng::assets::AssetManager* assets = nullptr);
     eng::display::MovieClip& mc() const { return *_clip; }
-    void destroy();
+    void destroy() override;
 
   private:
     std::shared_ptr<ReversibleMovieClip> _clip;

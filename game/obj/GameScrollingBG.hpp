@@ -5,6 +5,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -31,11 +32,11 @@ class GameScrollingBG : public eng::display::DisplayObjectContainer {
 
 // A picture ("pictureTextureName") under a cover push button ("coverTextureName") that does not shrink
 // when pressed. A press on the cover sends "triggered", at any cover alpha.
-class GameCoveredFrame : public eng::display::DisplayObjectContainer {
+class GameCoveredFrame : public eng::display::DisplayObjectContainer,
+                         public kit::Hintable,
+                         public kit::Destroyable {
   public:
     explicit GameCoveredFrame(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
-
-    bool dontHint = false;
 
     // Fades the cover to alpha 0 over 1 s ("easeIn").
     void hideCover();
@@ -43,7 +44,7 @@ class GameCoveredFrame : public eng::display::DisplayObjectContainer {
     void wipeCover(double value);
     double coverAlpha() const { return _cover->alpha(); }
     eng::display::Button& cover() const { return *_cover; }
-    void destroy();
+    void destroy() override;
 
   private:
     std::shared_ptr<eng::display::Image> _picture;

@@ -6,6 +6,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/display/display.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -13,7 +14,7 @@ namespace game {
 // the first touch bricks up: 70 "brick0000" images fade in over 0.5 s each, brick 0 first and the rest in
 // random order 0.05 s apart, with one random organ note. Sends "complete" when the last brick is in,
 // 3.95 s after the touch. Takes no touch after the first. Create it with std::make_shared.
-class GameBrickWindow : public eng::display::DisplayObjectContainer {
+class GameBrickWindow : public eng::display::DisplayObjectContainer, public kit::Destroyable {
   public:
     static constexpr int BRICK_COUNT = 70;
     static constexpr int COLUMNS = 4;
@@ -24,7 +25,7 @@ class GameBrickWindow : public eng::display::DisplayObjectContainer {
     eng::display::DisplayObjectContainer& bricks() const { return *_bricks; }
     // Brick indexes in the order they fade in; empty until the touch.
     const std::vector<int>& revealOrder() const { return _order; }
-    void destroy();
+    void destroy() override;
 
   private:
     void reveal();
@@ -37,7 +38,7 @@ class GameBrickWindow : public eng::display::DisplayObjectContainer {
 // A pane of "window0000" clipped to the glass shape of "maskName". Each touch that begins on it sends
 // "crack"; the first two also add a crack picture (frames 0-4, then 5-9 of "crack_on_window") with a
 // glass sound, the third sends "ruin" and fades the window out over 0.5 s, then hides it.
-class GameBreakableWindow : public eng::display::DisplayObjectContainer {
+class GameBreakableWindow : public eng::display::DisplayObjectContainer, public kit::Destroyable {
   public:
     static constexpr int _MAX_BREAKS = 2;
 
@@ -46,7 +47,7 @@ class GameBreakableWindow : public eng::display::DisplayObjectContainer {
     int cracks() const { return _cracks; }
     // The picture and the cracks above it, under the glass mask.
     eng::display::DisplayObjectContainer& pane() const { return *_inner; }
-    void destroy();
+    void destroy() override;
 
   private:
     void addCrack(eng::core::Point at);

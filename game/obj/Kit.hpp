@@ -13,6 +13,43 @@
 
 namespace game::kit {
 
+// What the room's hint search reads and writes on a kit object: dontHint keeps it unmarked.
+struct Hintable {
+    bool dontHint = false;
+
+  protected:
+    ~Hintable() = default;
+};
+
+// A hint target that places its marker at these fractions of its bounds (0.5, 0.5: the centre).
+struct HintPlaced : Hintable {
+    double hintPosRatioX = 0.5;
+    double hintPosRatioY = 0.5;
+
+  protected:
+    ~HintPlaced() = default;
+};
+
+// A kit object that multiplies a colour (0xRRGGBB; 0 none) into its armature, tweened as "color".
+class ArmatureColored {
+  public:
+    virtual std::uint32_t color() const = 0;
+    virtual void setColor(std::uint32_t rgb) = 0;
+
+  protected:
+    ~ArmatureColored() = default;
+};
+
+// A kit object whose destroy() lets go of its listeners, tweens and parts; the room calls it for every
+// object of its layout when it is left. Safe to call twice.
+class Destroyable {
+  public:
+    virtual void destroy() = 0;
+
+  protected:
+    ~Destroyable() = default;
+};
+
 // The root's scene asset set (Root::assetsScene); throws when the root has none yet.
 eng::assets::AssetManager& sceneAssets();
 // `assets` when given, else the scene set.

@@ -10,6 +10,7 @@
 #include "game/obj/GameScrollingBG.hpp"
 #include "game/obj/GameSimpleInteractive.hpp"
 #include "game/obj/GameWindow.hpp"
+#include "game/obj/Kit.hpp"
 
 namespace game {
 
@@ -18,16 +19,6 @@ namespace {
 template <class T>
 RoomKit::Factory make() {
     return [](const nlohmann::json& params) { return std::make_shared<T>(params); };
-}
-
-// Runs f on the object as the first of Ts it is.
-template <class... Ts, class O, class F>
-bool as(O& object, F&& f) {
-    return (([&] {
-        using T = std::conditional_t<std::is_const_v<O>, const Ts, Ts>;
-        if (auto* t = dynamic_cast<T*>(&object)) return f(*t), true;
-        return false;
-    }() || ...));
 }
 
 class GameKit final : public RoomKit {
@@ -63,29 +54,23 @@ class GameKit final : public RoomKit {
         return dynamic_cast<const GameDBAnimation*>(&o);
     }
     std::uint32_t armatureColor(const DisplayObject& o) const override {
-        std::uint32_t c = 0;
-        as<GameDBAnimation, GameSimpleInteractive>(o, [&](const auto& t) { c = t.color(); });
-        return c;
+        const auto* c = dynamic_cast<const kit::ArmatureColored*>(&o);
+        return c ? c->color() : 0;
     }
-    void setArmatureColor(DisplayObject& o, std::uint32_t c) const override {
-        as<GameDBAnimation, GameSimpleInteractive>(o, [&](auto& t) { t.setColor(c); });
+    void setArmatureColor(DisplayObject& o, std::uint32_t rgb) const override {
+        if (auto* c = dynamic_cast<kit::ArmatureColored*>(&o)) c->setColor(rgb);
     }
     bool dontHint(const DisplayObject& o) const override {
-        bool d = false;
-        as<GameImage, GameDBAnimation, GameQuad, GameReversibleMovieClip, GameCoveredFrame>(
-            o, [&](const auto& t) { d = t.dontHint; });
-        return d;
+        const auto* h = dynamic_cast<const kit::Hintable*>(&o);
+        return h && h->dontHint;
     }
     void setDontHint(DisplayObject& o, bool d) const override {
-        as<GameImage, GameDBAnimation, GameQuad, GameReversibleMovieClip, GameCoveredFrame>(
-            o, [&](auto& t) { t.dontHint = d; });
+        if (auto* h = dynamic_cast<kit::Hintable*>(&o)) h->dontHint = d;
     }
     std::optional<eng::core::Point> hintPosRatio(const DisplayObject& o) const override {
-        std::optional<eng::core::Point> r;
-        as<GameImage, GameDBAnimation, GameQuad>(o, [&](const auto& t) {
-            r = eng::core::Point{t.hintPosRatioX, t.hintPosRatioY};
-        });
-        return r;
+        if (const auto* h = dynamic_cast<const kit::HintPlaced*>(&o))
+            return eng::core::Point{h->hintPosRatioX, h->hintPosRatioY};
+        return std::nullopt;
     }
     // A balloon's marker goes on the balloon itself, not on its shaft or number circle.
     eng::core::Rect hintBounds(const DisplayObject& o, const DisplayObject* space) const override {
@@ -93,9 +78,7 @@ class GameKit final : public RoomKit {
         return o.getBounds(space);
     }
     void destroyObject(DisplayObject& o) const override {
-        as<GameSimpleInteractive, GameDBAnimation, GameImage, GameQuad, GameReversibleMovieClip,
-           GameMovieClip, GameMovieClipContainer, GameCoveredFrame, GameBrickWindow, GameBreakableWindow,
-           GameJoystick, GameMap>(o, [](auto& t) { t.destroy(); });
+        if (auto* d = dynamic_cast<kit::Destroyable*>(&o)) d->destroy();
     }
 };
 
