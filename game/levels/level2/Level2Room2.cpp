@@ -53,7 +53,7 @@ void Level2Room2::listenForPassedTiles() {
 
 // The first two tiles a try lets by freeze the piece under a marker until the player taps them.
 void Level2Room2::onTilePassed(Event& event) {
-    if (!_piano->playing()) return;  // another tile of the same frame: one marker is enough
+    if (_marker || _glitchShown) return;  // another tile of the same frame: one stop is enough
     if (++_hints > HINTS_PER_TRY) {
         _piano->manager().removeEventListener(_passed);
         _passed = 0;
@@ -67,17 +67,27 @@ void Level2Room2::onTilePassed(Event& event) {
     _marker->setPosition(tile->x(), tile->y());
     addChild(_marker);
     _marker->heartbeat();
-    once(*tile, "change", [this](Event&) { afterHint(); });
+    _hintedTile = tile;
+    _hintTap = once(*tile, "change", [this](Event&) {
+        _hintTap = 0;
+        endHint();
+        _piano->play();
+    });
 }
 
-void Level2Room2::afterHint() {
+// The marker goes, and so does the listener of its tile, which the pool may hand out again.
+void Level2Room2::endHint() {
+    if (auto tile = _hintedTile.lock(); tile && _hintTap) tile->removeEventListener(_hintTap);
+    _hintTap = 0;
+    _hintedTile.reset();
     if (_marker) _marker->removeFromParent(true);
     _marker.reset();
-    _piano->play();
 }
 
 void Level2Room2::onGlitch() {
-    if (!_piano->playing()) return;  // the rest of the row left with it
+    if (_glitchShown) return;  // the rest of the row left with it
+    _glitchShown = true;
+    endHint();  // a tile let by in the same frame: the restart makes its hint moot
     _piano->pause();
     _endLine = "shshp5";
     if (eng::core::runtime().random().next() > 0.5)
@@ -98,6 +108,7 @@ void Level2Room2::retry(const std::shared_ptr<TalkBalloon>& balloon) {
     _soundModerator->playAudio("TalkTap1");
     both("free");
     idioms::shrinkBalloon(balloon, {balloon->x() + balloon->width() / 2, balloon->y() + balloon->height()});
+    _glitchShown = false;
     _hints = 0;
     listenForPassedTiles();
     _piano->restart();
