@@ -8,6 +8,7 @@ const Level::Registry& chapterRooms() {
         {"level2", level2Rooms()},
         {"level5", level5Rooms()},
         {"level8", level8Rooms()},
+        {"level9", level9Rooms()},
     };
     return rows;
 }

@@ -14,5 +14,6 @@ std::vector<Level::RoomClass> level1Rooms();
 std::vector<Level::RoomClass> level2Rooms();
 std::vector<Level::RoomClass> level5Rooms();
 std::vector<Level::RoomClass> level8Rooms();
+std::vector<Level::RoomClass> level9Rooms();
 
 }  // namespace game

@@ -10,6 +10,7 @@
 //   until idle NAME [S]            NAME's animation, clip and tweens have ended
 //   until visible NAME [S]         NAME is on the stage and visible along its chain
 //   until touchable NAME [S]       ... and a touch at its centre would land on it
+//   expect distorted NAME          NAME carries a distortion that scrolls from one step to the next
 //   drag NAME X Y [S]              drags from NAME's centre to the point (default 0.5 s)
 //   until event NAME [S]           the current room or scene dispatches the event
 //   shoot rooms DIR                every room of the Level, shown after its init, as DIR/<room>.png (--gl)
@@ -463,6 +464,18 @@ eng::testing::RegisterCommand untilTouchable{"until touchable", "NAME [SECONDS]"
                                                      limitOf(c, 1));
                                                  return std::string();
                                              }};
+eng::testing::RegisterCommand expectDistorted{
+    "expect distorted", "NAME", [](CommandContext& c) {
+        c.expectArgs(1, 1);
+        auto& o = needInRoom(c, c.args[0]);
+        auto filter = std::dynamic_pointer_cast<const eng::render::DisplacementMapFilter>(o.filter());
+        if (!filter) throw DriverError("\"" + c.args[0] + "\" carries no distortion");
+        const double before = filter->mapPoint.y;
+        c.driver.step();
+        if (filter->mapPoint.y == before)
+            throw DriverError("the distortion of \"" + c.args[0] + "\" stands still");
+        return std::string();
+    }};
 const eng::testing::Command builtinDrag = *[] {
     std::size_t n = 0;
     return eng::testing::commands().match({"drag"}, n);
