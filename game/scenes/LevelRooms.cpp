@@ -9,6 +9,7 @@ const Level::Registry& chapterRooms() {
         {"level5", level5Rooms()},
         {"level8", level8Rooms()},
         {"level9", level9Rooms()},
+        {"level6", level6Rooms()},
     };
     return rows;
 }

@@ -15,5 +15,6 @@ std::vector<Level::RoomClass> level2Rooms();
 std::vector<Level::RoomClass> level5Rooms();
 std::vector<Level::RoomClass> level8Rooms();
 std::vector<Level::RoomClass> level9Rooms();
+std::vector<Level::RoomClass> level6Rooms();
 
 }  // namespace game

@@ -264,21 +264,25 @@ void SoundModerator::playBackgroundMusic(const std::string& id, double volume, i
 void SoundModerator::stopBackgroundMusic() {
     const std::string id = _backgroundMusicID;
     _backgroundMusicID.clear();
-    if (id.empty() || !soundIsPlaying(id)) return;
+    if (!id.empty()) fadeOutAndStop(id, 1);
+}
+
+void SoundModerator::fadeOutAndStop(const std::string& id, double seconds) {
+    if (!soundIsPlaying(id)) return;
     SoundManager* bank = bankOf(id);
     const std::uint64_t play = bank->playNumber(id);
     ChannelPtr faded = bank->channelOf(id);
-    tweenVolume(id, 0, 1);
+    tweenVolume(id, 0, seconds);
     std::weak_ptr<SoundModerator*> weakSelf = _self;
     auto pending = std::make_shared<PendingStop>([weakSelf, id, play, faded] {
-        if (auto self = weakSelf.lock()) (*self)->stopFadedMusic(id, play, faded);
+        if (auto self = weakSelf.lock()) (*self)->stopFaded(id, play, faded);
     });
-    eng::tween::juggler().delayedCall(1, [pending] { pending->run(); });
+    eng::tween::juggler().delayedCall(seconds, [pending] { pending->run(); });
 }
 
 // Stops what the fade faded: the id while it still holds that play (paused and resumed counts as the same),
 // else only the faded channel, so a newer play of the id keeps playing.
-void SoundModerator::stopFadedMusic(const std::string& id, std::uint64_t play, const ChannelPtr& faded) {
+void SoundModerator::stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded) {
     SoundManager* bank = bankOf(id);
     if (bank && bank->playNumber(id) == play) {
         stopAudio(id);

@@ -72,6 +72,9 @@ class SoundModerator final : public AudioControl {
 
     void playBackgroundMusic(const std::string& id, double volume = 1, int repetitions = eng::audio::FOREVER);
     void stopBackgroundMusic();
+    // Fades the id to 0 over the seconds, then stops that play; a newer play of the id started meanwhile
+    // plays on. Nothing when it is not playing.
+    void fadeOutAndStop(const std::string& id, double seconds);
     // Empty when the slot is empty.
     const std::string& backgroundMusicID() const { return _backgroundMusicID; }
 
@@ -105,7 +108,7 @@ class SoundModerator final : public AudioControl {
                   std::function<void()> replay);
     SoundManager* bankOf(const std::string& id);
     void routeStop(const std::string& id);
-    void stopFadedMusic(const std::string& id, std::uint64_t play, const ChannelPtr& faded);
+    void stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded);
     // The play number of the id in its bank; 0 when it does not play.
     std::uint64_t playOf(const std::string& id) const;
 

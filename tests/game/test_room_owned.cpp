@@ -149,11 +149,11 @@ TEST_F(RoomOwnedTest, SoundLoopsEndAsTheRoomSays) {
         LoopEnd end;
         int voicesAfterInit;
         bool playingAfterDestroy;
-        double volumeTwoSecondsLater;
+        double volumeTwoSecondsLater;  // -1: stopped by then
     } cases[] = {
         {"plain loop, stopped", false, false, LoopEnd::Stop, 1, false, 0},
         {"guarded, inherited: no second copy", true, true, LoopEnd::Stop, 1, false, 0},
-        {"faded over the next room's start", true, false, LoopEnd::FadeOut, 1, true, 0},
+        {"faded over the next room's start, then stopped", true, false, LoopEnd::FadeOut, 1, true, -1},
         {"left for the next room", true, false, LoopEnd::RunOn, 1, true, 1},
     };
     for (const auto& c : cases) {
@@ -167,11 +167,34 @@ TEST_F(RoomOwnedTest, SoundLoopsEndAsTheRoomSays) {
         r->destroy();
         EXPECT_EQ(m->soundIsPlaying("Wind"), c.playingAfterDestroy);
         advance(2.1);
-        if (c.playingAfterDestroy) {
+        if (c.volumeTwoSecondsLater < 0) {
+            EXPECT_FALSE(m->soundIsPlaying("Wind"));
+        } else if (c.playingAfterDestroy) {
             ASSERT_TRUE(m->channelOf("Wind"));
             EXPECT_NEAR(m->channelOf("Wind")->volume(), c.volumeTwoSecondsLater, 1e-6);
         }
         m->stopAudio("Wind");
         eng::audio::mixer().update();
     }
+}
+
+// A loop faded out by the room before is stopped at the end of its fade, but a play of the same id that a
+// new visit started meanwhile plays on at full volume.
+TEST_F(RoomOwnedTest, AFadedLoopLeavesANewVisitsPlayAlone) {
+    auto* m = game::SoundModerator::getInstance();
+    preload({"Wind"});
+    auto first = std::make_shared<Room>(480, 768, "level2_room1");
+    first->playLoop("Wind", {.end = LoopEnd::FadeOut});
+    eng::tween::juggler().purge();
+    first->destroy();
+    advance(1);
+    auto again = std::make_shared<Room>(480, 768, "level2_room1");
+    again->playLoop("Wind", {.end = LoopEnd::FadeOut});
+    advance(1.5);
+    ASSERT_TRUE(m->soundIsPlaying("Wind"));
+    EXPECT_NEAR(m->channelOf("Wind")->volume(), 1, 1e-6);
+    eng::tween::juggler().purge();
+    again->destroy();
+    advance(2.1);
+    EXPECT_FALSE(m->soundIsPlaying("Wind"));
 }

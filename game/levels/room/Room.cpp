@@ -182,11 +182,8 @@ void Room::playLoop(const std::string& id, LoopParams params) {
 void Room::adoptLoop(const std::string& id, LoopEnd end) {
     if (end == LoopEnd::RunOn) return;
     remember(nullptr, [this, id, end] {
-        if (!_soundModerator->soundIsPlaying(id)) return;
-        if (end == LoopEnd::Stop)
-            _soundModerator->stopAudio(id);
-        else
-            _soundModerator->tweenVolume(id, 0, 2);
+        if (end == LoopEnd::FadeOut) return _soundModerator->fadeOutAndStop(id, 2);
+        if (_soundModerator->soundIsPlaying(id)) _soundModerator->stopAudio(id);
     });
 }
 

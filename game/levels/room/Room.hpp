@@ -36,7 +36,8 @@ struct TweenToTargetParams {
 // How a sound loop of a room ends when the room is destroyed.
 enum class LoopEnd {
     Stop,     // stopped, when it plays
-    FadeOut,  // faded to 0 over 2 s when it plays (the fade runs over the next room's start)
+    FadeOut,  // faded to 0 over 2 s when it plays (over the next room's start), then stopped; a play a
+              // new visit started meanwhile is left alone
     RunOn,    // left playing for the next room, which adopts it
 };
 struct LoopParams {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "game/levels/room/Room.hpp"
+
+namespace game {
+
+class GameQuad;
+
+// Running across the city: three taps anywhere, each shows a street and sends a runner across it.
+class Level6Room2 : public Room {
+  public:
+    using Room::Room;
+    void init() override;
+
+  private:
+    void run(int k);
+
+    std::shared_ptr<GameQuad> _quad;
+};
+
+}  // namespace game
