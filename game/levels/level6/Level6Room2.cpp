@@ -12,7 +12,11 @@ namespace tw = eng::tween;
 
 void Level6Room2::init() {
     Room::init();
-    for (const char* view : {"city_view1", "city_view2", "city_view3"}) lookup<GameImage>(view)->setAlpha(0);
+    _views = {lookup<GameImage>("city_view1"), lookup<GameImage>("city_view2"),
+              lookup<GameImage>("city_view3")};
+    for (const auto& view : _views) view->setAlpha(0);
+    _runners = {lookup<GameDBAnimation>("rerav1"), lookup<GameDBAnimation>("rerav2"),
+                lookup<GameDBAnimation>("rerav3")};
     _quad = idioms::addTapQuad(*this);
     _quad->setColor(0xFFFFFF);
     once(*_quad, "triggered", [this](eng::core::Event&) { run(1); });
@@ -24,10 +28,10 @@ void Level6Room2::init() {
 void Level6Room2::run(int k) {
     _soundModerator->playAudio("RunningCrossStreet");
     if (k == 3) _soundModerator->playAudio("AutumnWind");
-    const std::string n = std::to_string(k);
-    tw::juggler().tween(lookup<GameImage>("city_view" + n), 0.5, {{"alpha", 1}});
-    objectiveDone("run_0" + n);
-    auto runner = lookup<GameDBAnimation>("rerav" + n);
+    static const char* const OBJECTIVES[] = {"run_01", "run_02", "run_03"};
+    tw::juggler().tween(_views[k - 1], 0.5, {{"alpha", 1}});
+    objectiveDone(OBJECTIVES[k - 1]);
+    const auto& runner = _runners[k - 1];
     runner->play("run", 0);
     runner->setTimeScale(0.75);
     // Past the right edge of the visible area, or 100 past its left edge.

@@ -27,7 +27,8 @@ void Level6Room4::init() {
 
 void Level6Room4::kick() {
     ++_kicks;
-    _soundModerator->playAudio("DoorKick" + std::to_string(_kicks));
+    static const char* const KICKS[] = {"DoorKick1", "DoorKick2", "DoorKick3"};
+    _soundModerator->playAudio(KICKS[_kicks - 1]);
     shake(*this, 0.5);
     if (_kicks < 3) return;
     _soundModerator->playAudio("DoorBreak");
