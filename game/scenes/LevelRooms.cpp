@@ -6,6 +6,7 @@ const Level::Registry& chapterRooms() {
     static const Level::Registry rows = {
         {"level1", level1Rooms()},
         {"level2", level2Rooms()},
+        {"level4", level4Rooms()},
         {"level5", level5Rooms()},
         {"level8", level8Rooms()},
         {"level9", level9Rooms()},
