@@ -9,6 +9,7 @@
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/GameScrollingBG.hpp"
+#include "game/utils/BlurTween.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/ParticleConfigs.hpp"
 #include "game/utils/Shared.hpp"
@@ -296,6 +297,23 @@ TEST(ColorFilterTest, EachAssignmentReplacesTheMatrix) {
     auto clear = game::makeTint(0x808040, 0);
     EXPECT_EQ(clear->matrix, identity.matrix);
     EXPECT_EQ(clear->tintColor(), 0x808040u);
+}
+
+// A blur the scheduler wobbles by name; an easing past its end never asks for a negative blur.
+TEST(BlurTweenTest, TweenedByNameAndNeverNegative) {
+    auto blur = std::make_shared<game::BlurTween>(0, 0);
+    eng::tween::Juggler j;
+    j.tween(blur, 1, {{"blurX", 1.5}}, {.repeatCount = 0, .repeatReverse = true});
+    j.tween(blur, 0.5, {{"blurY", 2}});
+    j.advanceTime(0.5);
+    EXPECT_NEAR(blur->blurX, 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(blur->blurY, 2);
+    j.advanceTime(1);  // back down the reversed pass
+    EXPECT_NEAR(blur->blurX, 0.75, 1e-9);
+    EXPECT_TRUE(blur->setProperty("blurY", -0.2));
+    EXPECT_DOUBLE_EQ(blur->blurY, 0);
+    double v = 0;
+    EXPECT_FALSE(blur->getProperty("alpha", v));
 }
 
 TEST(ParticleConfigsTest, PresetsSetCapacityAndColours) {
