@@ -9,7 +9,6 @@
 #include "game/lang/TextManager.hpp"
 #include "game/levels/dialogue/ChatSystem.hpp"
 #include "game/levels/dialogue/DialogueAssets.hpp"
-#include "game/levels/dialogue/SpeechBalloon.hpp"
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/etc/ScrollingList.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -49,14 +48,7 @@ bool hasOptions() {
     return (t && !t->shownOptions().empty()) || (c && !c->shownOptions().empty());
 }
 
-// A talk balloon is tapped on its body, as a player would: a long shaft puts the centre of its whole
-// bounds on whatever lies under the shaft.
 void tapCentre(testing::Driver& d, const display::DisplayObject& o) {
-    if (const auto* b = dynamic_cast<const game::SpeechBalloon*>(&o)) {
-        const auto r = b->getBalloonBounds(&d.stage());
-        d.tap(r.x + r.width / 2, r.y + r.height / 2);
-        return;
-    }
     const auto p = d.centreOf(o);
     d.tap(p.x, p.y);
 }
