@@ -37,7 +37,7 @@ Fixture& fixture() {
 // The option balloon N (from 1) of the current conversation, or null.
 display::DisplayObject* option(int n) {
     if (auto t = TalkSystem::current(); t && n >= 1 && n <= static_cast<int>(t->shownOptions().size()))
-        return t->shownOptions()[n - 1].get();
+        return &t->shownOptions()[n - 1]->background();  // the bubble: a shaft widens the bounds
     if (auto c = ChatSystem::current(); c && n >= 1 && n <= static_cast<int>(c->shownOptions().size()))
         return &c->shownOptions()[n - 1]->background();
     return nullptr;
@@ -56,9 +56,14 @@ void tapCentre(testing::Driver& d, const display::DisplayObject& o) {
 std::string choose(testing::Driver& d, int n) {
     auto* o = option(n);
     if (!o) throw DriverError("no option " + std::to_string(n) + " is shown");
-    // A messenger option is tapped on its background; report the row. The pick releases the option.
-    const auto* row =
-        o->name() == "background" && o->parent() && o->parent()->parent() ? o->parent()->parent() : o;
+    // An option is tapped on its bubble; report the balloon (talk) or the row (messenger). The pick
+    // releases the option.
+    const auto* row = o;
+    while (row->name() == "background" || row->name() == "main" || row->name().empty())
+        if (!row->parent())
+            break;
+        else
+            row = row->parent();
     const std::string name = row->name();
     tapCentre(d, *o);
     return name;
