@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <set>
 
 #include "engine/testing/testing.hpp"
 
@@ -54,6 +57,15 @@ const Command* CommandRegistry::match(const std::vector<std::string>& words, std
         }
     }
     return best;
+}
+
+RegisterCommand::RegisterCommand(std::string name, std::string usage, CommandHandler run) {
+    static std::set<std::string> registered;  // built-ins are not in it: a file may replace one, as tap is
+    if (!registered.insert(name).second) {
+        std::fprintf(stderr, "command \"%s\" is registered twice\n", name.c_str());
+        std::abort();
+    }
+    commands().add(std::move(name), std::move(usage), std::move(run));
 }
 
 std::vector<std::string> splitCommandLine(std::string_view line) {

@@ -159,10 +159,10 @@ CommandRegistry& commands();
 
 // Registers a command at static initialisation, from any file linked into the tool:
 //   static eng::testing::RegisterCommand boot{"boot", "", [](auto& c) { ...; return ""; }};
+// It may replace a built-in (the game's `tap` looks in the current room first); a name registered twice
+// this way stops the tool before it starts, naming the command, so two files never replace each other's.
 struct RegisterCommand {
-    RegisterCommand(std::string name, std::string usage, CommandHandler run) {
-        commands().add(std::move(name), std::move(usage), std::move(run));
-    }
+    RegisterCommand(std::string name, std::string usage, CommandHandler run);
 };
 
 // Splits a line into words; double quotes group words, # outside quotes starts a comment.
