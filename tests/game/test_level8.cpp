@@ -7,8 +7,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/level8/Level8Room4.hpp"
 #include "game/obj/GameDBAnimation.hpp"
-#include "game/scenes/Level.hpp"
-#include "test_core_boot.hpp"
+#include "test_chapter_fixture.hpp"
 
 namespace {
 
@@ -18,24 +17,9 @@ TEST(Level8Pieces, DelaysFollowTheirCurve) {
     for (const auto& [j, seconds] : cases) EXPECT_NEAR(game::Level8Room4::getDelay(j), seconds, 0.001) << j;
 }
 
-class Level8Test : public testcore::BootTest {
+class Level8Test : public testchapter::ChapterTest {
   protected:
-    game::Room& openRoom(int n) {
-        bootToMenu();
-        request({{"scene", "Level"}, {"levelName", "level8"}});
-        EXPECT_TRUE(untilIdle());
-        level = dynamic_cast<game::Level*>(root().activeScene());
-        if (!level) throw std::runtime_error("no Level");
-        if (n > 1) level->currentRoom()->requestRoom(n, false);
-        EXPECT_TRUE(driver->stepUntil([&] { return level->currentRoomNumber() == n && !fading(); }, 5));
-        return *level->currentRoom();
-    }
-    bool fading() { return root().fadeQuad()->parent() != nullptr || level->isChangingRoom(); }
-    void tap(const eng::display::DisplayObject& o) {
-        const auto p = driver->centreOf(o);
-        driver->tap(p.x, p.y);
-    }
-    game::Level* level = nullptr;
+    Level8Test() : ChapterTest("level8") {}
 };
 
 // The bumps are measured from wherever the car is, but each one lands on the layout y: no drift.

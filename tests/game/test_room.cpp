@@ -218,6 +218,26 @@ TEST_F(RoomBaseTest, HintSearchTellsANewObjectAtAFreedAddress) {
     EXPECT_TRUE(room->hintSpots().empty());  // the search's own listener is on the new object
 }
 
+// A step's one-shot tap, once used, leaves nothing to hint: the search's own listener went with its spots.
+TEST_F(RoomBaseTest, HintSearchLeavesNoListenerBehind) {
+    auto room = makeRoom(json::array());
+    auto quad = std::make_shared<FakeQuad>(json{{"width", 40}, {"height", 40}});
+    room->addChild(quad);
+    room->once(*quad, "triggered", [](eng::core::Event&) {});
+    ASSERT_TRUE(room->showHint());
+    tapAt(20, 20);  // the step: its listener goes, and the spots with the search's
+    EXPECT_TRUE(room->hintSpots().empty());
+    EXPECT_FALSE(quad->hasEventListener("triggered"));
+    EXPECT_FALSE(room->showHint());
+    // Spots that time out take the search's listener with them too.
+    room->once(*quad, "triggered", [](eng::core::Event&) {});
+    ASSERT_TRUE(room->showHint());
+    advance(3.1);
+    EXPECT_TRUE(room->hintSpots().empty());
+    tapAt(20, 20);
+    EXPECT_FALSE(room->showHint());
+}
+
 TEST_F(RoomBaseTest, TweenToTarget) {
     json target = kitNode("door_target", "GameImage", {}, 200, 100);
     target["transformationMatrix"] = {{"a", 0}, {"b", 2},    {"c", -2},

@@ -359,12 +359,12 @@ void Room::collectHintTargets(std::vector<DisplayObject*>& out) {
 
 void Room::markHintTarget(DisplayObject& target) {
     auto& listened = _hintListened[&target];
-    if (listened.expired()) {
-        listened = target.sharedFromThis();
+    if (listened.object.expired()) {
+        listened.object = target.sharedFromThis();
         const char* type = target.hasEventListener(eng::display::events::TRIGGERED)
                                ? eng::display::events::TRIGGERED
                                : MyEvent::SELECT;
-        target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
+        listened.id = target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
             if (auto room = self.lock()) room->removeHintSpots();
         });
     }
@@ -388,7 +388,6 @@ void Room::markHintTarget(DisplayObject& target) {
 
 bool Room::showHint() {
     removeHintSpots();
-    std::erase_if(_hintListened, [](const auto& entry) { return entry.second.expired(); });
     std::vector<DisplayObject*> targets;
     collectHintTargets(targets);
     for (auto* target : targets) markHintTarget(*target);
@@ -402,6 +401,10 @@ void Room::removeHintSpots() {
         tw::juggler().removeTweens(spot.get());
         spot->removeFromParent(true);
     }
+    auto listened = std::move(_hintListened);
+    _hintListened.clear();
+    for (const auto& [key, entry] : listened)
+        if (auto object = entry.object.lock()) object->removeEventListener(entry.id);
 }
 
 // ---------------------------------------------------------------------------------------------------------

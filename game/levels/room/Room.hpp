@@ -187,9 +187,14 @@ class Room : public eng::display::Sprite {
     int _roomNumber;
     int _cheatCounter = 0;
     std::vector<std::shared_ptr<HintSpot>> _hintSpots;
-    // Objects that carry the search's own listener. The weak half tells a live object from a new one
-    // made at the address of a freed one.
-    std::map<const DisplayObject*, std::weak_ptr<DisplayObject>> _hintListened;
+    // Objects that carry the search's own listener while their spots show; it goes with the spots, so a
+    // finished step's object is not taken for a hint target later. The weak half tells a live object from
+    // a new one made at the address of a freed one.
+    struct HintListener {
+        std::weak_ptr<DisplayObject> object;
+        eng::core::ListenerId id = 0;
+    };
+    std::map<const DisplayObject*, HintListener> _hintListened;
     struct Owned {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0
