@@ -3,15 +3,18 @@
 namespace game {
 
 const Level::Registry& chapterRooms() {
+    // One row a line, in story order.
+    // clang-format off
     static const Level::Registry rows = {
         {"level1", level1Rooms()},
         {"level2", level2Rooms()},
         {"level4", level4Rooms()},
         {"level5", level5Rooms()},
+        {"level6", level6Rooms()},
         {"level8", level8Rooms()},
         {"level9", level9Rooms()},
-        {"level6", level6Rooms()},
     };
+    // clang-format on
     return rows;
 }
 
