@@ -13,6 +13,8 @@ const Level::Registry& chapterRooms() {
         {"level6", level6Rooms()},
         {"level8", level8Rooms()},
         {"level9", level9Rooms()},
+        {"level10", level10Rooms()},
+        {"level11", level11Rooms()},
     };
     // clang-format on
     return rows;

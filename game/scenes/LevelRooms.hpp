@@ -17,5 +17,7 @@ std::vector<Level::RoomClass> level5Rooms();
 std::vector<Level::RoomClass> level8Rooms();
 std::vector<Level::RoomClass> level9Rooms();
 std::vector<Level::RoomClass> level6Rooms();
+std::vector<Level::RoomClass> level10Rooms();
+std::vector<Level::RoomClass> level11Rooms();
 
 }  // namespace game
