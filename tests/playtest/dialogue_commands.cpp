@@ -95,7 +95,9 @@ std::string play(testing::CommandContext& c) {
         }
         d.step();
         t += core::Clock::FRAME_SECONDS;
-        if (t > MAX_SECONDS) throw DriverError("the conversation did not end within 120 s");
+        if (t > MAX_SECONDS)
+            throw DriverError("the conversation did not end within 120 s (last line " +
+                              (talk ? talk->lastId() : chat->lastId()) + ")");
         if (auto errors = d.takeErrors(); !errors.empty()) throw DriverError("error: " + errors.front());
     }
 }

@@ -139,11 +139,14 @@ eng::testing::RegisterCommand expectScene{"expect scene", "NAME", [](CommandCont
                                           }};
 
 eng::testing::RegisterCommand expectCompleted{
-    "expect completed", "LEVEL", [](CommandContext& c) {
-        c.expectArgs(1, 1);
+    "expect completed", "LEVEL [no]", [](CommandContext& c) {
+        c.expectArgs(1, 2);
+        if (c.args.size() == 2 && c.args[1] != "no") throw DriverError("expected \"no\", got " + c.args[1]);
         const auto& levels = game::ObjectiveManager::getInstance().completedLevels();
-        if (std::find(levels.begin(), levels.end(), c.args[0]) == levels.end())
+        const bool completed = std::find(levels.begin(), levels.end(), c.args[0]) != levels.end();
+        if (c.args.size() == 1 && !completed)
             throw DriverError(c.args[0] + " is not among the completed levels");
+        if (c.args.size() == 2 && completed) throw DriverError(c.args[0] + " is among the completed levels");
         return std::string();
     }};
 
