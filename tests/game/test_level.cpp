@@ -8,6 +8,7 @@
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/scenes/Level.hpp"
+#include "game/scenes/LevelRooms.hpp"
 #include "game/texts/TextBox.hpp"
 #include "test_room_fixture.hpp"
 
@@ -116,8 +117,10 @@ TEST_F(LevelTest, RegistryRows) {
     for (const auto& [name, n] : Level::chapterRoomCounts()) counts.push_back(n);
     EXPECT_EQ(counts, (std::vector<int>{7, 6, 8, 5, 4, 6, 5, 4, 5, 4, 4}));
     Level::initValues();
-    // Chapters whose rooms are not built yet have no row; a registered test level stays.
-    EXPECT_EQ(Level::levelsDict().count("level11"), 0u);
+    // A chapter has a row exactly when its rooms are built; a registered test level stays.
+    for (const auto& [name, n] : Level::chapterRoomCounts())
+        if (name != "level1")
+            EXPECT_EQ(Level::levelsDict().count(name), game::chapterRooms().count(name)) << name;
     ASSERT_EQ(Level::levelsDict().count("level1"), 1u);
     EXPECT_EQ(Level::levelsDict().at("level1").size(), 4u);
     for (const auto& [name, rooms] : Level::levelsDict()) {
