@@ -11,6 +11,7 @@ const Level::Registry& chapterRooms() {
         {"level4", level4Rooms()},
         {"level5", level5Rooms()},
         {"level6", level6Rooms()},
+        {"level7", level7Rooms()},
         {"level8", level8Rooms()},
         {"level9", level9Rooms()},
         {"level10", level10Rooms()},

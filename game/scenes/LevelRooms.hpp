@@ -19,5 +19,6 @@ std::vector<Level::RoomClass> level9Rooms();
 std::vector<Level::RoomClass> level6Rooms();
 std::vector<Level::RoomClass> level10Rooms();
 std::vector<Level::RoomClass> level11Rooms();
+std::vector<Level::RoomClass> level7Rooms();
 
 }  // namespace game
