@@ -48,3 +48,16 @@ TEST(Level2Trees, EveryAnswerOutsideReachesTheShadowsLastLine) {
             EXPECT_TRUE(id == "endOfConversation" || trees.at(w.tree).contains(id)) << w.tree << ": " << id;
     }
 }
+
+// The piano room shows its lines without a tree, from a table the room lint does not read.
+TEST(Level2Trees, ThePianoLinesAreInEveryLanguage) {
+    for (const char* lang : {"en", "es", "ru", "fr", "it", "de", "fa"}) {
+        const auto bytes =
+            eng::core::readFile(lint::installDir() / "assets/locale" / (std::string(lang) + ".json"));
+        ASSERT_TRUE(bytes) << lang;
+        const json locale = json::parse(*bytes);
+        for (const char* id : {"shshp1", "shshp2", "shshp3", "shshp4", "shshp5"})
+            EXPECT_TRUE(locale.contains(id) && !locale.at(id).get<std::string>().empty())
+                << lang << ": " << id;
+    }
+}
