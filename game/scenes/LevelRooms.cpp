@@ -8,6 +8,7 @@ const Level::Registry& chapterRooms() {
     static const Level::Registry rows = {
         {"level1", level1Rooms()},
         {"level2", level2Rooms()},
+        {"level3", level3Rooms()},
         {"level4", level4Rooms()},
         {"level5", level5Rooms()},
         {"level6", level6Rooms()},

@@ -12,6 +12,7 @@ const Level::Registry& chapterRooms();
 // the scenes name no room header and the rooms may use the Level.
 std::vector<Level::RoomClass> level1Rooms();
 std::vector<Level::RoomClass> level2Rooms();
+std::vector<Level::RoomClass> level3Rooms();
 std::vector<Level::RoomClass> level4Rooms();
 std::vector<Level::RoomClass> level5Rooms();
 std::vector<Level::RoomClass> level8Rooms();
