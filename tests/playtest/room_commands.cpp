@@ -36,6 +36,7 @@
 #include "game/scenes/Level.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace {
 
@@ -530,6 +531,9 @@ std::string checkRoom(CommandContext& c, const game::Level::RoomClass& make, con
         if (room->ownedCount() != 0)
             return name + ": " + std::to_string(room->ownedCount()) + " owned things left";
     }
+    // A sound the room played first goes on loading after it; that load is the game's, not the room's.
+    c.driver.stepUntil(
+        [] { return !game::Shared::assetsPrimary || !game::Shared::assetsPrimary->isLoading(); }, 5);
     std::string problems;
     if (!weak.expired()) problems += name + ": something still holds the room; ";
     const std::size_t timersAfter = eng::core::runtime().runningTimers();

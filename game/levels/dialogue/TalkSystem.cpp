@@ -69,8 +69,8 @@ void TalkSystem::updateBalloonPoses(std::optional<Point> pos1, std::optional<Poi
 
 void TalkSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
-    auto self = shared_from_this();  // listeners may destroy the engine; keep it alive for the step
-    _current = weakSelf();
+    auto self = shared_from_this();          // listeners may destroy the engine; keep it alive for the step
+    if (!isGuided()) _current = weakSelf();  // a guided talk takes no taps: the player talks to its guide
     _paused = false;
     auto node = TextManager::getAnswersTo(_p.treeName, dialogID);
     const std::string answerer = node.at(0);

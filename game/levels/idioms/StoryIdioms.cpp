@@ -84,6 +84,7 @@ std::shared_ptr<ChatBalloon> addFrameHintBalloon(DisplayObject& frame, DisplayOb
     const int width = static_cast<int>(frame.width() - 2 * margin);
     auto balloon =
         ChatBalloon::create(width, prefix + frame.name(), SpeechBalloon::TELLER_TAG, frameHintTheme());
+    balloon->setName("frameHintBalloon");
     balloon->setTouchable(false);
     balloon->setPosition(frame.x() + margin, frame.y() + margin);
     container.addChild(balloon);
