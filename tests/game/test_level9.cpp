@@ -84,7 +84,7 @@ TEST_F(Level9Test, ThreePhotoPointsThenTheNextRoom) {
 // The drift over before the talk: the room moves on without "old_conversation", and the balloons moved
 // with the boat on the way.
 TEST_F(Level9Test, TheDriftEndingFirstMovesOnWithoutTheTalk) {
-    game::Room& room = openRoom(2);
+    openRoom(2);
     auto talk = game::TalkSystem::current();
     ASSERT_TRUE(talk);
     driver->advance(1);
