@@ -140,8 +140,7 @@ void Level5Room3::atPhotographs() {
 // -- the photographs
 
 void Level5Room3::dragPhotograph(GameCoveredFrame& photo, eng::display::TouchEvent& e) {
-    if (const auto* t = e.getTouch(&photo, TouchPhase::Began)) {
-        (void)t;
+    if (e.getTouch(&photo, TouchPhase::Began)) {
         setChildIndex(&photo, numChildren() - 1);
     } else if (const auto* t = e.getTouch(&photo, TouchPhase::Moved)) {
         const auto move = t->getMovement(this);
