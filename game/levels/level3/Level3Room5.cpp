@@ -65,12 +65,16 @@ void Level3Room5::drag(eng::core::Point touch) {
     double x = std::trunc(_startWall.x + (touch.x - _startTouch.x) * WALL_FOLLOW);
     double y = std::trunc(_startWall.y + (touch.y - _startTouch.y) * WALL_FOLLOW);
     bool clampedX = false, clampedY = false;
-    if (x > -_ox) x = -_ox, clampedX = true;
-    if (y > -_oy) y = -_oy, clampedY = true;
-    if (x < Shared::ORIGINAL_WIDTH - _bg->width() + _ox)
-        x = Shared::ORIGINAL_WIDTH - _bg->width() + _ox, clampedX = true;
-    if (y < Shared::ORIGINAL_HEIGHT - _bg->height() + _oy)
-        y = Shared::ORIGINAL_HEIGHT - _bg->height() + _oy, clampedY = true;
+    const auto clamp = [](double& v, double limit, bool above, bool& clamped) {
+        if (above ? v > limit : v < limit) {
+            v = limit;
+            clamped = true;
+        }
+    };
+    clamp(x, -_ox, true, clampedX);
+    clamp(y, -_oy, true, clampedY);
+    clamp(x, Shared::ORIGINAL_WIDTH - _bg->width() + _ox, false, clampedX);
+    clamp(y, Shared::ORIGINAL_HEIGHT - _bg->height() + _oy, false, clampedY);
     _wall->setPosition(x, y);
     if (!clampedX) _vozoded->setX(_startHeroine.x + (touch.x - _startTouch.x) * HEROINE_FOLLOW);
     if (!clampedY) _vozoded->setY(_startHeroine.y + (touch.y - _startTouch.y) * HEROINE_FOLLOW);
