@@ -27,12 +27,9 @@ ChatSystem::~ChatSystem() {
 }
 
 void ChatSystem::later(double seconds, std::function<void()> fn) {
-    std::weak_ptr<EventDispatcher> self = weak_from_this();
-    auto call = eng::tween::juggler().delayedCall(seconds, [this, self, fn = std::move(fn)] {
-        if (self.lock() && !_destroyed) fn();
-    });
-    std::erase_if(_jobs, [](const auto& j) { return j.expired(); });
-    _jobs.push_back(call);
+    // Not owned by a shared pointer (never in the game): the call never runs, as the engine cannot be held.
+    std::weak_ptr<ChatSystem> self = std::static_pointer_cast<ChatSystem>(weak_from_this().lock());
+    _jobs.later(std::move(self), seconds, std::move(fn));
 }
 
 void ChatSystem::playTap() {
@@ -189,12 +186,7 @@ void ChatSystem::showOptions(const std::vector<std::string>& ids) {
 }
 
 void ChatSystem::clearOptions() {
-    auto options = std::move(_options);
-    _options.clear();
-    for (auto it = options.rbegin(); it != options.rend(); ++it) {
-        (*it)->removeFromParent();
-        (*it)->destroy();
-    }
+    removeBalloons(_options);
 }
 
 void ChatSystem::pick(const std::string& id) {
@@ -256,9 +248,7 @@ void ChatSystem::destroy() {
     _destroyed = true;
     if (_current.lock().get() == this) _current.reset();
     removeAllEventListeners();
-    for (auto& j : _jobs)
-        if (auto job = j.lock()) eng::tween::juggler().remove(job.get());
-    _jobs.clear();
+    _jobs.stopAll();
     for (auto* list : {&_rows, &_history})
         for (auto& row : *list) {
             row->removeFromParent();

@@ -9,6 +9,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/levels/dialogue/BalloonTheme.hpp"
 #include "game/levels/dialogue/ChatBalloon.hpp"
+#include "game/levels/dialogue/EngineJobs.hpp"
 #include "game/utils/MyEvent.hpp"
 
 namespace game {
@@ -97,7 +98,7 @@ class ChatSystem : public eng::core::EventDispatcher {
     std::vector<std::shared_ptr<ChatBalloon>> _history;
     std::vector<std::shared_ptr<ChatBalloon>> _options;
     std::vector<std::string> _breakPoints;
-    std::vector<std::weak_ptr<eng::tween::Job>> _jobs;
+    EngineJobs _jobs;
     int _walkDepth = 0;
     bool _destroyed = false;
     bool _ended = false;

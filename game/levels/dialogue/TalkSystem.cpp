@@ -24,17 +24,11 @@ std::weak_ptr<TalkSystem> TalkSystem::weakSelf() {
 }
 
 void TalkSystem::track(const std::shared_ptr<eng::tween::Job>& job) {
-    std::erase_if(_jobs, [](const auto& j) { return j.expired(); });
-    _jobs.push_back(job);
+    _jobs.track(job);
 }
 
 std::shared_ptr<eng::tween::DelayedCall> TalkSystem::later(double seconds, std::function<void()> fn) {
-    auto self = weakSelf();
-    auto call = eng::tween::juggler().delayedCall(seconds, [self, fn = std::move(fn)] {
-        if (auto s = self.lock(); s && !s->_destroyed) fn();
-    });
-    track(call);
-    return call;
+    return _jobs.later(weakSelf(), seconds, std::move(fn));
 }
 
 void TalkSystem::cancel(std::shared_ptr<eng::tween::DelayedCall>& call) {
@@ -237,12 +231,7 @@ void TalkSystem::showOptions(const std::vector<std::string>& ids) {
 }
 
 void TalkSystem::clearOptions() {
-    auto options = std::move(_options);
-    _options.clear();
-    for (auto it = options.rbegin(); it != options.rend(); ++it) {
-        (*it)->removeFromParent();
-        (*it)->destroy();
-    }
+    removeBalloons(_options);
 }
 
 void TalkSystem::pick(const std::string& id) {
@@ -331,9 +320,7 @@ void TalkSystem::destroy() {
         g->removeEventListener(_guideEnd);
     }
     _guide.reset();
-    for (auto& j : _jobs)
-        if (auto job = j.lock()) eng::tween::juggler().remove(job.get());
-    _jobs.clear();
+    _jobs.stopAll();
     _pendingAuto.reset();
     _pendingPauseFade.reset();
     auto release = [](const std::shared_ptr<TalkBalloon>& b) {

@@ -9,6 +9,7 @@
 #include "engine/display/display.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/levels/dialogue/BalloonTheme.hpp"
+#include "game/levels/dialogue/EngineJobs.hpp"
 #include "game/levels/dialogue/TalkBalloon.hpp"
 #include "game/utils/MyEvent.hpp"
 
@@ -112,7 +113,7 @@ class TalkSystem : public eng::core::EventDispatcher {
     std::vector<std::shared_ptr<TalkBalloon>> _options;
     std::vector<std::shared_ptr<TalkBalloon>> _fading;
     std::vector<std::string> _breakPoints;
-    std::vector<std::weak_ptr<eng::tween::Job>> _jobs;
+    EngineJobs _jobs;
     bool _destroyed = false;
     bool _ended = false, _paused = false;
     static inline std::weak_ptr<TalkSystem> _current;
