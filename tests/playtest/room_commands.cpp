@@ -5,6 +5,7 @@
 //   room N                         the current room asks for room N (a test shortcut past the story)
 //   until objective LEVEL NAME [S] steps until the objective is done (default 10 s)
 //   expect objective LEVEL NAME    the objective is done
+//   expect all objectives [except LEVEL/NAME ...]  every objective is done but those named
 //   expect undone LEVEL NAME       the objective is not done (a tap that must not count)
 //   tap NAME, touch NAME           in a Level, NAME is looked up in the current room first, as rooms do
 //   until idle NAME [S]            NAME's animation, clip and tweens have ended
@@ -16,6 +17,7 @@
 //   shoot rooms DIR                every room of the Level, shown after its init, as DIR/<room>.png (--gl)
 //   check rooms [LEVEL...]         every registered room of the levels (default: all) is built from its
 //                                  layout, initialised, run for 2 s and destroyed with nothing left running
+#include <set>
 #include <string>
 
 #include "engine/skeleton/skeleton.hpp"
@@ -385,6 +387,30 @@ eng::testing::RegisterCommand expectUndone{
         c.expectArgs(2, 2);
         if (objectiveDone(c, 0)) throw DriverError("objective " + c.args[0] + "/" + c.args[1] + " is done");
         return std::string();
+    }};
+
+// Every objective of the list is done but the ones named (LEVEL/NAME, those a choice decides); fails
+// naming what is undone, and an excepted name the list lacks.
+eng::testing::RegisterCommand expectAllObjectives{
+    "expect all objectives", "[except LEVEL/NAME ...]", [](CommandContext& c) {
+        std::set<std::string> except;
+        if (!c.args.empty()) {
+            if (c.args[0] != "except") throw DriverError("expected \"except\", got " + c.args[0]);
+            except.insert(c.args.begin() + 1, c.args.end());
+        }
+        std::string undone;
+        int done = 0;
+        for (const game::Objective& o : game::ObjectiveManager::getInstance().allObjectives()) {
+            const std::string name = o.levelName + "/" + o.name;
+            if (except.erase(name)) continue;
+            if (o.status == game::Objective::STATUS_DONE)
+                ++done;
+            else
+                undone += (undone.empty() ? "" : " ") + name;
+        }
+        if (!except.empty()) throw DriverError("no objective " + *except.begin());
+        if (!undone.empty()) throw DriverError("not done: " + undone);
+        return std::to_string(done) + " done";
     }};
 
 // -- walkthrough commands
