@@ -1,4 +1,5 @@
-// Chapter 8 on the booted game: the night drive's car, memory and pieces.
+// Chapter 8 on the booted game: the grave room's photo wall and first steps, the night drive's car,
+// memory and pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/level8/Level8Room4.hpp"
 #include "game/obj/GameDBAnimation.hpp"
+#include "game/obj/menu/FrameWall.hpp"
 #include "test_chapter_fixture.hpp"
 
 namespace {
@@ -74,6 +76,52 @@ TEST_F(Level8Test, TheMemoryTakesThreeTapsAndTheTalkComesTwoSecondsLater) {
     ASSERT_TRUE(talk);
     EXPECT_FALSE(talk->lastId().empty());
     EXPECT_DOUBLE_EQ(thoughts->alpha(), 0);
+}
+
+// The grave room fades in only once its wall has hung; a later tap on a frame lays the wall out again and
+// sends "roomInitialized" once more, which the Level no longer heeds.
+TEST_F(Level8Test, TheGraveRoomWaitsForItsWall) {
+    openRoom(2);
+    level->currentRoom()->requestRoom(3, false);
+    ASSERT_TRUE(driver->stepUntil([&] { return level->currentRoom()->roomName() == "level8_room3"; }, 2));
+    game::Room& room = *level->currentRoom();
+    auto* wall = dynamic_cast<game::FrameWall*>(room.findLayoutObject("frameWall"));
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->frames().size(), 10u);
+    driver->advance(0.1);
+    ASSERT_TRUE(level->fadeQuad() && level->fadeQuad()->parent());
+    EXPECT_DOUBLE_EQ(level->fadeQuad()->alpha(), 1);  // the wall has not reported yet
+    driver->advance(0.2);
+    EXPECT_LT(level->fadeQuad()->alpha(), 1);
+    ASSERT_TRUE(driver->stepUntil([&] { return !fading(); }, 2));
+
+    int initialized = 0;
+    room.addEventListener("roomInitialized", [&](eng::core::Event&) { ++initialized; });
+    wall->dispatchEventWith(game::FrameWall::COMPLETE);
+    EXPECT_EQ(initialized, 1);
+    driver->advance(1);
+    EXPECT_FALSE(fading());
+    EXPECT_EQ(level->currentRoomNumber(), 3);
+}
+
+// Both figures start the walk; tapped one after the other they start it once, and the tap anywhere waits
+// until she has turned back.
+TEST_F(Level8Test, TheWalkStartsOnceAndTheSlideWaitsForTheTurn) {
+    game::Room& room = openRoom(3);
+    driver->advance(0.5);
+    auto& diviz = room.layoutObject("diviz");
+    auto& rerav = room.layoutObject("rerav");
+    tap(diviz);
+    tap(rerav);
+    driver->advance(0.1);
+    tap(room.layoutObject("tapQuad"));  // too early: nothing
+    driver->advance(2.2);
+    int firstLines = 0;
+    for (int i = 0; i < room.numChildren(); ++i)
+        firstLines += room.getChildAt(i)->name() == "talkBalloon_gdv1";
+    EXPECT_EQ(firstLines, 1);
+    EXPECT_DOUBLE_EQ(room.y(), 0);
+    EXPECT_FALSE(room.layoutObject("tapQuad").touchable());
 }
 
 }  // namespace
