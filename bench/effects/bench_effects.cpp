@@ -4,19 +4,106 @@
 // bunches, speed 17). Each frame: the effects' and the traffic's update, the shared clock (the splashes
 // play on it) and the stage drawn to the null renderer (mesh building and draw submission, no GPU).
 // Median over 600 frames, after the traffic has reached wave 14.
+// Then the chapter rooms that run these effects, in the booted game (headless, null renderer): each room's
+// whole frame (the app's step: its frame handler, the shared clock, the HUD, the draw submission), median
+// and worst of 600 frames after 1 s: the lane drive once its traffic runs, the run home under the heaviest
+// rain with splashes, and the car in the rain with splashes on its windscreen.
 // Usage: bench_effects [install dir]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/assets/assets.hpp"
+#include "engine/testing/testing.hpp"
 #include "engine/tween/tween.hpp"
+#include "game/core/Main.hpp"
 #include "game/levels/etc/RainParticleSystem.hpp"
 #include "game/levels/etc/StreetObjectManager.hpp"
+#include "game/levels/room/Room.hpp"
 #include "game/obj/GameCar.hpp"
+#include "game/scenes/Level.hpp"
+#include "tests/support/fresh_game.hpp"
 
 using namespace eng;
+
+namespace {
+
+struct RoomCase {
+    const char* name;
+    const char* level;
+    int room;
+    std::vector<const char*> taps;  // what a player taps first, by name
+};
+
+double median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The game booted on the install tree; each room opened in its chapter and measured.
+int measureRooms() {
+    const std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("kest_bench_effects_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    kest_test::freshGame(KEST_INSTALL_DIR, storage);
+    testing::Driver driver;
+    game::Main main(game::hostOf(driver.app()));
+    const auto sceneIs = [&](const std::string& name) {
+        game::Root* r = main.root();
+        return main.rootStarted() && r && r->activeScene() && r->activeScene()->sceneName() == name &&
+               !r->isChangingScene() && !r->fadeQuad()->parent();
+    };
+    if (!driver.stepUntil([&] { return sceneIs("Menu"); }, 20)) return std::printf("effects: no Menu\n"), 1;
+    const RoomCase rooms[] = {
+        {"level6_room1 traffic", "level6", 1, {"tapSpot", "tapSpot"}},
+        {"level6_room3 rain, splashes", "level6", 3, {}},
+        {"level7_room1 rain, splashes", "level7", 1, {}},
+    };
+    double worstMedian = 0;
+    for (const RoomCase& c : rooms) {
+        main.root()->activeScene()->dispatchEventWith("requestScene", true,
+                                                      {{"scene", "Level"}, {"levelName", c.level}});
+        if (!driver.stepUntil([&] { return sceneIs("Level"); }, 10))
+            return std::printf("effects: no Level\n"), 1;
+        auto* level = dynamic_cast<game::Level*>(main.root()->activeScene());
+        if (c.room != 1) level->addRoom(c.room);
+        driver.advance(1);
+        for (const char* name : c.taps) {
+            if (!driver.tap(name)) return std::printf("effects: no %s to tap\n", name), 1;
+            driver.advance(0.5);
+        }
+        // The lane drive: into the middle lane, where the first wave's last car comes 16 s later.
+        if (!c.taps.empty()) driver.tap(240, 600);
+        std::vector<double> ms;
+        int drawn = 0;
+        std::size_t objects = 0;
+        for (int i = 0; i < 600 && level->currentRoomNum() == c.room; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            driver.step();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            drawn += driver.app().lastFrame().drawn;
+            objects += static_cast<std::size_t>(level->currentRoom()->numChildren());
+        }
+        const double worst = *std::max_element(ms.begin(), ms.end());
+        worstMedian = std::max(worstMedian, median(ms));
+        std::printf(
+            "effects: %-28s %3d frames drawn, %3zu objects on average, median %.3f ms, worst %.3f ms\n",
+            c.name, drawn, objects / ms.size(), median(ms), worst);
+        main.root()->activeScene()->dispatchEventWith("requestScene", true, {{"scene", "Menu"}});
+        if (!driver.stepUntil([&] { return sceneIs("Menu"); }, 10))
+            return std::printf("effects: no Menu\n"), 1;
+    }
+    std::filesystem::remove_all(storage);
+    std::printf("effects: room_cpu_ms_per_frame=%.3f\n", worstMedian);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path install = argc > 1 ? argv[1] : KEST_INSTALL_DIR;
@@ -96,5 +183,5 @@ int main(int argc, char** argv) {
                 traffic->currentWave(), cars, streaks / ms.size(), splashes / ms.size(),
                 renderer.stats().quads);
     std::printf("effects: cpu_ms_per_frame=%.3f\n", ms[ms.size() / 2]);
-    return 0;
+    return measureRooms();
 }
