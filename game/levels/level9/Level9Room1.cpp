@@ -62,7 +62,7 @@ void Level9Room1::init() {
 
 void Level9Room1::destroy() {
     Room::destroy();
-    removeDistortionFrom(*_ocean, _water);
+    if (_ocean) removeDistortionFrom(*_ocean, _water);  // init may have stopped at a missing object
 }
 
 // A touch that ends on the water, while the boat rests, is one stroke towards it.

@@ -25,7 +25,7 @@ void Level9Room3::init() {
 
 void Level9Room3::destroy() {
     Room::destroy();
-    removeDistortionFrom(*_reflection, _water);
+    if (_reflection) removeDistortionFrom(*_reflection, _water);  // init may have stopped at a missing object
     if (_soundModerator->soundIsPlaying("CameraFocusingShutter"))
         _soundModerator->stopAudio("CameraFocusingShutter");
     if (_soundModerator->soundIsPlaying("Lake")) _soundModerator->stopAudio("Lake");
