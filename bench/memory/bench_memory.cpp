@@ -11,6 +11,7 @@
 
 #include "engine/testing/testing.hpp"
 #include "game/utils/ScreenSetup.hpp"
+#include "playtest.hpp"
 
 namespace {
 
@@ -52,6 +53,10 @@ int main() {
     params.screenWidth = 960;
     params.screenHeight = 1536;
     eng::testing::Driver driver(params);
+    // The booted game ends before the driver does, on every way out.
+    struct EndGame {
+        ~EndGame() { playtest::runEndHooks(); }
+    } endGame;
     std::ostringstream quiet;
     if (!play(driver, script.str(), walkthrough, quiet)) {
         std::cerr << quiet.str();

@@ -103,6 +103,19 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
 void Root::destroy() {
     if (_cloudSync) _cloudSync->destroy();
     if (_inputTimer) _inputTimer->stop();
+    // The game ends the scene as a switch would, so a room lets go of what it owns (a talk engine holds its
+    // room: only the room's destroy breaks that).
+    endActiveScene();
+}
+
+void Root::endActiveScene() {
+    if (!_activeScene) return;
+    eng::tween::juggler().purge();  // whatever the old scene scheduled ends with it
+    if (_startSceneListener) _activeScene->removeEventListener(_startSceneListener);
+    _startSceneListener = 0;
+    std::shared_ptr<Scene> old = std::move(_activeScene);
+    old->destroy();
+    old->removeFromParent(true);
 }
 
 Root::SceneFolders Root::foldersFor(const std::string& scene, const std::string& levelName) {
@@ -154,14 +167,7 @@ void Root::showScene(const nlohmann::json& data) {
         return;
     }
     _isChangingScene = true;
-    if (_activeScene) {
-        eng::tween::juggler().purge();  // whatever the old scene scheduled ends with it
-        if (_startSceneListener) _activeScene->removeEventListener(_startSceneListener);
-        _startSceneListener = 0;
-        std::shared_ptr<Scene> old = std::move(_activeScene);
-        old->destroy();
-        old->removeFromParent(true);
-    }
+    endActiveScene();
     const std::string scene = data.value("scene", "");
     const std::string levelName = data.value("levelName", "");
     const SceneFolders folders = foldersFor(scene, levelName);

@@ -27,7 +27,8 @@ class Root : public eng::display::Sprite, public RootShared {
 
     // Once per root, with the loaded primary assets (Main calls it after the splash).
     void start(std::shared_ptr<eng::assets::AssetManager> assets);
-    // Before the graphic-quality restart: drops the game-service listeners.
+    // At the end of the game and before the graphic-quality restart: drops the game-service listeners and
+    // ends the active scene.
     void destroy();
     // Fits the design box into the stage: position, uniform scale and the fill area.
     void fit();
@@ -55,6 +56,8 @@ class Root : public eng::display::Sprite, public RootShared {
     static SceneFolders foldersFor(const std::string& scene, const std::string& levelName);
 
   private:
+    // Purges the scheduler, destroys the active scene and takes it off the display list.
+    void endActiveScene();
     void onRequestScene(const nlohmann::json& data);
     void showScene(const nlohmann::json& data);
     void addNewScene(const std::string& sceneName, const nlohmann::json& data);

@@ -105,7 +105,10 @@ std::string boot(CommandContext& c) {
     game::MainHost host = game::hostOf(c.driver.app());
     host.alsoOnError = c.driver.errorCollector();
     session() = std::make_unique<game::Main>(host);
-    static const bool once = [] { return std::atexit([] { session().reset(); }) == 0; }();
+    static const bool once = [] {
+        playtest::endHooks().push_back([] { session().reset(); });
+        return true;
+    }();
     (void)once;
     if (!c.driver.stepUntil([] { return session()->rootStarted() && sceneReady("Menu"); }, 20))
         throw DriverError("the Menu did not come up within 20 s");

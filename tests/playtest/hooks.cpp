@@ -14,4 +14,15 @@ std::vector<ToolOption>& toolOptions() {
     return options;
 }
 
+std::vector<std::function<void()>>& endHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void runEndHooks() {
+    auto hooks = std::move(endHooks());
+    endHooks().clear();
+    for (auto& hook : hooks) hook();
+}
+
 }  // namespace playtest

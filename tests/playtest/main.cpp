@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         driver.setRenderer(renderer.get(), true);
     }
     const auto result = eng::testing::runScript(driver, in, std::cout, script);
+    playtest::runEndHooks();
     std::cout.flush();
     driver.setRenderer(nullptr);
     return result.ok ? 0 : 1;

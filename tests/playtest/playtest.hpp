@@ -25,4 +25,10 @@ struct ToolOption {
 };
 std::vector<ToolOption>& toolOptions();
 
+// Run once after the script, while the app and its stage still stand, by whoever runs the commands (the
+// tool's main, bench/memory): a booted game ends there as the real app ends it.
+std::vector<std::function<void()>>& endHooks();
+// Runs and clears them.
+void runEndHooks();
+
 }  // namespace playtest
