@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -32,12 +33,12 @@ void Level10Room2::init() {
 
     auto balloons = std::make_shared<eng::display::DisplayObjectContainer>();
     addChild(balloons);
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{.container = balloons,
-                                                              .speakerName = "mother",
-                                                              .treeName = "tree18",
-                                                              .chatPoint1 = {340, 320},
-                                                              .chatPoint2 = {212, 310},
-                                                              .balloonPos2 = eng::core::Point{50, 140}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.container = balloons,
+                                                    .speakerName = "mother",
+                                                    .treeName = "tree18",
+                                                    .chatPoint1 = {340, 320},
+                                                    .chatPoint2 = {212, 310},
+                                                    .balloonPos2 = eng::core::Point{50, 140}});
     _talk->setBalloonWidth(250);
     once(*_talk, "chatEnd", [this](Event&) { showPhone(); });
     _talk->addEventListener("talk", [this](Event& e) { react(e.data().value("id", "")); });

@@ -1,6 +1,7 @@
 #include "game/levels/level11/Level11Room1.hpp"
 
 #include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -36,14 +37,12 @@ void Level11Room1::init() {
     _friendSide->setMask(shape, {});
     once(*_ravud, "triggered", [this](Event&) { call(); });
 
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "ravud",
-        .treeName = "tree21",
-        .chatPoint1 = {190, 480},
-        .chatPoint2 = {250, 112},
-        .balloonPos1 = eng::core::Point{180, 385},
-        .balloonPos2 = eng::core::Point{200, 285}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "ravud",
+                                                    .treeName = "tree21",
+                                                    .chatPoint1 = {190, 480},
+                                                    .chatPoint2 = {250, 112},
+                                                    .balloonPos1 = eng::core::Point{180, 385},
+                                                    .balloonPos2 = eng::core::Point{200, 285}});
     _talk->addEventListener(
         "talk", [this](Event& e) { gesture(e.data().value("teller", 0), e.data().value("id", "")); });
     once(*_talk, "chatEnd", [this](Event&) { runOff(); });

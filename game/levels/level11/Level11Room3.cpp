@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/EndingIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -32,12 +33,10 @@ void Level11Room3::findHim() {
 // However long the run takes, the talk waits for its end.
 void Level11Room3::lastTalk() {
     objectiveDone("mourn");
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "ravud",
-        .treeName = "tree22",
-        .chatPoint1 = {150, 190},
-        .chatPoint2 = {250, 190}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "ravud",
+                                                        .treeName = "tree22",
+                                                        .chatPoint1 = {150, 190},
+                                                        .chatPoint2 = {250, 190}});
     once(*talk, "chatEnd", [this](Event&) {
         objectiveDone("talk_to_shadow");
         idioms::endChapterOrRollCredits(*this, "level10");

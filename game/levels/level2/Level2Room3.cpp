@@ -1,6 +1,7 @@
 #include "game/levels/level2/Level2Room3.hpp"
 
 #include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/levels/level2/DreamSky.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -38,12 +39,10 @@ void Level2Room3::scare() {
 }
 
 void Level2Room3::talk() {
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree9",
-        .chatPoint1 = {65, 500},
-        .chatPoint2 = {_ravud->x() + 22, _ravud->y() + 56}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                        .treeName = "tree9",
+                                                        .chatPoint1 = {65, 500},
+                                                        .chatPoint2 = {_ravud->x() + 22, _ravud->y() + 56}});
     talk->setBalloonWidth(200);
     once(*talk, "chatEnd", [this](Event&) { leave(); });
     talk->chat("startConversation");

@@ -1,6 +1,7 @@
 #include "game/levels/level2/Level2Room5.hpp"
 
 #include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -35,14 +36,12 @@ void Level2Room5::arrive() {
     _vozoded->play("stand", 0);
     _herShadow->play("stand", 0);
     const double x = _vozoded->x(), top = _vozoded->y() - _vozoded->height();
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree11",
-        .chatPoint1 = {x - 20, top - 10},
-        .chatPoint2 = {80, 140},
-        .balloonPos1 = Point{x - 110, top - 180},
-        .balloonPos2 = Point{140, 200}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                    .treeName = "tree11",
+                                                    .chatPoint1 = {x - 20, top - 10},
+                                                    .chatPoint2 = {80, 140},
+                                                    .balloonPos1 = Point{x - 110, top - 180},
+                                                    .balloonPos2 = Point{140, 200}});
     _talk->addBreakPoint("shvsh7");
     _talk->setBalloonWidth(200);
     // The only way on: the talk's end is never waited for.

@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -14,12 +15,10 @@ using idioms::CloudDrift;
 void Level2Room6::init() {
     Room::init();
     _vozoded = lookup<GameDBAnimation>("vozoded");
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree11A",
-        .chatPoint1 = {112, 497},
-        .chatPoint2 = {300, 497}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                        .treeName = "tree11A",
+                                                        .chatPoint1 = {112, 497},
+                                                        .chatPoint2 = {300, 497}});
     talk->setBalloonWidth(200);
     once(*talk, "chatEnd", [this](Event&) { wake(); });
     talk->chat("startConversation");

@@ -4,6 +4,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -25,12 +26,10 @@ void Level3Room3::init() {
     idioms::startFootsteps(*_vozoded, "walk", "WoodenStep1", {.firstStepAtOnce = false});
     _secretary->play("sitting", 0);
     rerav->play("walk", 0);
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree6",
-        .chatPoint1 = {380, 480},
-        .chatPoint2 = {_secretary->x(), _secretary->y() - 200}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                    .treeName = "tree6",
+                                                    .chatPoint1 = {380, 480},
+                                                    .chatPoint2 = {_secretary->x(), _secretary->y() - 200}});
     _talk->addBreakPoint("dshmfst7");
     _talk->addBreakPoint("dshmfst12");
     _talk->addEventListener("talk", [this](Event& e) {

@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/BalloonTheme.hpp"
 #include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/Util.hpp"
@@ -20,32 +21,29 @@ void Level3Room8::init() {
     Room::init();
     _vozoded = lookup<GameDBAnimation>("vozoded");
     _rerav = lookup<GameDBAnimation>("rerav");
-    auto container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis());
     // Both engines are the base's to destroy.
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{.container = container,
-                                                              .speakerName = "rerav",
-                                                              .treeName = "tree7",
-                                                              .chatPoint1 = {324, 144},
-                                                              .chatPoint2 = {240, 163},
-                                                              .balloonPos1 = eng::core::Point{250, 241},
-                                                              .balloonPos2 = eng::core::Point{164, 228}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "rerav",
+                                                    .treeName = "tree7",
+                                                    .chatPoint1 = {324, 144},
+                                                    .chatPoint2 = {240, 163},
+                                                    .balloonPos1 = eng::core::Point{250, 241},
+                                                    .balloonPos2 = eng::core::Point{164, 228}});
     _talk->setBalloonWidth(BALLOON_WIDTH);
     _talk->setBottom(true);
     _talk->addEventListener("talk", [this](Event& e) { gesture(e.data().value("id", "")); });
     once(*_talk, "chatEnd", [this](Event&) { end(); });
     tw::juggler().delayedCall(1, [this] { _talk->chat("startConversation"); });
 
-    _guided = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = container,
-        .speakerName = "rerav",
-        .treeName = "tree8",
-        .chatPoint1 = {186, 408},
-        .chatPoint2 = {143, 364},
-        .balloonPos1 = eng::core::Point{100, 508},
-        .balloonPos2 = eng::core::Point{64, 430},
-        .balloonTheme =
-            std::make_shared<BalloonTheme>(0, GUIDED_TEXT, GUIDED_TEXT, 0, GUIDED_BACKGROUND,
-                                           GUIDED_BACKGROUND, GUIDED_BACKGROUND, GUIDED_BACKGROUND)}));
+    _guided = idioms::addTalk(
+        *this, TalkSystemParams{.speakerName = "rerav",
+                                .treeName = "tree8",
+                                .chatPoint1 = {186, 408},
+                                .chatPoint2 = {143, 364},
+                                .balloonPos1 = eng::core::Point{100, 508},
+                                .balloonPos2 = eng::core::Point{64, 430},
+                                .balloonTheme = std::make_shared<BalloonTheme>(
+                                    0, GUIDED_TEXT, GUIDED_TEXT, 0, GUIDED_BACKGROUND, GUIDED_BACKGROUND,
+                                    GUIDED_BACKGROUND, GUIDED_BACKGROUND)});
     _guided->setBalloonWidth(BALLOON_WIDTH);
     _guided->setBottom(true);
     _guided->setGuide(_talk);

@@ -3,6 +3,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/PianoIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/levels/music/Scores.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -29,14 +30,12 @@ void Level4Room1::init() {
     _soundModerator->stopBackgroundMusic();
     playLoop("CafeEnvironment");
 
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "rerav",
-        .treeName = "tree25",
-        .chatPoint1 = {166, 677},
-        .chatPoint2 = {134, 677},
-        .balloonPos1 = eng::core::Point{200, 320},
-        .balloonPos2 = eng::core::Point{20, 320}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "rerav",
+                                                    .treeName = "tree25",
+                                                    .chatPoint1 = {166, 677},
+                                                    .chatPoint2 = {134, 677},
+                                                    .balloonPos1 = eng::core::Point{200, 320},
+                                                    .balloonPos2 = eng::core::Point{20, 320}});
     _talk->setShaftHeight(140);
     once(*_talk, "chatEnd", [this](Event&) { playPiece(); });
 

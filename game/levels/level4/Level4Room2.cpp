@@ -3,6 +3,7 @@
 #include "engine/skeleton/skeleton.hpp"
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -29,11 +30,11 @@ void Level4Room2::init() {
     auto talkLayer = std::make_shared<eng::display::Sprite>();
     talkLayer->setName("talkLayer");
     addChildAt(talkLayer, getChildIndex(&layoutObject("restaurant_window_frame2")));
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{.container = talkLayer,
-                                                              .speakerName = "rerav",
-                                                              .treeName = "tree12",
-                                                              .chatPoint1 = {315, 525},
-                                                              .chatPoint2 = {160, 550}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.container = talkLayer,
+                                                    .speakerName = "rerav",
+                                                    .treeName = "tree12",
+                                                    .chatPoint1 = {315, 525},
+                                                    .chatPoint2 = {160, 550}});
     _talk->setShaftHeight(100);
     _talk->chat("startConversation");
     // Added after the first line is up: it neither gestures nor breaks.

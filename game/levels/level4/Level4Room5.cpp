@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/sound/SoundModerator.hpp"
 
 namespace game {
@@ -12,14 +13,12 @@ void Level4Room5::init() {
     Room::init();
     // The other voice speaks from off the top left; its lines get a place on the screen, since the
     // engine would set them out above that corner, where nobody could read or tap them.
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "rerav",
-        .treeName = "tree13",
-        .chatPoint1 = {260, 475},
-        .chatPoint2 = {0, 0},
-        .balloonPos1 = eng::core::Point{100, 150},
-        .balloonPos2 = eng::core::Point{20, 30}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "rerav",
+                                                        .treeName = "tree13",
+                                                        .chatPoint1 = {260, 475},
+                                                        .chatPoint2 = {0, 0},
+                                                        .balloonPos1 = eng::core::Point{100, 150},
+                                                        .balloonPos2 = eng::core::Point{20, 30}});
     once(*talk, "chatEnd", [this](Event&) {
         objectiveDone("say_no");
         onCompleteLevel();

@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -20,14 +21,12 @@ void Level8Room1::init() {
     playLoop("WindCreepy", {.guard = true});
     lookup<GameDBAnimation>("vozoded")->play("walk", 0);
 
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree26",
-        .chatPoint1 = {325, 570},
-        .chatPoint2 = {280, 550},
-        .balloonPos1 = eng::core::Point{130, 350},
-        .balloonPos2 = eng::core::Point{110, 655}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                        .treeName = "tree26",
+                                                        .chatPoint1 = {325, 570},
+                                                        .chatPoint2 = {280, 550},
+                                                        .balloonPos1 = eng::core::Point{130, 350},
+                                                        .balloonPos2 = eng::core::Point{110, 655}});
     once(*talk, "chatEnd", [this](eng::core::Event&) { requestNextRoom(); });
     eng::tween::juggler().delayedCall(1, [weak = std::weak_ptr(talk)] {
         if (auto t = weak.lock()) t->chat("startConversation");

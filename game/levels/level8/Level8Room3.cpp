@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/levels/level8/Graveyard.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -67,12 +68,10 @@ void Level8Room3::walkUp() {
 void Level8Room3::talkToDiviz() {
     _vozoded->play("wonder", 0);
     idioms::stopFootsteps(*_vozoded);
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "vozoded",
-        .treeName = "tree23",
-        .chatPoint1 = {320, 580},
-        .chatPoint2 = {160, 580}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
+                                                        .treeName = "tree23",
+                                                        .chatPoint1 = {320, 580},
+                                                        .chatPoint2 = {160, 580}});
     talk->setBalloonWidth(80);
     once(*talk, "chatEnd", [this](Event&) { walkBack(); });
     talk->chat("startConversation");
@@ -112,14 +111,12 @@ void Level8Room3::slideDown() {
 
 void Level8Room3::talkAtTheGrave() {
     _soundModerator->playBackgroundMusic("Sefrin1");
-    auto talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "diviz",
-        .treeName = "tree17",
-        .chatPoint1 = {240, 700},
-        .chatPoint2 = {130, 800},
-        .balloonPos1 = eng::core::Point{200, 860},
-        .balloonPos2 = eng::core::Point{20, 860}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "diviz",
+                                                        .treeName = "tree17",
+                                                        .chatPoint1 = {240, 700},
+                                                        .chatPoint2 = {130, 800},
+                                                        .balloonPos1 = eng::core::Point{200, 860},
+                                                        .balloonPos2 = eng::core::Point{20, 860}});
     talk->setBottom(true);
     talk->addBreakPoint("phg7");
     once(*talk, "talkBreakPoint", [this](Event&) { reravLeaves(); });

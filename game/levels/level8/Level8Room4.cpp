@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/levels/dialogue/TalkSystem.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/levels/level8/Graveyard.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -67,12 +68,10 @@ void Level8Room4::init() {
     _memory = idioms::MemoryBalloon::lookUp(*this);
     _memory.hide();
 
-    _talk = own(std::make_shared<TalkSystem>(TalkSystemParams{
-        .container = std::static_pointer_cast<eng::display::DisplayObjectContainer>(sharedFromThis()),
-        .speakerName = "diviz",
-        .treeName = "tree27",
-        .chatPoint1 = {336, 506},
-        .chatPoint2 = {336, 166}}));
+    _talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "diviz",
+                                                    .treeName = "tree27",
+                                                    .chatPoint1 = {336, 506},
+                                                    .chatPoint2 = {336, 166}});
     once(*_talk, "chatEnd", [this](Event&) { fadeAwayRerav(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
+#include "game/levels/idioms/TalkIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 
 namespace game {
@@ -22,14 +23,13 @@ void Level9Room2::init() {
     idioms::startCometShower(*this, {.yMin = -50, .yMax = 160});
 
     // The balloons stand in the boat's coordinates, so they travel with it.
-    auto talk =
-        own(std::make_shared<TalkSystem>(TalkSystemParams{.container = boat,
-                                                          .speakerName = "rerav",
-                                                          .treeName = "tree28",
-                                                          .chatPoint1 = {-20, -20},
-                                                          .chatPoint2 = {20, -20},
-                                                          .balloonPos1 = eng::core::Point{-80, -320},
-                                                          .balloonPos2 = eng::core::Point{-20, -320}}));
+    auto talk = idioms::addTalk(*this, TalkSystemParams{.container = boat,
+                                                        .speakerName = "rerav",
+                                                        .treeName = "tree28",
+                                                        .chatPoint1 = {-20, -20},
+                                                        .chatPoint2 = {20, -20},
+                                                        .balloonPos1 = eng::core::Point{-80, -320},
+                                                        .balloonPos2 = eng::core::Point{-20, -320}});
     once(*talk, TalkSystem::CHAT_END, [this](eng::core::Event&) { leave(true); });
     talk->chat("startConversation");
 }
