@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libmpg123-dev libmp3lame-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
-  libpng-dev nlohmann-json3-dev libpugixml-dev libutfcpp-dev libstb-dev
+  libpng-dev libcairo2-dev nlohmann-json3-dev libpugixml-dev libutfcpp-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-courier-prime fonts-comic-neue fonts-liberation2
   # benchmarks only: Allegro 5 in bench/sprites, and an X display for it
