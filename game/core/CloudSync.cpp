@@ -31,9 +31,15 @@ std::shared_ptr<eng::display::DisplayObject> questionPopup(const std::string& me
 // a copy that reads whole (nothing dropped, every number in range) is offered.
 std::optional<nlohmann::json> usableCopy(const std::string& text) {
     if (text.size() > Save::MAX_JSON_BYTES) return std::nullopt;
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    ReadContext context;
+    std::string reason;
+    const std::optional<nlohmann::json> parsed = Save::parseJson(text, &reason, &context.duplicates);
+    if (!parsed) {
+        eng::core::log("CLOUD ::: the cloud copy is " + reason);
+        return std::nullopt;
+    }
     std::vector<std::string> notes;
-    std::optional<nlohmann::json> saved = RootShared::readSaveData(parsed, notes);
+    std::optional<nlohmann::json> saved = RootShared::readSaveData(*parsed, notes, context);
     for (const std::string& note : notes) eng::core::log("CLOUD ::: " + note);
     if (!notes.empty()) return std::nullopt;
     return saved;

@@ -1,5 +1,10 @@
 #include "game/core/RootShared.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <set>
+
 #include "engine/core/core.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -38,18 +43,105 @@ std::optional<SavedRecord> readRecord(const nlohmann::json& r) {
     return SavedRecord{name->get<std::string>(), level->get<std::string>(), *value};
 }
 
-// The text entries of a list; any other entry is dropped and told.
-nlohmann::json readNames(const nlohmann::json& list, const std::string& key,
+constexpr const char* TAKEN = ", taken from the last good copy";
+
+// Every key a save-data file of this game holds.
+constexpr const char* SAVE_KEYS[] = {"allObjectives", "completedLevels", "completedRooms",
+                                     "hasVoted",      "defaultLanguage", "firstVersion",
+                                     "playerName",    "muteMusic",       "muteSounds"};
+
+bool isSaveKey(const std::string& key) {
+    return std::any_of(std::begin(SAVE_KEYS), std::end(SAVE_KEYS), [&](const char* k) { return key == k; });
+}
+
+// Where a file given keys twice cannot be trusted: keys of the object, and records of allObjectives.
+struct Doubts {
+    std::set<std::string> keys;
+    std::set<std::size_t> records;
+};
+
+Doubts doubtsOf(const std::vector<std::string>& duplicates) {
+    Doubts d;
+    for (const std::string& pointer : duplicates) {
+        const std::vector<std::string> parts = pointerParts(pointer);
+        if (parts.empty()) continue;
+        std::size_t index = 0;
+        if (parts.size() > 2 && parts[0] == "allObjectives" &&
+            std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), index).ec == std::errc{})
+            d.records.insert(index);
+        else
+            d.keys.insert(parts[0]);
+    }
+    return d;
+}
+
+// The text entries of a list; any other entry is dropped and told. When one was dropped, the entries
+// of the good copy's list that this one lacks are taken from it.
+nlohmann::json readNames(const nlohmann::json& list, const std::string& key, const nlohmann::json* good,
                          std::vector<std::string>& notes) {
     nlohmann::json names = nlohmann::json::array();
+    bool dropped = false;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].is_string())
+        if (list[i].is_string()) {
             names.push_back(list[i]);
-        else
-            notes.push_back(key + "[" + std::to_string(i) + "] is not a name: " + shownValue(list[i]) +
-                            ", dropped");
+            continue;
+        }
+        notes.push_back(key + "[" + std::to_string(i) + "] is not a name: " + shownValue(list[i]) +
+                        ", dropped");
+        dropped = true;
+    }
+    if (!dropped || !good || !good->contains(key)) return names;
+    for (const nlohmann::json& name : (*good)[key]) {
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        names.push_back(name);
+        notes.push_back(key + ": " + name.get<std::string>() + TAKEN);
     }
     return names;
+}
+
+// The records of allObjectives that read. When some cannot be read, the good copy's records of the
+// same objectives are taken, and all those the file lacks when a dropped one cannot even be named.
+nlohmann::json readRecords(const nlohmann::json& list, const std::set<std::size_t>& doubtful,
+                           const nlohmann::json* good, std::vector<std::string>& notes) {
+    using Id = std::pair<std::string, std::string>;
+    nlohmann::json records = nlohmann::json::array();
+    std::set<Id> kept, dropped;
+    bool unnamed = false;  // a dropped record whose objective cannot be told
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& r = list[i];
+        const bool twice = doubtful.count(i) > 0;
+        const std::optional<SavedRecord> record = twice ? std::nullopt : readRecord(r);
+        const std::string at = "allObjectives[" + std::to_string(i) + "] ";
+        if (!record) {
+            notes.push_back(at + (twice ? "gives a key twice: " : "cannot be read: ") + shownValue(r) +
+                            ", dropped");
+            const bool named = !twice && r.is_object() && r.contains("name") && r["name"].is_string() &&
+                               r.contains("levelName") && r["levelName"].is_string();
+            if (named)
+                dropped.insert({r["name"].get<std::string>(), r["levelName"].get<std::string>()});
+            else
+                unnamed = true;
+            continue;
+        }
+        if (!r["status"].is_number_integer())
+            notes.push_back(at + "status " + shownValue(r["status"]) + " read as " +
+                            std::to_string(record->status));
+        nlohmann::json clean = r;
+        clean["status"] = record->status;
+        records.push_back(std::move(clean));
+        kept.insert({record->name, record->levelName});
+    }
+    if ((dropped.empty() && !unnamed) || !good || !good->contains("allObjectives")) return records;
+    for (const nlohmann::json& r : (*good)["allObjectives"]) {
+        const std::optional<SavedRecord> record = readRecord(r);
+        if (!record) continue;
+        const Id id{record->name, record->levelName};
+        if (kept.count(id) || (!unnamed && !dropped.count(id))) continue;
+        records.push_back(r);
+        kept.insert(id);
+        notes.push_back("allObjectives: " + id.first + " of " + id.second + TAKEN);
+    }
+    return records;
 }
 
 }  // namespace
@@ -93,39 +185,46 @@ nlohmann::json RootShared::initSaveData(bool reset) {
 }
 
 std::optional<nlohmann::json> RootShared::readSaveData(const nlohmann::json& raw,
-                                                       std::vector<std::string>& notes) {
-    if (!raw.is_object()) return std::nullopt;
-    const auto levels = raw.find("completedLevels");
-    const auto objectives = raw.find("allObjectives");
-    if (levels == raw.end() || objectives == raw.end() || !levels->is_array() || !objectives->is_array())
-        return std::nullopt;
+                                                       std::vector<std::string>& notes,
+                                                       const ReadContext& context) {
+    // Past this check every copy and dump below may recurse: the depth is bounded.
+    if (!raw.is_object() || !depthWithin(raw, Save::MAX_JSON_DEPTH)) return std::nullopt;
+    const nlohmann::json* good =
+        context.fallback && context.fallback->is_object() ? &*context.fallback : nullptr;
+    const Doubts doubts = doubtsOf(context.duplicates);
     nlohmann::json saved = raw;
-    saved["completedLevels"] = readNames(*levels, "completedLevels", notes);
-    if (const auto rooms = raw.find("completedRooms"); rooms != raw.end()) {
+    // A known key missing beside one this game never writes: most likely a damaged key name.
+    const bool strangeKey = std::any_of(raw.items().begin(), raw.items().end(),
+                                        [](const auto& item) { return !isSaveKey(item.key()); });
+    for (const std::string& key : doubts.keys)
+        if (!isSaveKey(key)) notes.push_back(key + " is given twice");
+    for (const char* key : SAVE_KEYS) {
+        const bool twice = doubts.keys.count(key) > 0;
+        if (!twice && (raw.contains(key) || !strangeKey)) continue;
+        if (good && good->contains(key)) {
+            saved[key] = (*good)[key];
+            notes.push_back(std::string(key) +
+                            (twice ? " is given twice" : " is missing beside an unknown key") + TAKEN);
+        } else if (twice) {
+            notes.push_back(std::string(key) + " is given twice, the last one read");
+        }
+    }
+    // Without its two lists a file is unreadable: the good copy is then used whole.
+    for (const char* key : {"completedLevels", "allObjectives"})
+        if (const auto list = saved.find(key); list == saved.end() || !list->is_array()) return std::nullopt;
+    saved["completedLevels"] = readNames(saved["completedLevels"], "completedLevels", good, notes);
+    if (const auto rooms = saved.find("completedRooms"); rooms != saved.end()) {
         if (rooms->is_array()) {
-            saved["completedRooms"] = readNames(*rooms, "completedRooms", notes);
+            *rooms = readNames(*rooms, "completedRooms", good, notes);
+        } else if (good && good->contains("completedRooms")) {
+            notes.push_back("completedRooms is not a list: " + shownValue(*rooms) + TAKEN);
+            *rooms = (*good)["completedRooms"];
         } else {
             notes.push_back("completedRooms is not a list: " + shownValue(*rooms) + ", read as []");
-            saved.erase("completedRooms");
+            saved.erase(rooms);
         }
     }
-    nlohmann::json records = nlohmann::json::array();
-    for (size_t i = 0; i < objectives->size(); ++i) {
-        const nlohmann::json& r = (*objectives)[i];
-        const std::optional<SavedRecord> record = readRecord(r);
-        const std::string at = "allObjectives[" + std::to_string(i) + "] ";
-        if (!record) {
-            notes.push_back(at + "cannot be read: " + shownValue(r) + ", dropped");
-            continue;
-        }
-        if (!r["status"].is_number_integer())
-            notes.push_back(at + "status " + shownValue(r["status"]) + " read as " +
-                            std::to_string(record->status));
-        nlohmann::json clean = r;
-        clean["status"] = record->status;
-        records.push_back(std::move(clean));
-    }
-    saved["allObjectives"] = std::move(records);
+    saved["allObjectives"] = readRecords(saved["allObjectives"], doubts.records, good, notes);
     for (const char* key : {"hasVoted", "muteMusic", "muteSounds"}) {
         const auto flag = saved.find(key);
         if (flag == saved.end() || flag->is_boolean()) continue;
@@ -133,12 +232,24 @@ std::optional<nlohmann::json> RootShared::readSaveData(const nlohmann::json& raw
             *flag = *flag == "true";
             continue;
         }
-        notes.push_back(std::string(key) + " is not a boolean: " + shownValue(*flag) + ", read as false");
-        saved.erase(flag);
+        const std::string shown = std::string(key) + " is not a boolean: " + shownValue(*flag);
+        if (good && good->contains(key)) {
+            notes.push_back(shown + TAKEN);
+            *flag = (*good)[key];
+        } else {
+            notes.push_back(shown + ", read as false");
+            saved.erase(flag);
+        }
     }
     if (const auto lang = saved.find("defaultLanguage"); lang != saved.end() && !lang->is_string()) {
-        notes.push_back("defaultLanguage is not a code: " + shownValue(*lang) + ", dropped");
-        saved.erase(lang);
+        const std::string shown = "defaultLanguage is not a code: " + shownValue(*lang);
+        if (good && good->contains("defaultLanguage")) {
+            notes.push_back(shown + TAKEN);
+            *lang = (*good)["defaultLanguage"];
+        } else {
+            notes.push_back(shown + ", dropped");
+            saved.erase(lang);
+        }
     }
     return saved;
 }
@@ -159,7 +270,12 @@ void RootShared::readSaveDataAtStart() {
         eng::core::log("first time played.");
         ObjectiveManager::getInstance().initValues();
         defaultLanguage = getDefaultLanguage();
-        initSaveData();
+        // A file that could be neither read nor moved may still hold a player's progress.
+        if (read.leftInPlace)
+            eng::core::log(std::string("SAVE ::: ") + SAVE_FILE +
+                           " is left as it is, nothing written over it");
+        else
+            initSaveData();
         return;
     }
     nlohmann::json& saved = read.value;

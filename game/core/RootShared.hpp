@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/utils/SafeRead.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
@@ -28,10 +29,13 @@ class RootShared : public Shared {
     static std::string getDefaultLanguage();
     static bool isSupported(const std::string& code);
     // Reads a save-data object key by key (a JsonReader): completedLevels and allObjectives must be
-    // lists; entries, records and flags that cannot be read are dropped, numeric strings and "true" /
-    // "false" converted, each told in `notes`. None when the keys are missing.
+    // lists; entries, records, flags and keys that cannot be read (a key given twice, a known key
+    // missing beside an unknown one) take the fallback's value when it has one and are dropped
+    // otherwise; numeric strings and "true" / "false" are converted; each told in `notes`. None when
+    // the lists are missing, or the object is nested deeper than Save::MAX_JSON_DEPTH.
     static std::optional<nlohmann::json> readSaveData(const nlohmann::json& raw,
-                                                      std::vector<std::string>& notes);
+                                                      std::vector<std::string>& notes,
+                                                      const ReadContext& context = {});
     // Done objectives, completed rooms and levels of a read save-data object.
     static long long progressOf(const nlohmann::json& saved);
 

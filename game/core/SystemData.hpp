@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/utils/SafeRead.hpp"
+
 namespace game {
 
 inline constexpr const char* SYSTEM_DATA_FILE = "systemData.json";
@@ -17,7 +19,10 @@ inline constexpr int SHIPPED_SCALES[] = {1, 2};
 std::vector<int> readGraphicQuality();
 // Stores a new list (the graphic-quality restart), pretty-printed, keeping other keys.
 void saveGraphicQuality(const std::vector<int>& scales);
-// Reads a systemData.json object key by key (a JsonReader); none when it is not an object.
-std::optional<nlohmann::json> readSystemData(const nlohmann::json& raw, std::vector<std::string>& notes);
+// Reads a systemData.json object key by key (a JsonReader): a list that cannot be read, or is given
+// twice, or is missing beside an unknown key, is the fallback's list when there is one; none when the
+// file is not an object or nested deeper than Save::MAX_JSON_DEPTH.
+std::optional<nlohmann::json> readSystemData(const nlohmann::json& raw, std::vector<std::string>& notes,
+                                             const ReadContext& context = {});
 
 }  // namespace game

@@ -20,13 +20,23 @@ enum class ReadOutcome {
 struct JsonRead {
     ReadOutcome outcome = ReadOutcome::Missing;
     nlohmann::json value;  // set for Good and Recovered
+    // The unreadable file could not be moved aside: it must not be written over either.
+    bool leftInPlace = false;
 };
 
-// Reads a parsed file key by key: the value to use, with every record that cannot be read dropped
-// and every doubtless conversion made, each told in one line of `notes`; none when the file is not
-// usable at all (not an object, or its keys are missing).
-using JsonReader =
-    std::function<std::optional<nlohmann::json>(const nlohmann::json& raw, std::vector<std::string>& notes)>;
+// What a reader is told besides the parsed file.
+struct ReadContext {
+    // JSON pointers of keys the file gives more than once ("/completedLevels"): damage, not a newer value.
+    std::vector<std::string> duplicates;
+    // The last good copy as the same reader read it: what the file cannot give is taken from it.
+    std::optional<nlohmann::json> fallback;
+};
+
+// Reads a parsed file key by key: the value to use, with every record that cannot be read taken from
+// the fallback or dropped and every doubtless conversion made, each told in one line of `notes`; none
+// when the file is not usable at all (not an object, nested too deep, or its keys are missing).
+using JsonReader = std::function<std::optional<nlohmann::json>(
+    const nlohmann::json& raw, std::vector<std::string>& notes, const ReadContext& context)>;
 // How much progress a read file holds (a count): a copy with less never replaces a last good copy
 // with more.
 using ProgressOf = std::function<long long(const nlohmann::json& value)>;
@@ -45,7 +55,13 @@ inline std::string lastGoodName(std::string_view fileName) {
 // that is exactly a whole number; none for anything else, out-of-range values included.
 std::optional<int> readWholeNumber(const nlohmann::json& value, int min, int max);
 
-// A value as a log line shows it, cut short.
+// The reference tokens of a JSON pointer, unescaped ("/allObjectives/3/status" -> allObjectives, 3, status).
+std::vector<std::string> pointerParts(std::string_view pointer);
+
+// A value as a log line shows it, cut short; it never recurses on the value's depth.
 std::string shownValue(const nlohmann::json& value);
+// Whether no list or object in the value lies deeper than `levels` (the value itself is level 1);
+// without recursion, and it stops at the first too deep.
+bool depthWithin(const nlohmann::json& value, std::size_t levels);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/utils/Save.hpp"
 
 #include <map>
+#include <set>
 
 #include "engine/core/core.hpp"
 #include "game/utils/SafeRead.hpp"
@@ -15,6 +16,74 @@ std::map<std::string, nlohmann::json, std::less<>>& pendingKeys() {
     static std::map<std::string, nlohmann::json, std::less<>> pending;
     return pending;
 }
+
+// One pass over the text before it is parsed: how deep it nests and which keys an object gives twice.
+// It keeps its own stack, so a list nested 100,000 deep never reaches the call stack.
+class Scan final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::vector<std::string> duplicates;  // JSON pointers of the repeated keys
+    bool tooDeep = false;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& k) override {
+        Level& level = _levels.back();
+        level.key = k;
+        if (!level.keys.insert(k).second) duplicates.push_back(pointer());
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    struct Level {
+        bool object = false;
+        std::size_t index = 0, next = 0;  // arrays: the element being read, the one after it
+        std::string key;                  // objects: the key being read
+        std::set<std::string> keys;
+    };
+    bool value() {
+        if (!_levels.empty() && !_levels.back().object) _levels.back().index = _levels.back().next++;
+        return true;
+    }
+    bool open(bool object) {
+        value();
+        if (_levels.size() >= Save::MAX_JSON_DEPTH) {
+            tooDeep = true;
+            return false;
+        }
+        _levels.push_back(Level{.object = object});
+        return true;
+    }
+    bool close() {
+        _levels.pop_back();
+        return true;
+    }
+    std::string pointer() const {
+        std::string out;
+        for (const Level& l : _levels) {
+            out += '/';
+            if (!l.object) {
+                out += std::to_string(l.index);
+                continue;
+            }
+            for (const char c : l.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        }
+        return out;
+    }
+
+    std::vector<Level> _levels;
+};
 
 }  // namespace
 
@@ -46,11 +115,29 @@ std::optional<std::string> Save::readString(std::string_view fileName) {
     }
     bool bad = false;
     std::optional<std::string> text = eng::core::readUtf16File(path, &bad);
+    if (!text) eng::core::log("SAVE ::: cannot open " + std::string(fileName));
     if (bad) eng::core::log("SAVE ::: bad characters replaced in " + std::string(fileName));
     return text;
 }
 
-std::optional<nlohmann::json> Save::readJson(std::string_view fileName, std::string* reason) {
+std::optional<nlohmann::json> Save::parseJson(std::string_view text, std::string* reason,
+                                              std::vector<std::string>* duplicates) {
+    Scan scan;
+    if (!nlohmann::json::sax_parse(text, &scan)) {
+        if (reason) *reason = scan.tooDeep ? "nested too deep" : "not valid JSON";
+        return std::nullopt;
+    }
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+        if (reason) *reason = "not valid JSON";
+        return std::nullopt;
+    }
+    if (duplicates) *duplicates = std::move(scan.duplicates);
+    return value;
+}
+
+std::optional<nlohmann::json> Save::readJson(std::string_view fileName, std::string* reason,
+                                             std::vector<std::string>* duplicates) {
     auto fail = [reason](const char* why) -> std::optional<nlohmann::json> {
         if (reason) *reason = why;
         return std::nullopt;
@@ -65,11 +152,10 @@ std::optional<nlohmann::json> Save::readJson(std::string_view fileName, std::str
     // A huge list would cost seconds and hundreds of MB at every start.
     if (size > MAX_JSON_BYTES) return fail("larger than 1 MiB");
     const std::optional<std::string> text = readString(fileName);
-    if (!text) return fail("missing");
+    // There but not readable (another user's, mode 000): never a first run over it.
+    if (!text) return fail(fs::exists(fs::symlink_status(path, ec)) ? "cannot be opened" : "missing");
     if (text->empty()) return fail("empty");
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (value.is_discarded()) return fail("not valid JSON");
-    return value;
+    return parseJson(*text, reason, duplicates);
 }
 
 bool Save::saveValue(std::string_view key, const nlohmann::json& value, std::string_view fileName) {

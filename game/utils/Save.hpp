@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -17,6 +18,9 @@ class Save {
   public:
     // A JSON file of the storage folder larger than this is refused unread (bytes).
     static constexpr std::size_t MAX_JSON_BYTES = 1 << 20;
+    // Lists and objects nested deeper than this are refused: the files need three levels, and every
+    // reader after the parse may then recurse safely.
+    static constexpr std::size_t MAX_JSON_DEPTH = 32;
 
     static std::filesystem::path folder();
     static std::filesystem::path pathOf(std::string_view fileName);
@@ -24,11 +28,16 @@ class Save {
     // Writes the text as the whole file, making missing folders. False (and a log line) on failure;
     // the old file is then untouched.
     static bool saveString(std::string_view text, std::string_view fileName);
-    // The whole file as text, or none (logged) when it does not exist.
+    // The whole file as text, or none (logged) when it does not exist or cannot be opened.
     static std::optional<std::string> readString(std::string_view fileName);
     // A JSON file of at most MAX_JSON_BYTES, parsed; none with the reason ("missing", "empty", "not a
-    // file", "larger than 1 MiB", "not valid JSON") otherwise.
-    static std::optional<nlohmann::json> readJson(std::string_view fileName, std::string* reason = nullptr);
+    // file", "cannot be opened", "larger than 1 MiB", "not valid JSON", "nested too deep") otherwise.
+    // *duplicates gets the JSON pointers of keys an object gives more than once (the last one is kept).
+    static std::optional<nlohmann::json> readJson(std::string_view fileName, std::string* reason = nullptr,
+                                                  std::vector<std::string>* duplicates = nullptr);
+    // The same check for JSON text from elsewhere (a cloud copy): "not valid JSON" or "nested too deep".
+    static std::optional<nlohmann::json> parseJson(std::string_view text, std::string* reason = nullptr,
+                                                   std::vector<std::string>* duplicates = nullptr);
     // Sets keys of a JSON object file and writes it back pretty-printed (indent 4), keeping every
     // other key. A file that cannot be read is rebuilt from "<name>.lastgood" when that reads (the bad
     // one kept aside); otherwise it logs "SAVE ::: File not found:<name>" (missing or empty) or why

@@ -78,8 +78,8 @@ TEST_F(CoreTest, WriteFailureIsReportedAndLeavesTheOldFile) {
 }
 
 TEST_F(CoreTest, UnreadableFilesAreKeptAsideAndTheLastGoodCopyUsed) {
-    JsonReader valid = [](const nlohmann::json& v,
-                          std::vector<std::string>&) -> std::optional<nlohmann::json> {
+    JsonReader valid = [](const nlohmann::json& v, std::vector<std::string>&,
+                          const ReadContext&) -> std::optional<nlohmann::json> {
         if (v.is_object() && v.contains("k")) return v;
         return std::nullopt;
     };

@@ -173,16 +173,17 @@ TEST_F(SaveRecoveryTest, BadFilesAtStartNeverLoseCompletedProgress) {
     }
 }
 
-TEST_F(SaveRecoveryTest, RoomsOfAFileWithABadRoomListAreTakenFromNowhereElse) {
-    // The list that cannot be read is dropped alone: objectives and levels still load.
+TEST_F(SaveRecoveryTest, ABadRoomListIsTakenFromTheGoodCopyAlone) {
+    // The list that cannot be read comes from the good copy: objectives and levels still load from the file.
     playSomeAndRestart();
     json saved = readSave();
     saved["completedRooms"] = 3;
+    recordOf(saved, "wake_up")["status"] = 1;  // newer than the good copy
     ASSERT_TRUE(Save::saveString(saved.dump(), "saveData.json"));
     launch();
-    EXPECT_TRUE(done("get_trophy", "level1"));
-    EXPECT_EQ(model().completedLevels(), std::vector<std::string>{"level1"});
-    EXPECT_TRUE(model().completedRooms().empty());
+    EXPECT_TRUE(done("wake_up", "level2"));
+    expectProgress(false);
+    EXPECT_TRUE(logged("saveData.json: completedRooms is not a list: 3, taken from the last good copy"));
     // The good copy still holds the rooms: a file with dropped records never replaces it.
     EXPECT_TRUE(logged("saveData.json.lastgood kept: saveData.json had unreadable records"));
     const json copy = json::parse(Save::readString(lastGoodName("saveData.json")).value());
