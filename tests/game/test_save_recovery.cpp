@@ -1,10 +1,13 @@
 // Bad save files made by hand, a full or read-only storage folder and files broken during play: the
 // player's completed progress survives wherever a readable copy of it exists.
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <functional>
+#include <sstream>
 
 #include "game/core/SystemData.hpp"
 #include "game/utils/SafeRead.hpp"
@@ -282,4 +285,292 @@ TEST_F(SaveRecoveryTest, NumbersOutOfRangeReadAsNothing) {
         {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(readWholeNumber(c.value, 0, 1), c.read) << c.value.dump();
+}
+
+namespace {
+
+// A list nested `levels` deep: [[[...]]].
+std::string nested(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// The JSON text of `value` with the string "DEEP" in it replaced by raw text.
+std::string withRaw(const json& value, const std::string& raw) {
+    std::string text = value.dump();
+    const std::size_t at = text.find("\"DEEP\"");
+    return text.replace(at, 6, raw);
+}
+
+}  // namespace
+
+TEST_F(SaveRecoveryTest, DeepValuesNeverCrashNorLoseTheGoodCopy) {
+    playSomeAndRestart();
+    ASSERT_TRUE(Save::saveString(R"({"graphicQuality":[1]})", SYSTEM_DATA_FILE));
+    readGraphicQuality();  // a good copy of the quality too
+    const std::string goodSave = rawSave(), goodCopy = rawSave(lastGoodName("saveData.json"));
+    struct Where {
+        const char* file;
+        std::function<void(json&)> place;  // puts "DEEP" where the nested list goes
+    };
+    const Where places[] = {
+        {"saveData.json", [](json& s) { s["muteSounds"] = "DEEP"; }},
+        {"saveData.json", [](json& s) { s["hasVoted"] = "DEEP"; }},
+        {"saveData.json", [](json& s) { s["allObjectives"][0] = "DEEP"; }},
+        {"saveData.json", [](json& s) { s["completedRooms"][0] = "DEEP"; }},
+        {"saveData.json", [](json& s) { s["fromAnotherVersion"] = "DEEP"; }},
+        {SYSTEM_DATA_FILE, [](json& s) { s["graphicQuality"] = "DEEP"; }},
+        {SYSTEM_DATA_FILE, [](json& s) { s["fromAnotherVersion"] = "DEEP"; }},
+    };
+    for (const std::size_t levels : {std::size_t{8}, std::size_t{40}, std::size_t{100000}}) {
+        const bool tooDeep = levels + 2 > Save::MAX_JSON_DEPTH;
+        for (const Where& w : places) {
+            const bool save = std::string(w.file) == "saveData.json";
+            json value = save ? json::parse(goodSave) : json{{"graphicQuality", {1}}};
+            w.place(value);
+            const std::string text = withRaw(value, nested(levels));
+            SCOPED_TRACE(std::string(w.file) + " " + text.substr(0, 60) + " " + std::to_string(levels));
+
+            // The readers alone: a value, or none when too deep; never a crash.
+            const json raw = json::parse(text);
+            std::vector<std::string> notes;
+            const std::optional<json> read =
+                save ? RootShared::readSaveData(raw, notes) : readSystemData(raw, notes);
+            EXPECT_EQ(read.has_value(), !tooDeep);
+
+            // A start with the file on disk: kept aside when too deep, and the progress stays.
+            writeRaw(goodSave);
+            writeRaw(goodCopy, lastGoodName("saveData.json"));
+            writeRaw(R"({"graphicQuality":[1]})", SYSTEM_DATA_FILE);
+            writeRaw(text, w.file);
+            logs.clear();
+            launch();
+            EXPECT_EQ(readGraphicQuality(), std::vector<int>{1});
+            expectProgress();
+            EXPECT_EQ(logged(std::string(w.file) + " is unreadable (nested too deep)"), tooDeep);
+            for (const auto& e : fs::directory_iterator(Save::folder()))
+                if (e.path().filename().string().find(".unreadable-") != std::string::npos)
+                    fs::remove(e.path());
+        }
+    }
+}
+
+// Runs `body` in a child process inside a new user namespace, where root's override of file modes
+// does not reach the storage folder; returns the child's log lines. False when the system has no
+// user namespaces.
+bool inUserNamespace(const std::function<void()>& body, std::vector<std::string>& lines) {
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (::unshare(CLONE_NEWUSER) != 0) ::_exit(77);
+        std::string text;
+        eng::core::setLogSink([&text](std::string_view line) { text.append(line).append("\n"); });
+        body();
+        (void)!::write(out[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 77) return false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveRecoveryTest, AFileThatCannotBeOpenedIsUnreadableNotMissing) {
+    playSomeAndRestart();
+    ASSERT_TRUE(Save::saveString(R"({"graphicQuality":[1]})", SYSTEM_DATA_FILE));
+    readGraphicQuality();
+    const std::string saveBytes = *eng::core::readFile(Save::pathOf("saveData.json"));
+    const std::string qualityBytes = *eng::core::readFile(Save::pathOf(SYSTEM_DATA_FILE));
+    struct Case {
+        const char* what;
+        bool goodCopies;    // the last good copies are there and readable
+        bool folderWrites;  // the storage folder takes new names
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"with good copies",
+         true,
+         true,
+         {"saveData.json is unreadable (cannot be opened), kept as saveData.json.unreadable-1; using the "
+          "last "
+          "good copy",
+          "systemData.json is unreadable (cannot be opened), kept as systemData.json.unreadable-1", "done"}},
+        {"without good copies",
+         false,
+         true,
+         {"saveData.json is unreadable (cannot be opened), kept as saveData.json.unreadable-1; no good copy",
+          "first time played."}},
+        {"in a folder that takes no new names",
+         false,
+         false,
+         {"saveData.json is unreadable (cannot be opened), could not be moved aside",
+          "saveData.json is left as it is, nothing written over it",
+          "systemData.json is left as it is, nothing written over it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(Save::folder()))
+            if (e.path().filename().string().find(".unreadable-") != std::string::npos) fs::remove(e.path());
+        writeRaw(saveBytes);
+        writeRaw(qualityBytes, SYSTEM_DATA_FILE);
+        for (const char* name : {"saveData.json", SYSTEM_DATA_FILE})
+            fs::permissions(Save::pathOf(name), fs::perms::none);
+        if (!c.goodCopies) {
+            fs::remove(Save::pathOf(lastGoodName("saveData.json")));
+            fs::remove(Save::pathOf(lastGoodName(SYSTEM_DATA_FILE)));
+        }
+        if (!c.folderWrites) fs::permissions(Save::folder(), fs::perms::owner_read | fs::perms::owner_exec);
+        std::vector<std::string> lines;
+        const bool ran = inUserNamespace(
+            [this] {
+                launch();
+                readGraphicQuality();
+                model().updateObjective("wake_up", "level2", 1);  // a write during play
+                if (done("get_trophy", "level1")) eng::core::log("done");
+            },
+            lines);
+        fs::permissions(Save::folder(), fs::perms::owner_all);
+        if (!ran && lines.empty()) GTEST_SKIP() << "no user namespaces here";
+        logs = lines;
+        for (const std::string& line : c.expected) EXPECT_TRUE(logged(line)) << line;
+        // The player's own files are never written over: kept aside or left as they were.
+        const std::string aside = c.folderWrites ? ".unreadable-1" : "";
+        EXPECT_EQ(eng::core::readFile(Save::pathOf("saveData.json" + aside)), saveBytes);
+        EXPECT_EQ(eng::core::readFile(Save::pathOf(SYSTEM_DATA_FILE + aside)), qualityBytes);
+        fs::permissions(Save::pathOf("saveData.json" + aside),
+                        fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(Save::pathOf(SYSTEM_DATA_FILE + aside),
+                        fs::perms::owner_read | fs::perms::owner_write);
+        if (!c.folderWrites) continue;
+        // What the start put in place reads: the good copy, or a new game.
+        launch();
+        EXPECT_EQ(done("get_trophy", "level1"), c.goodCopies);
+        EXPECT_TRUE(done("wake_up", "level2"));
+    }
+}
+
+TEST_F(SaveRecoveryTest, WhatCannotBeReadIsTakenFromTheGoodCopy) {
+    const json good = playSomeAndRestart();
+    const std::string goodCopy = rawSave(lastGoodName("saveData.json"));
+    struct Case {
+        const char* what;
+        std::function<std::string(json)> make;  // the damaged file's text, from the good one
+        const char* message;
+    };
+    auto status = [](json value) {
+        return [value](json s) {
+            recordOf(s, "get_trophy")["status"] = value;
+            return s.dump();
+        };
+    };
+    auto replaced = [](std::string from, std::string to) {
+        return [from, to](json s) {
+            std::string text = s.dump();
+            const std::size_t at = text.find(from);
+            if (at == std::string::npos) throw std::logic_error("no " + from);
+            return text.replace(at, from.size(), to);
+        };
+    };
+    const std::string trophy = R"("name":"get_trophy","status":1)";
+    const char* taken = "allObjectives: get_trophy of level1, taken from the last good copy";
+    const Case cases[] = {
+        {"status 2", status(2), taken},
+        {"status -1", status(-1), taken},
+        {"status 2^32 + 1", status(4294967297u), taken},
+        {"status 1e10", status(1e10), taken},
+        {"status \"yes\"", status("yes"), taken},
+        {"a record's key name damaged", replaced(trophy, R"("name":"get_trophy","stbtus":1)"), taken},
+        {"a record's name key damaged", replaced(trophy, R"("nbme":"get_trophy","status":1)"), taken},
+        {"a record giving its status twice", replaced(trophy, trophy + R"(,"status":0)"), taken},
+        {"completedLevels given twice",
+         replaced(R"("completedLevels":["level1"])", R"("completedLevels":["level1"],"completedLevels":[])"),
+         "completedLevels is given twice, taken from the last good copy"},
+        {"a key name damaged", replaced(R"("completedLevels")", R"("completedLevelz")"),
+         "completedLevels is missing beside an unknown key, taken from the last good copy"},
+        {"a level that is not a name", replaced(R"(["level1"])", "[7]"),
+         "completedLevels: level1, taken from the last good copy"},
+        {"a room that is not a name", replaced(R"(["level1_room1"])", "[{}]"),
+         "completedRooms: level1_room1, taken from the last good copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json file = good;
+        recordOf(file, "wake_up")["status"] = 1;  // newer than the good copy: the file's own stays
+        writeRaw(c.make(file));
+        writeRaw(goodCopy, lastGoodName("saveData.json"));
+        logs.clear();
+        launch();
+        EXPECT_TRUE(logged(c.message));
+        expectProgress(false);
+        EXPECT_TRUE(done("wake_up", "level2"));
+        EXPECT_EQ(rawSave(lastGoodName("saveData.json")), goodCopy);
+        EXPECT_EQ(readSave()["firstVersion"], Util::appVersion());  // no migration of a mended file
+    }
+
+    // Without a good copy the refused record is dropped, and a key given twice keeps JSON's last value.
+    fs::remove(Save::pathOf(lastGoodName("saveData.json")));
+    writeRaw(replaced(R"("completedLevels":["level1"])",
+                      R"("completedLevels":[],"completedLevels":["level1"])")(good));
+    launch();
+    EXPECT_TRUE(logged("completedLevels is given twice, the last one read"));
+    EXPECT_EQ(model().completedLevels(), std::vector<std::string>{"level1"});
+}
+
+TEST_F(SaveRecoveryTest, ADamagedQualityKeyKeepsTheGoodCopy) {
+    ASSERT_TRUE(Save::saveString(R"({"graphicQuality":[1]})", SYSTEM_DATA_FILE));
+    EXPECT_EQ(readGraphicQuality(), std::vector<int>{1});
+    for (const char* damaged :
+         {R"({"graphicQuelity":[1]})", R"({"graphicQuality":[1],"graphicQuality":[1,2]})",
+          R"({"graphicQuality":[1,"x"]})", R"({"graphicQuality":{}})"}) {
+        SCOPED_TRACE(damaged);
+        writeRaw(damaged, SYSTEM_DATA_FILE);
+        logs.clear();
+        EXPECT_EQ(readGraphicQuality(), std::vector<int>{1});
+        EXPECT_TRUE(logged("taken from the last good copy"));
+        EXPECT_EQ(rawSave(lastGoodName(SYSTEM_DATA_FILE)), R"({"graphicQuality":[1]})");
+    }
+}
+
+TEST_F(SaveRecoveryTest, ASaveOfAnEarlierBuildReadsAsBefore) {
+    // Bytes as an earlier build wrote them: UTF-16 LE with a mark, pretty-printed by a one-key write.
+    const std::string old = R"({
+    "allObjectives": [
+        {"levelName": "level1", "name": "get_trophy", "status": 1},
+        {"levelName": "level2", "name": "kiss_mom", "status": "1"},
+        {"levelName": "level2", "name": "wake_up", "status": 0}
+    ],
+    "completedLevels": ["level1"],
+    "completedRooms": ["level1_room1", "level2_room3"],
+    "defaultLanguage": "ru",
+    "firstVersion": "1.4.0",
+    "hasVoted": "true",
+    "muteMusic": true,
+    "muteSounds": false,
+    "playerName": "Ana"
+})";
+    writeRaw(eng::core::encodeUtf16Text(old));
+    std::vector<std::string> notes;
+    const std::optional<json> read = RootShared::readSaveData(json::parse(old), notes);
+    ASSERT_TRUE(read);
+    json expected = json::parse(old);
+    recordOf(expected, "kiss_mom")["status"] = 1;
+    expected["hasVoted"] = true;
+    EXPECT_EQ(*read, expected);
+    EXPECT_EQ(notes, std::vector<std::string>{"allObjectives[1] status \"1\" read as 1"});
+    launch();
+    expectProgress();
+    EXPECT_FALSE(done("wake_up", "level2"));
+    EXPECT_EQ(model().completedRooms(), (std::vector<std::string>{"level1_room1", "level2_room3"}));
+    EXPECT_EQ(RootShared::defaultLanguage, "ru");
+    EXPECT_TRUE(RootShared::hasVoted);
+    EXPECT_FALSE(logged("taken from the last good copy"));
 }
