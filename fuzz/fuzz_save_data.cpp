@@ -1,5 +1,7 @@
 // Save data: the bytes as saveData.json and systemData.json of a fresh storage folder, read at start
-// as a launch does; then the same bytes as the last good copies behind unreadable files.
+// as a launch does; then the same bytes beside good last copies, which fill in what they cannot give;
+// then as the last good copies behind unreadable files. Deep values come from the corpus's
+// deep_value.json and fuzz/save_data.dict (`-dict=fuzz/save_data.dict`; the largest seed sets max_len).
 #include <unistd.h>
 
 #include <cstdint>
@@ -63,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path storage = game::Util::runtime().storageFolder;
     write(storage / game::RootShared::SAVE_FILE, bytes);
     write(storage / game::SYSTEM_DATA_FILE, bytes);
+    readAtStart();
+
+    setUp();
+    write(storage / game::RootShared::SAVE_FILE, bytes);
+    write(storage / game::lastGoodName(game::RootShared::SAVE_FILE),
+          R"({"allObjectives":[{"name":"get_trophy","levelName":"level1","status":1}],"completedLevels":)"
+          R"(["level1"],"completedRooms":["level1_room1"],"firstVersion":"1.4.0","muteSounds":true})");
+    write(storage / game::SYSTEM_DATA_FILE, bytes);
+    write(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), R"({"graphicQuality":[1]})");
     readAtStart();
 
     setUp();
