@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "engine/image/image.hpp"
+#include "engine/particles/particles.hpp"
 #include "engine/services/services.hpp"
 #include "engine/text/text.hpp"
 #include "game/core/RootShared.hpp"
+#include "game/core/SceneFiles.hpp"
 #include "game/core/SystemData.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
@@ -27,6 +29,12 @@ constexpr int SPLASH_TICKS = 10;
 constexpr double HOLD_MS = 1000;
 // The install folders of the primary assets; {0} is the asset scale.
 constexpr const char* PRIMARY_FOLDERS[] = {"assets/data", "assets/locale", "assets/scenePrimary/{0}x"};
+// Files of those folders that nothing else would miss: the common atlas (its page alone loads as one
+// picture) and the particle presets.
+constexpr const char* PARTICLE_PRESETS[] = {"particle_star", "particle_dust"};
+const std::vector<std::string> PRIMARY_FILES = {
+    "assets/scenePrimary/{0}x/primary.xml", "assets/scenePrimary/{0}x/primary.png",
+    "assets/data/particle_star.pex", "assets/data/particle_dust.pex"};
 
 // Where a named primary object comes from: the data files, else a locale of that code.
 std::string primaryFileOf(const std::string& name) {
@@ -132,6 +140,10 @@ void Main::createGame(const std::vector<int>& scales, bool withSplash) {
     eng::text::setDefaultScale(std::clamp(setup.scale(), 1.0, 4.0));
     _host.stage->setStageSize(setup.stageWidth(), setup.stageHeight());
     _root = std::make_shared<Root>();
+    _root->onStartFailure = [this,
+                             alive = std::weak_ptr<bool>(_alive)](const std::vector<std::string>& lines) {
+        if (!alive.expired()) startFailure(lines);
+    };
     _host.stage->addChildAt(_root, 0);  // below the logo overlay
     std::weak_ptr<bool> alive = _alive;
     loadAssets(ScreenSetup::assetScale,
@@ -166,11 +178,7 @@ void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets:
             done(a);
             return;
         }
-        // Without its primary assets the game would wait on "loading" for ever: say so and stop.
-        std::string message = "The game cannot start: its files are missing or damaged.\n";
-        for (const std::string& m : missing) message += "\n" + m;
-        eng::core::log("ERROR ::: " + message);
-        if (_host.fatal) _host.fatal(message);
+        startFailure(missing);
     };
     callbacks.onError = [failures](const std::string& message) {
         eng::core::log("Error while loading assetsPrimary: " + message);
@@ -184,6 +192,14 @@ void Main::loadAssets(int scale, std::function<void(std::shared_ptr<eng::assets:
     });
     assets->loadQueue(std::move(callbacks));
     _primary = assets;  // held while it loads
+}
+
+// Without its primary assets or its Menu the game would wait on "loading" for ever: say so and stop.
+void Main::startFailure(const std::vector<std::string>& lines) {
+    std::string message = "The game cannot start: its files are missing or damaged.\n";
+    for (const std::string& line : lines) message += "\n" + line;
+    eng::core::log("ERROR ::: " + message);
+    if (_host.fatal) _host.fatal(message);
 }
 
 std::vector<std::string> Main::missingPrimaryAssets(const eng::assets::AssetManager& assets,
@@ -205,6 +221,20 @@ std::vector<std::string> Main::missingPrimaryAssets(const eng::assets::AssetMana
     for (const std::string& name : names)
         if (!assets.getObject(name))
             missing.push_back("missing file: " + (install / primaryFileOf(name)).string());
+    for (std::string& line : sceneFiles::missing(PRIMARY_FILES, scale)) missing.push_back(std::move(line));
+    for (std::string& line :
+         sceneFiles::damaged(assets, "assets/scenePrimary/skeletonData", PRIMARY_FOLDERS[2], scale))
+        missing.push_back(std::move(line));
+    for (const char* preset : PARTICLE_PRESETS) {
+        const auto xml = assets.getXml(preset);
+        try {
+            if (xml) eng::particles::parseConfig(*xml);
+        } catch (const std::exception& e) {
+            missing.push_back(
+                "damaged file: " + (install / "assets/data" / (std::string(preset) + ".pex")).string() +
+                " (" + e.what() + ")");
+        }
+    }
     return missing;
 }
 

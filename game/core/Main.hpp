@@ -67,6 +67,7 @@ class Main {
     void startRoot();
     // Folders, failed files and named assets the primary set cannot do without; empty when complete.
     std::vector<std::string> missingPrimaryAssets(const eng::assets::AssetManager& assets, int scale) const;
+    void startFailure(const std::vector<std::string>& lines);
     void onChangeQuality(const nlohmann::json& data);
     void onDeactivate();
     void onActivate();

@@ -6,6 +6,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/core/CloudSync.hpp"
 #include "game/core/RootText.hpp"
+#include "game/core/SceneFiles.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/texts/TextBox.hpp"
@@ -27,6 +28,15 @@ eng::tween::TweenParams ease(const char* transition, std::function<void()> onCom
 constexpr double FADE_IN_SECONDS = 1.0;   // to black
 constexpr double FADE_OUT_SECONDS = 0.5;  // back to the new scene
 constexpr double INPUT_DELAY_MS = 500;    // debug digits
+
+// Without these the Menu shows nothing to tap, and without the Menu there is no game.
+const std::vector<std::string>& menuFiles() {
+    static const std::vector<std::string> files = {
+        "assets/sceneMenu/{0}x/menu.xml", "assets/sceneMenu/{0}x/menu.png",
+        "assets/sceneMenu/skeletonData/db_menu_ske.json", "assets/sceneMenu/skeletonData/db_menu_tex.json",
+        "assets/sceneMenu/skeletonData/db_menu_tex.png"};
+    return files;
+}
 
 }  // namespace
 
@@ -180,28 +190,56 @@ void Root::showScene(const nlohmann::json& data) {
     for (const std::string& p : folders.install) assetsScene->enqueue(p, eng::assets::Root::Install);
     for (const std::string& p : folders.storage) assetsScene->enqueue(p, eng::assets::Root::Storage);
     std::weak_ptr<bool> alive = _alive;
+    auto failed = std::make_shared<std::vector<std::string>>();
     eng::assets::LoadCallbacks callbacks;
-    callbacks.onComplete = [this, alive, scene, data](int) {
-        if (!alive.expired()) addNewScene(scene, data);
+    callbacks.onComplete = [this, alive, scene, data, folders, failed](int) {
+        if (alive.expired()) return;
+        std::vector<std::string> damaged = *failed;
+        if (folders.install.size() == 2) {
+            const int scale = ScreenSetup::assetScale;
+            for (std::string& line :
+                 sceneFiles::damaged(*assetsScene, folders.install[1], folders.install[0], scale))
+                damaged.push_back(std::move(line));
+            if (scene == "Menu")
+                for (std::string& line : sceneFiles::missing(menuFiles(), scale))
+                    damaged.push_back(std::move(line));
+        }
+        if (scene == "Menu" && !damaged.empty()) {
+            _isChangingScene = false;
+            if (onStartFailure) onStartFailure(damaged);
+            return;
+        }
+        addNewScene(scene, data, std::move(damaged));
     };
-    callbacks.onError = [](const std::string& message) {
+    callbacks.onError = [failed](const std::string& message) {
         eng::core::log("Error while loading _assetsScene: " + message);
+        failed->push_back(message);
     };
     assetsScene->loadQueue(std::move(callbacks));
 }
 
-void Root::addNewScene(const std::string& sceneName, const nlohmann::json& data) {
+void Root::addNewScene(const std::string& sceneName, const nlohmann::json& data,
+                       std::vector<std::string> damagedFiles) {
     _isChangingScene = false;
     std::shared_ptr<eng::display::DisplayObject> object = createSceneObject(sceneName);
     std::shared_ptr<Scene> scene = std::dynamic_pointer_cast<Scene>(object);
     if (!scene) throw std::invalid_argument("Invalid scene: " + sceneName);
     scene->setSceneName(sceneName);
+    scene->setDamagedFiles(std::move(damagedFiles));
     _activeScene = scene;
     _activeSceneData = data;
     addChildAt(scene, 0);
     _startSceneListener =
         scene->addEventListener(MyEvent::START_SCENE, [this](eng::core::Event&) { onStartScene(); });
-    scene->init(ORIGINAL_WIDTH, ORIGINAL_HEIGHT, data);
+    if (sceneName != "Menu" || !onStartFailure) {
+        scene->init(ORIGINAL_WIDTH, ORIGINAL_HEIGHT, data);
+        return;
+    }
+    try {
+        scene->init(ORIGINAL_WIDTH, ORIGINAL_HEIGHT, data);
+    } catch (const std::exception& e) {
+        onStartFailure({std::string("the Menu cannot be built: ") + e.what()});
+    }
 }
 
 void Root::onStartScene() {

@@ -43,6 +43,8 @@ class Root : public eng::display::Sprite, public RootShared {
     eng::display::DisplayObject* loadingText() const { return _loadingText.get(); }
     // Requests dropped because a switch was running (tests and the log).
     int droppedRequests() const { return _droppedRequests; }
+    // Told when the Menu's own files are missing or damaged (one line a file): the game cannot go on.
+    std::function<void(const std::vector<std::string>& lines)> onStartFailure;
     // The cloud copy's sync, from start on.
     CloudSync* cloudSync() const { return _cloudSync.get(); }
 
@@ -60,7 +62,8 @@ class Root : public eng::display::Sprite, public RootShared {
     void endActiveScene();
     void onRequestScene(const nlohmann::json& data);
     void showScene(const nlohmann::json& data);
-    void addNewScene(const std::string& sceneName, const nlohmann::json& data);
+    void addNewScene(const std::string& sceneName, const nlohmann::json& data,
+                     std::vector<std::string> damagedFiles = {});
     void onStartScene();
     void showLoadingText();
     void onDebugInput();

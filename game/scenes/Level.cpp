@@ -1,5 +1,6 @@
 #include "game/scenes/Level.hpp"
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/levels/room/RoomKit.hpp"
+#include "game/levels/room/RoomLayout.hpp"
 #include "game/scenes/LevelRooms.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -115,6 +117,7 @@ void Level::init(double width, double height, const nlohmann::json& data) {
         return;
     }
     _rooms = it->second;
+    if (chapterFilesDamaged()) return;
     _opened = true;
     _addingMainRoom = true;
     makeFadeQuad();
@@ -127,6 +130,23 @@ void Level::init(double width, double height, const nlohmann::json& data) {
     if (_leaving) return;  // the first room failed and the scene is going home
     eng::services::Analytics::instance().addProgressionEvent(eng::services::ProgressionStatus::Start,
                                                              _levelName);
+}
+
+// A chapter whose files are missing or broken would show rooms without pictures or stop halfway: the
+// player is sent home and told.
+bool Level::chapterFilesDamaged() {
+    std::vector<std::string> damaged = damagedFiles();
+    for (int n = 1; n <= roomCount(); ++n) {
+        const std::filesystem::path layout = RoomLayout::pathOf(_levelName + "_room" + std::to_string(n));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(layout, ec))
+            damaged.push_back("missing file: " + layout.string());
+    }
+    if (damaged.empty()) return false;
+    for (const std::string& line : damaged)
+        eng::core::log("LEVEL ::: " + _levelName + " cannot be played: " + line);
+    askForMenu(true);
+    return true;
 }
 
 void Level::makeFadeQuad() {
@@ -224,7 +244,7 @@ void Level::failBuild(std::exception_ptr error) {
         _currentRoom->removeEventListeners(MyEvent::ROOM_INITIALIZED);
         releaseRoom();
     }
-    askForMenu();
+    askForMenu(true);
 }
 
 void Level::onRoomInitialized() {
@@ -308,8 +328,10 @@ void Level::gotoHome() {
                                                         "room" + std::to_string(_currentRoomNum));
 }
 
-void Level::askForMenu() {
-    dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
+void Level::askForMenu(bool damaged) {
+    nlohmann::json data = {{"scene", "Menu"}};
+    if (damaged) data["damagedChapter"] = _levelName;  // the Menu tells the player
+    dispatchEventWith(MyEvent::REQUEST_SCENE, true, data);
 }
 
 void Level::onLevelComplete() {

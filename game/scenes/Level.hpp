@@ -109,7 +109,9 @@ class Level : public Scene, public LevelControlsHost, public LevelCaptureHost {
     void releaseRoom();
     void failBuild(std::exception_ptr error);
     void onLevelComplete();
-    void askForMenu();
+    // damaged: the chapter's files could not be played, and the Menu says so.
+    void askForMenu(bool damaged = false);
+    bool chapterFilesDamaged();
 
     std::string _levelName;
     std::vector<RoomClass> _rooms;

@@ -141,6 +141,8 @@ void Menu::init(double width, double height, const nlohmann::json& data) {
 
     addButtons();
     showRatePopup();
+    if (data.is_object() && data.contains("damagedChapter"))
+        showInfoPopup(TextManager::getString("chapter_files_damaged"));
     tw::juggler().delayedCall(0.5, [this, alive] {
         if (!alive.expired()) dispatchEventWith(MyEvent::START_SCENE, true);
     });

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/display/display.hpp"
 
@@ -24,6 +25,9 @@ class Scene : public eng::display::Sprite {
     // The scene kind the root made this as: "Menu", "Level", "Options", "Credits" or "Gallery".
     const std::string& sceneName() const { return _sceneName; }
     void setSceneName(std::string name) { _sceneName = std::move(name); }
+    // The scene's own files that failed to load or are missing, one line each; set before init.
+    const std::vector<std::string>& damagedFiles() const { return _damagedFiles; }
+    void setDamagedFiles(std::vector<std::string> lines) { _damagedFiles = std::move(lines); }
 
   protected:
     virtual void dispatchStartScene();
@@ -32,6 +36,7 @@ class Scene : public eng::display::Sprite {
 
   private:
     std::string _sceneName;
+    std::vector<std::string> _damagedFiles;
 };
 
 // The scene classes by name; null for a name that makes no scene. Level joins when it exists.

@@ -3,7 +3,7 @@
 # usage: start_failures.sh <kestlow> <install tree>
 set -u
 game=$1
-install=$2
+install=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -25,6 +25,17 @@ mkdir -p "$work/tree" "$work/storage"
 cp "$install/application.xml" "$work/tree/"
 expect "missing assets" "missing folder: $work/tree/assets/locale" \
     env SDL_VIDEODRIVER=offscreen timeout 60 "$game" --install "$work/tree" --storage "$work/storage"
+
+# A whole install but for the Menu's skeleton: the start stops with the message, not on "Loading...".
+mkdir -p "$work/menu/assets"
+cp "$install/application.xml" "$work/menu/"
+for entry in "$install"/assets/*; do ln -s "$entry" "$work/menu/assets/"; done
+rm "$work/menu/assets/sceneMenu"
+cp -r "$install/assets/sceneMenu" "$work/menu/assets/"
+rm "$work/menu/assets/sceneMenu/skeletonData/db_menu_ske.json"
+expect "missing Menu skeleton" "missing file: $work/menu/assets/sceneMenu/skeletonData/db_menu_ske.json" \
+    env SDL_VIDEODRIVER=offscreen timeout 60 "$game" --install "$work/menu" --storage "$work/storage"
+[ "$status" -eq 1 ] || fail "missing Menu skeleton: exit status $status, not 1"
 
 # No X11 or Wayland server and no driver asked for.
 expect "no display" "no display found" \

@@ -1,4 +1,7 @@
 // Start-up, splash, root and scene switching, through the playtest driver (once engine/testing exists).
+#include <algorithm>
+#include <functional>
+
 #include "game/core/SystemData.hpp"
 #include "game/utils/NativeEvent.hpp"
 #include "game/utils/ScreenSetup.hpp"
@@ -296,50 +299,144 @@ TEST_F(BootTest, StartUpServicesAndFiles) {
     EXPECT_EQ(readSave()["allObjectives"].size(), 110u);
 }
 
-TEST_F(BootTest, BrokenPrimaryAssetsStopTheStartNamingTheFile) {
-    // A copy of the install tree with one primary asset taken away or damaged.
+namespace {
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::string error;
+    ASSERT_TRUE(eng::core::writeFileAtomic(file, bytes, &error)) << error;
+}
+// Cut in half, as an interrupted copy leaves it.
+void cut(const fs::path& file) {
+    const std::string bytes = eng::core::readFile(file).value();
+    writeBytes(file, bytes.substr(0, bytes.size() / 2));
+}
+// 64 bytes in the middle turned over, as a bad disk gives them back.
+void garble(const fs::path& file) {
+    std::string bytes = eng::core::readFile(file).value();
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64 && i < bytes.size(); ++i)
+        bytes[i] = ~bytes[i];
+    writeBytes(file, bytes);
+}
+void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = eng::core::readFile(file).value();
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    writeBytes(file, bytes.replace(at, from.size(), to));
+}
+
+// A copy of the install tree at `tree`: the folders (below assets/) named here are copied, to be damaged;
+// the rest is shared through links.
+void copyTree(const fs::path& tree, const std::vector<std::string>& copied) {
+    fs::remove_all(tree);
+    std::function<void(const fs::path&, const fs::path&)> mirror = [&](const fs::path& from,
+                                                                       const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(from)) {
+            const std::string rel =
+                fs::relative(e.path(), fs::path(KEST_INSTALL_DIR) / "assets").generic_string();
+            const bool copy = std::find(copied.begin(), copied.end(), rel) != copied.end();
+            const bool inside = std::any_of(copied.begin(), copied.end(),
+                                            [&](const std::string& c) { return c.rfind(rel + "/", 0) == 0; });
+            if (copy)
+                fs::copy(e.path(), to / e.path().filename(), fs::copy_options::recursive);
+            else if (inside)
+                mirror(e.path(), to / e.path().filename());
+            else
+                fs::create_symlink(e.path(), to / e.path().filename());
+        }
+    };
+    mirror(fs::path(KEST_INSTALL_DIR) / "assets", tree / "assets");
+}
+
+}  // namespace
+
+TEST_F(BootTest, BrokenPrimaryOrMenuFilesStopTheStartNamingTheFile) {
+    // A copy of the install tree with one file the start needs taken away or damaged.
     struct Case {
         const char* what;
         std::function<void(const fs::path& tree)> damage;
         const char* named;
     };
+    const fs::path menu = "assets/sceneMenu/skeletonData";
     const Case cases[] = {
         {"no locale folder", [](const fs::path& t) { fs::remove_all(t / "assets/locale"); },
          "missing folder: "},
         {"no dialogue trees", [](const fs::path& t) { fs::remove(t / "assets/data/trees.json"); },
          "assets/data/trees.json"},
         {"a corrupt atlas page",
-         [](const fs::path& t) {
-             std::string error;
-             ASSERT_TRUE(eng::core::writeFileAtomic(t / "assets/scenePrimary/1x/primary.png",
-                                                    "\x89PNG broken", &error));
-         },
+         [](const fs::path& t) { writeBytes(t / "assets/scenePrimary/1x/primary.png", "\x89PNG broken"); },
          "assets/scenePrimary/1x/primary.png"},
+        {"no primary frame list",
+         [](const fs::path& t) { fs::remove(t / "assets/scenePrimary/1x/primary.xml"); },
+         "tree/assets/scenePrimary/1x/primary.xml"},
+        {"no particle preset", [](const fs::path& t) { fs::remove(t / "assets/data/particle_dust.pex"); },
+         "assets/data/particle_dust.pex"},
+        {"a particle preset of another kind",
+         [](const fs::path& t) { writeBytes(t / "assets/data/particle_star.pex", "<emitter/>"); },
+         "damaged file: "},
+        {"no Menu skeleton", [&](const fs::path& t) { fs::remove(t / menu / "db_menu_ske.json"); },
+         "missing file: "},
+        {"a Menu frame list cut in half", [&](const fs::path& t) { cut(t / menu / "db_menu_tex.json"); },
+         "assets/sceneMenu/skeletonData/db_menu_tex.json: invalid JSON"},
+        {"a garbled Menu skeleton page", [&](const fs::path& t) { garble(t / menu / "db_menu_tex.png"); },
+         "assets/sceneMenu/skeletonData/db_menu_tex.png"},
+        {"a Menu skeleton that reads as JSON but is none",
+         [&](const fs::path& t) { replaceIn(t / menu / "db_menu_ske.json", "\"armature\"", "\"armaturx\""); },
+         "damaged file: "},
+        {"no Menu frame list", [](const fs::path& t) { fs::remove(t / "assets/sceneMenu/1x/menu.xml"); },
+         "assets/sceneMenu/1x/menu.xml"},
     };
+    const fs::path tree = CoreTest::root / "tree";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path tree = CoreTest::root / "tree";
-        fs::remove_all(tree);
-        fs::create_directories(tree / "assets");
-        for (const auto& e : fs::directory_iterator(fs::path(KEST_INSTALL_DIR) / "assets")) {
-            const fs::path to = tree / "assets" / e.path().filename();
-            const std::string name = e.path().filename().string();
-            if (name == "data" || name == "locale" || name == "scenePrimary")
-                fs::copy(e.path(), to, fs::copy_options::recursive);
-            else
-                fs::create_directory_symlink(e.path(), to);  // large and untouched: shared
-        }
+        copyTree(tree, {"data", "locale", "scenePrimary", "sceneMenu"});
         c.damage(tree);
         installFolder = tree;
         fatalMessages.clear();
         boot();
-        driver->stepUntil([&] { return !fatalMessages.empty(); }, 5);
+        driver->stepUntil([&] { return !fatalMessages.empty(); }, 10);
         ASSERT_EQ(fatalMessages.size(), 1u);
         EXPECT_NE(fatalMessages[0].find(c.named), std::string::npos) << fatalMessages[0];
         EXPECT_NE(fatalMessages[0].find("The game cannot start"), std::string::npos);
-        driver->step(120);  // and the splash never hands over to a root without its assets
-        EXPECT_FALSE(main->rootStarted());
+        EXPECT_TRUE(logged("ERROR ::: The game cannot start"));
+        driver->step(120);  // and no Menu ever shows without its files
+        EXPECT_EQ(sceneName(), "");
         main.reset();
         driver.reset();
+    }
+}
+
+TEST_F(BootTest, AChapterWithDamagedFilesSendsThePlayerHomeWithAWord) {
+    const fs::path tree = CoreTest::root / "tree";
+    copyTree(tree, {"sceneLevel/level1", "levelJsons"});
+    installFolder = tree;
+    bootToMenu();
+    const fs::path level1 = tree / "assets/sceneLevel/level1";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a room atlas without its frame list", [&] { fs::remove(level1 / "1x/level1_room2.xml"); },
+         "level1_room2.xml"},
+        {"a room skeleton cut in half", [&] { cut(level1 / "skeletonData/level1_room3_ske.json"); },
+         "assets/sceneLevel/level1/skeletonData/level1_room3_ske.json: invalid JSON"},
+        {"a layout missing", [&] { fs::remove(tree / "assets/levelJsons/level1_room4.json"); },
+         "levelJsons/level1_room4.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyTree(tree, {"sceneLevel/level1", "levelJsons"});
+        c.damage();
+        logs.clear();
+        request({{"scene", "Level"}, {"levelName", "level1"}});
+        ASSERT_TRUE(driver->stepUntil([&] { return sceneName() == "Menu" && driver->find("menuInfo"); }, 10));
+        EXPECT_TRUE(logged(std::string("LEVEL ::: level1 cannot be played: ")));
+        EXPECT_TRUE(logged(c.logged));
+        ASSERT_TRUE(untilIdle());
+        driver->advance(2);
+        EXPECT_TRUE(driver->isShown(driver->get("menuInfo")));
+        driver->tap("menuInfo/ok");
     }
 }

@@ -334,8 +334,11 @@ TEST_F(LevelTest, LevelCompleteEveryTime) {
     EXPECT_EQ(completes, 2);
 }
 
-TEST_F(LevelTest, AFailedBuildGoesHome) {
-    std::filesystem::remove(game::RoomLayout::pathOf("level1_room2"));
+TEST_F(LevelTest, AFailedBuildGoesHomeToTell) {
+    // A layout that breaks on the way: the room is not built, and the Menu is told why the player is back.
+    std::string error;
+    ASSERT_TRUE(
+        eng::core::writeFileAtomic(game::RoomLayout::pathOf("level1_room2"), "{\"children\": [", &error));
     open();
     advance(0.3);
     heard.clear();
@@ -343,16 +346,16 @@ TEST_F(LevelTest, AFailedBuildGoesHome) {
     advance(0.55);
     EXPECT_EQ(level->currentRoom(), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("room json data file not found"), std::string::npos);
-    EXPECT_EQ(heard, std::vector<std::string>{R"(requestScene {"scene":"Menu"})"});
+    EXPECT_NE(errors[0].find("room layout level1_room2 is not valid JSON"), std::string::npos);
+    EXPECT_EQ(heard, std::vector<std::string>{R"(requestScene {"damagedChapter":"level1","scene":"Menu"})"});
 
-    // The first room too: no startScene, the root is asked for the menu.
+    // A missing layout is found before the first room: no startScene, the root is asked for the menu.
     level->destroy();
     level->removeFromParent(true);
     heard.clear();
-    std::filesystem::remove(game::RoomLayout::pathOf("level1_room1"));
+    std::filesystem::remove(game::RoomLayout::pathOf("level1_room3"));
     open();
-    EXPECT_EQ(heard, std::vector<std::string>{R"(requestScene {"scene":"Menu"})"});
+    EXPECT_EQ(heard, std::vector<std::string>{R"(requestScene {"damagedChapter":"level1","scene":"Menu"})"});
     advance(1);
     EXPECT_EQ(heard.size(), 1u);
 }

@@ -18,7 +18,11 @@ nlohmann::json RoomLayout::read(std::string_view roomName) {
         eng::core::log("room json data file not found.");
         throw std::runtime_error("room json data file not found: " + path.generic_string());
     }
-    return parse(*bytes, roomName);
+    try {
+        return parse(*bytes, roomName);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " (" + path.generic_string() + ")");  // the file
+    }
 }
 
 nlohmann::json RoomLayout::parse(std::string_view bytes, std::string_view roomName) {
