@@ -33,13 +33,6 @@ int usage(const std::string& why) {
     return 2;
 }
 
-// The XDG data folder of the app id: $XDG_DATA_HOME, else ~/.local/share.
-fs::path defaultStorage(const std::string& appId) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / appId;
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : ".") / ".local/share" / appId;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +68,9 @@ int main(int argc, char** argv) {
             std::printf("%s %s\n", d.name.c_str(), d.versionLabel.c_str());
             return 0;
         }
-        runtime.storageFolder = storage.empty() ? defaultStorage(d.id) : fs::path(storage);
+        // A storage folder that cannot hold files would let the game play on saving nothing.
+        runtime.storageFolder = storage.empty() ? eng::platform::dataFolder(d.id) : fs::path(storage);
+        eng::platform::makeFolder(runtime.storageFolder);
         runtime.os = eng::platform::osName();
         runtime.language = eng::platform::systemLanguage();
         game::ReviewManager::host().openUrl = [](const std::string& url) {

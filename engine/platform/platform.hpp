@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,5 +98,14 @@ std::string osName();
 bool openUrl(const std::string& url);
 // A modal error dialog over the window, for an error the game cannot go on from; nothing when headless.
 void showErrorMessage(const std::string& title, const std::string& text);
+
+// The folder an app keeps its own files in, by the base-directory rules: $XDG_DATA_HOME/<appId> when
+// XDG_DATA_HOME is an absolute path, else <home>/.local/share/<appId>, home being $HOME or, when that is
+// unset or relative, the user's entry in the system's user list. Throws std::runtime_error saying why
+// when there is none. Makes nothing.
+std::filesystem::path dataFolder(const std::string& appId);
+// Makes the folder and its parents when missing. Throws std::runtime_error naming the path when it
+// cannot be a folder (a file in its way, no permission).
+void makeFolder(const std::filesystem::path& folder);
 
 }  // namespace eng::platform

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/core.hpp"
@@ -10,8 +11,10 @@ bool appendLine(const std::filesystem::path& file, std::string_view line) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     // O_APPEND writes one line in one call, so a line is never interleaved or half replaced.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    // The player's own files: private, also one an earlier build left readable to all.
+    ::fchmod(fd, 0600);
     std::string text(line);
     text += '\n';
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -37,6 +37,13 @@ expect "missing Menu skeleton" "missing file: $work/menu/assets/sceneMenu/skelet
     env SDL_VIDEODRIVER=offscreen timeout 60 "$game" --install "$work/menu" --storage "$work/storage"
 [ "$status" -eq 1 ] || fail "missing Menu skeleton: exit status $status, not 1"
 
+# HOME or XDG_DATA_HOME naming a file: the game would save nothing, so it says so and stops.
+echo "not a folder" >"$work/file"
+expect "HOME is a file" "$work/file is a file, not a folder" \
+    env -u XDG_DATA_HOME HOME="$work/file" SDL_VIDEODRIVER=offscreen timeout 60 "$game"
+expect "XDG_DATA_HOME is a file" "$work/file is a file, not a folder" \
+    env XDG_DATA_HOME="$work/file" SDL_VIDEODRIVER=offscreen timeout 60 "$game"
+
 # No X11 or Wayland server and no driver asked for.
 expect "no display" "no display found" \
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$game" --storage "$work/storage"

@@ -60,6 +60,13 @@ TEST_F(ServicesTest, AnalyticsAppendsOneLinePerEventOnceInitialised) {
     EXPECT_EQ(got[2]["p1"], "level3");
     EXPECT_EQ(got[3]["severity"], 5);
     EXPECT_EQ(got[3]["message"], "line one\nline two");  // a line break stays inside its line
+    // The player's own file, like the saves; also one an earlier build left readable to all.
+    const auto mode = [&] { return std::filesystem::status(dir / "analytics.jsonl").permissions(); };
+    EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(dir / "analytics.jsonl", std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    a.addDesignEvent("OpenScene:Gallery");
+    EXPECT_EQ(mode(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(ServicesTest, AttributionLogsStartAndLaunchButNeverTheKey) {
