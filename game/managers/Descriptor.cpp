@@ -1,5 +1,7 @@
 #include "game/managers/Descriptor.hpp"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <stdexcept>
@@ -41,16 +43,26 @@ Descriptor::Descriptor(std::string_view xml) {
     versionLabel = childText(root, "versionLabel");
     versionNumber = childText(root, "versionNumber");
     buildFlavour = childText(root, "buildFlavour");
-    if (description.empty()) return;
-    const nlohmann::json settings = nlohmann::json::parse(description);  // a parse error stops the start
-    if (!settings.is_object())
-        throw std::runtime_error("application descriptor: description is not an object");
-    for (const auto& [key, value] : settings.items()) {
-        std::string* target = field(key);
-        if (!target)
-            throw std::runtime_error("application descriptor: unknown build setting \"" + key + "\"");
-        *target = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
+    if (!description.empty()) {
+        const nlohmann::json settings = nlohmann::json::parse(description);  // a parse error stops the start
+        if (!settings.is_object())
+            throw std::runtime_error("application descriptor: description is not an object");
+        for (const auto& [key, value] : settings.items()) {
+            std::string* target = field(key);
+            if (!target)
+                throw std::runtime_error("application descriptor: unknown build setting \"" + key + "\"");
+            *target = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
+        }
     }
+    // The id names the storage folder and goes into store links: a reverse-domain name, never a path.
+    bool reverseDomain =
+        !id.empty() && id.front() != '.' && id.back() != '.' && id.find("..") == std::string::npos;
+    for (const char c : id)
+        reverseDomain = reverseDomain &&
+                        (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-');
+    if (!reverseDomain)
+        throw std::runtime_error("application descriptor: the id \"" + id +
+                                 "\" is not a reverse-domain name");
 }
 
 std::string* Descriptor::field(std::string_view key) {

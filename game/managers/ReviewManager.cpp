@@ -38,7 +38,9 @@ const char* ReviewManager::endpoint(const std::string& market) {
 
 std::string ReviewManager::link(const std::string& market, const std::string& appId) {
     std::string url = endpoint(market);
-    for (size_t at; (at = url.find("{id}")) != std::string::npos;) url.replace(at, 4, appId);
+    // Searching on after each id put in: an id holding "{id}" must not be replaced again and again.
+    for (size_t at = 0; (at = url.find("{id}", at)) != std::string::npos; at += appId.size())
+        url.replace(at, 4, appId);
     return url;
 }
 

@@ -136,6 +136,16 @@ TEST(Descriptor, BadSettingsStopTheStart) {
     EXPECT_THROW(Descriptor("<r><id>unclosed</r>"), std::runtime_error);
 }
 
+TEST(Descriptor, TheIdIsAReverseDomainNameNeverAPath) {
+    // It names the storage folder: one that could climb out of the data folder stops the start.
+    for (const char* id : {"", "../x", "a/b", "/abs", "a..b", ".hidden", "x.", "a\\b", "{id}", "a b"}) {
+        const std::string xml = std::string("<r><description>{\"id\": \"") + id + "\"}</description></r>";
+        EXPECT_THROW(Descriptor{xml}, std::runtime_error) << id;
+    }
+    for (const char* id : {"com.kestlow.velloran", "ir.my-studio.game_2"})
+        EXPECT_EQ(Descriptor(std::string("<r><id>") + id + "</id></r>").id, id);
+}
+
 TEST_F(CoreTest, MissingDescriptorFailsTheFirstUse) {
     fs::remove(root / "install" / Util::DESCRIPTOR_FILE);
     EXPECT_THROW(Util::initialize(), std::runtime_error);
