@@ -265,6 +265,7 @@ long long RootShared::progressOf(const nlohmann::json& saved) {
 }
 
 void RootShared::readSaveDataAtStart() {
+    Save::removeStaleTemporaries("captures");  // a photo whose write was cut off
     JsonRead read = readJsonKeepingGood(SAVE_FILE, readSaveData, progressOf);
     if (read.outcome == ReadOutcome::Missing || read.outcome == ReadOutcome::Lost) {
         eng::core::log("first time played.");

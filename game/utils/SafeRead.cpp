@@ -38,18 +38,6 @@ std::optional<std::string> rawBytes(std::string_view fileName) {
     return eng::core::readFile(Save::pathOf(fileName));
 }
 
-// A writer killed mid-write leaves its hidden temporary (".<name>.XXXXXX") behind; it is never the
-// live copy, so it can go.
-void removeStaleTemporaries(const std::string& name) {
-    std::error_code ec;
-    const std::string prefix = "." + name + ".";
-    for (const auto& entry : std::filesystem::directory_iterator(Save::folder(), ec)) {
-        const std::string file = entry.path().filename().string();
-        if (file.size() == prefix.size() + 6 && file.rfind(prefix, 0) == 0)
-            std::filesystem::remove(entry.path(), ec);
-    }
-}
-
 std::string keptAsideText(std::string_view fileName, const std::string& reason) {
     const std::optional<std::string> aside = Save::keepAside(fileName);
     return "is unreadable (" + reason + "), " + (aside ? "kept as " + *aside : "could not be moved aside");
@@ -81,8 +69,8 @@ void refreshLastGood(std::string_view fileName, const Attempt& file, const Attem
 JsonRead readJsonKeepingGood(std::string_view fileName, const JsonReader& read, const ProgressOf& progress) {
     const std::string name(fileName);
     const std::string good = lastGoodName(fileName);
-    removeStaleTemporaries(name);
-    removeStaleTemporaries(good);
+    Save::removeStaleTemporaries("", name);
+    Save::removeStaleTemporaries("", good);
     const Attempt copy = attempt(good, read, std::nullopt);
     Attempt file = attempt(fileName, read, copy.value);
     if (file.value) {

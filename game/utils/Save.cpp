@@ -1,5 +1,7 @@
 #include "game/utils/Save.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -211,6 +213,18 @@ std::optional<std::string> Save::keepAside(std::string_view fileName) {
     }
     eng::core::log("SAVE ::: cannot move aside " + std::string(fileName));
     return std::nullopt;
+}
+
+void Save::removeStaleTemporaries(std::string_view folder, std::string_view fileName) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(pathOf(folder), ec)) {
+        const std::string file = entry.path().filename().string();
+        const size_t dot = file.size() >= 8 ? file.size() - 7 : 0;  // ".XXXXXX", as mkstemp fills it
+        if (dot == 0 || file[0] != '.' || file[dot] != '.') continue;
+        const bool random = std::all_of(file.begin() + static_cast<long>(dot) + 1, file.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        if (random && (fileName.empty() || file.substr(1, dot - 1) == fileName)) fs::remove(entry.path(), ec);
+    }
 }
 
 nlohmann::json Save::pending(std::string_view fileName) {

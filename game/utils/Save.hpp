@@ -52,6 +52,10 @@ class Save {
     // free n) and returns that name; never deletes anything.
     static std::optional<std::string> keepAside(std::string_view fileName);
 
+    // A writer killed mid-write leaves its hidden temporary (".<name>.XXXXXX") behind; it is never the
+    // live copy, so it can go. Those of one file, or with no name every one in the folder.
+    static void removeStaleTemporaries(std::string_view folder, std::string_view fileName = {});
+
     // The keys of a file whose write has not landed yet, as an object (empty when none).
     static nlohmann::json pending(std::string_view fileName);
     // Forgets keys still waiting for a write (tests: a fresh process).

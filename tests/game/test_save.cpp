@@ -149,6 +149,12 @@ TEST_F(CoreTest, StaleTemporariesOfAKilledWriterGo) {
     EXPECT_FALSE(fs::exists(Save::pathOf(".systemData.json.Ab12Cd")));
     EXPECT_FALSE(fs::exists(Save::pathOf(".systemData.json.lastgood.Ef34Gh")));
     EXPECT_TRUE(fs::exists(Save::pathOf(".systemData.json.keep-me")));
+    // A chapter photo cut off while written: its temporary goes at the next start, the photos stay.
+    ASSERT_TRUE(Save::saveFile("png", "captures/level1_capture.png"));
+    ASSERT_TRUE(eng::core::writeFileAtomic(Save::pathOf("captures/.level1_capture.png.Xy12Zw"), "half"));
+    startSaveData();
+    EXPECT_FALSE(fs::exists(Save::pathOf("captures/.level1_capture.png.Xy12Zw")));
+    EXPECT_TRUE(fs::exists(Save::pathOf("captures/level1_capture.png")));
 }
 
 namespace {
