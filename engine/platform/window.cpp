@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -306,6 +307,9 @@ bool openUrl(const std::string& url) {
 void showErrorMessage(const std::string& title, const std::string& text) {
     // Headless nobody would see it, and a dialog there could only fail or wait.
     if (isHeadless(SDL_GetCurrentVideoDriver()) || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // The box runs a loop of its own that never sees SDL's quit event: SIGTERM and SIGINT end the process.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), SDL_GL_GetCurrentWindow());
 }
 

@@ -47,3 +47,25 @@ expect "XDG_DATA_HOME is a file" "$work/file is a file, not a folder" \
 # No X11 or Wayland server and no driver asked for.
 expect "no display" "no display found" \
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$game" --storage "$work/storage"
+
+# Under X11 the start-failure box waits for the player; SIGTERM must still end the game.
+if command -v Xvfb >/dev/null 2>&1; then
+    display=:$(( $$ % 500 + 300 ))
+    Xvfb "$display" -screen 0 640x800x24 >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    DISPLAY=$display SDL_VIDEODRIVER=x11 "$game" --install "$work/tree" --storage "$work/storage" \
+        >/dev/null 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 50); do grep -qF "The game cannot start" "$work/err" && break; sleep 0.2; done
+    sleep 1  # the box is up
+    kill -TERM "$pid"
+    for _ in $(seq 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    alive=0
+    kill -0 "$pid" 2>/dev/null && alive=1 && kill -KILL "$pid"
+    kill "$xvfb"
+    [ "$alive" -eq 0 ] || fail "message box: SIGTERM did not end the game"
+    echo "ok: SIGTERM under the message box"
+else
+    echo "skip: SIGTERM under the message box (no Xvfb)"
+fi
