@@ -131,9 +131,13 @@ void SoundModerator::lazyLoad(const std::vector<std::string>& ids, const std::st
         for (const auto& id : ids) SoundAdder::addAudio(id);
         eng::core::guard("sound", replay);
     };
-    auto onError = [keyId](const std::string&) {
-        eng::core::reportError(std::make_exception_ptr(std::runtime_error("Sound " + keyId + " Not Found.")),
-                               "sound");
+    // The loader says "<file>: <reason>"; a file that is there but does not decode is named as such.
+    auto onError = [keyId](const std::string& message) {
+        const bool absent =
+            message.find(": ") == std::string::npos || message.ends_with(": cannot read the file");
+        const std::string text =
+            absent ? "Sound " + keyId + " Not Found." : "Sound " + keyId + " cannot be decoded: " + message;
+        eng::core::reportError(std::make_exception_ptr(std::runtime_error(text)), "sound");
     };
     _assets->load(files, std::move(onComplete), std::move(onError));
 }

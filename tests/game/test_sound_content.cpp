@@ -133,6 +133,23 @@ TEST_F(InstalledSoundTest, LazyLoadThroughTheAssetManager) {
     EXPECT_FALSE(moderator->soundIsPlaying("NoSuchSound"));
     moderator->playAudio("NoSuchSound");
     EXPECT_TRUE(manager->isLoading());
+    load();
+
+    // A file that is there but garbled is named, not called missing.
+    const std::filesystem::path tree =
+        std::filesystem::temp_directory_path() / ("kest_sound_" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(
+        eng::core::writeFileAtomic(tree / "assets/audio/Garbled.mp3", std::string(4096, '\x5A'), &error));
+    manager =
+        std::make_shared<eng::assets::AssetManager>(eng::assets::AssetManagerParams{.installDir = tree});
+    errors.clear();
+    moderator->playAudio("Garbled");
+    load();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Sound Garbled cannot be decoded: assets/audio/Garbled.mp3: ", 0), 0u)
+        << errors[0];
+    std::filesystem::remove_all(tree);
 }
 
 TEST_F(InstalledSoundTest, PianoFolderRegistersItsNotes) {
