@@ -35,7 +35,8 @@ cp -r "$install/assets/sceneMenu" "$work/menu/assets/"
 rm "$work/menu/assets/sceneMenu/skeletonData/db_menu_ske.json"
 expect "missing Menu skeleton" "missing file: $work/menu/assets/sceneMenu/skeletonData/db_menu_ske.json" \
     env SDL_VIDEODRIVER=offscreen timeout 60 "$game" --install "$work/menu" --storage "$work/storage"
-[ "$status" -eq 1 ] || fail "missing Menu skeleton: exit status $status, not 1"
+# (Under ASan a leak report of the GL driver at exit turns the status into an abort.)
+[ "$status" -eq 1 ] || grep -qF "LeakSanitizer" "$work/err" || fail "missing Menu skeleton: exit status $status, not 1"
 
 # HOME or XDG_DATA_HOME naming a file: the game would save nothing, so it says so and stops.
 echo "not a folder" >"$work/file"
