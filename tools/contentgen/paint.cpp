@@ -8,7 +8,9 @@ namespace contentgen {
 
 namespace {
 
-double channel(std::uint32_t argb, int shift) { return ((argb >> shift) & 0xFF) / 255.0; }
+double channel(std::uint32_t argb, int shift) {
+    return ((argb >> shift) & 0xFF) / 255.0;
+}
 
 void setSource(cairo_t* cr, std::uint32_t argb) {
     cairo_set_source_rgba(cr, channel(argb, 16), channel(argb, 8), channel(argb, 0), channel(argb, 24));
@@ -20,7 +22,9 @@ void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
                                           channel(s.argb, 0), channel(s.argb, 24));
 }
 
-std::uint32_t byte(double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+std::uint32_t byte(double v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 }  // namespace
 
@@ -89,7 +93,9 @@ Bitmap Paint::bitmap() const {
     return out;
 }
 
-void Paint::color(std::uint32_t argb) { setSource(_cr, argb); }
+void Paint::color(std::uint32_t argb) {
+    setSource(_cr, argb);
+}
 
 void Paint::linear(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
@@ -139,7 +145,9 @@ void Paint::polygon(const std::vector<std::pair<double, double>>& points) {
     cairo_close_path(_cr);
 }
 
-void Paint::fill(bool keepPath) { keepPath ? cairo_fill_preserve(_cr) : cairo_fill(_cr); }
+void Paint::fill(bool keepPath) {
+    keepPath ? cairo_fill_preserve(_cr) : cairo_fill(_cr);
+}
 
 void Paint::stroke(double width, bool keepPath) {
     cairo_set_line_width(_cr, width);
