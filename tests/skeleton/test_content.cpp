@@ -1,5 +1,5 @@
-// The placeholder armatures of the install tree: each loads at both asset scales, builds, measures the
-// same in design units, and every animation visibly moves something.
+// The armatures of the install tree: each loads at both asset scales, builds, measures the same in design
+// units, and every animation visibly moves something.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,7 @@ nlohmann::json readJson(const fs::path& p) {
     return nlohmann::json::parse(core::decodeText(core::readFile(p).value_or("")));
 }
 
-// The pose as numbers: every drawn corner and the tag's display.
+// The pose as numbers: every drawn corner and each slot's display.
 std::vector<double> pose(const Armature& a) {
     std::vector<double> out;
     for (const Slot& s : a.slots()) {
@@ -52,7 +52,9 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
                 std::string error;
                 auto arm = buildArmature(data, atlas, ad.name, &error);
                 ASSERT_NE(arm, nullptr) << error;
-                size[scale - 1] = arm->bounds();
+                // The largest it gets: a prop may rest small (a pool of blood before it spreads).
+                Rect& largest = size[scale - 1];
+                largest = arm->bounds();
                 ASSERT_FALSE(ad.animations.empty());
                 for (const AnimationData& anim : ad.animations) {
                     SCOPED_TRACE(anim.name);
@@ -61,6 +63,7 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
                     const auto start = pose(*arm);
                     arm->advanceTime(anim.duration / ad.frameRate / 4);
                     EXPECT_NE(pose(*arm), start);
+                    if (arm->bounds().height > largest.height) largest = arm->bounds();
                 }
             }
             EXPECT_EQ(size[0], size[1]);

@@ -4,7 +4,7 @@
 // The format is in docs/formats.md, "Room sources". One line an object:
 //
 //     image  door     60,300  100x180  #8B5A2B  "DOOR"  shape=door
-//     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife
+//     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife   (who is who: content/figures)
 //     group  screen_of_mobile 40,80
 //       image background_of_mobile 0,0 300x520 #101820
 #include <cmath>
@@ -253,10 +253,9 @@ Json build(const Line& l, Room& room) {
         room.textures.push_back(std::move(d));
         n["params"] = {{"className", "obj." + clips.at(k)}, {"prefix", l.name}, {"fps", 30}, {"loop", false}};
     } else if (k == "actor" || k == "prop") {
-        Json a = {
-            {"name", l.name},
-            {"figure", l.keys.count("figure") ? l.keys.at("figure") : (k == "actor" ? "person" : "prop")},
-            {"color", hex(l.color.value_or(colourOf(l.name)))}};
+        // Who the figure is and how it moves is the cast's (content/figures); the line gives its place,
+        // the animations the script plays, the slots it shows or hides, and a prop's size and colour.
+        Json a = {{"name", l.name}, {"color", hex(l.color.value_or(colourOf(l.name)))}};
         std::vector<std::string> anims =
             l.keys.count("anims") ? split(l.keys.at("anims"), ',') : std::vector<std::string>{"default"};
         if (k == "prop") {
@@ -265,7 +264,12 @@ Json build(const Line& l, Room& room) {
         }
         a["animations"] = anims;
         if (l.keys.count("slots")) a["slots"] = split(l.keys.at("slots"), ',');
-        if (a["figure"] == "prop") a["size"] = {size.first, size.second};
+        if (l.size) a["size"] = {l.size->first, l.size->second};
+        // Figures shown enlarged are drawn finer.
+        double scale = 1;
+        for (const char* key : {"scale", "scaleX", "scaleY"})
+            if (l.keys.count(key)) scale = std::max(scale, std::abs(std::stod(l.keys.at(key))));
+        if (scale != 1) a["scale"] = scale;
         room.armatures.push_back(std::move(a));
         n["params"] = {{"className", k == "actor" ? "obj.GameDBAnimation" : "obj.GameSimpleInteractive"},
                        {"name", room.name},
@@ -346,6 +350,7 @@ Room parse(Context& ctx, const fs::path& file) {
 }
 
 void run(Context& ctx) {
+    std::vector<std::string> unknown;
     for (const fs::path& file : ctx.contentFiles("rooms", ".txt")) {
         Room room = parse(ctx, file);
         // Two sources of one layout would overwrite each other in turn.
@@ -375,8 +380,9 @@ void run(Context& ctx) {
         }
         if (!room.armatures.empty())
             writeSkeleton(ctx, folder + "/skeletonData", {{"name", room.name}, {"armatures", room.armatures}},
-                          room.file);
+                          room.file, unknown);
     }
+    failOnUnknown(unknown);
 }
 
 }  // namespace
