@@ -821,8 +821,10 @@ Rig personRig(const Look& look, double ppu) {
     };
     const double nearArm = front ? -1 : -1, farArm = front ? 1 : -1;  // front: both arms swing outward
     bone("root", "", 0, 0, 1);
+    bone("ground", "root", 0, 0, 1);  // where the shadow lies: under the hips, on the floor
     bone("hips", "root", 0, HIPS_Y, 1);
     bone("torso", "hips", 0, -TORSO_UP, 1);
+    bone("skirt", "hips", 0, 0, 1);  // a skirt or a coat's tails: it drapes over the thighs when seated
     bone("neck", "torso", front ? 0 : 0.8, -TORSO_LEN, 1);
     bone("head", "neck", front ? 0 : 0.3, -NECK_LEN, 1);
     const double shoulderX = front ? ws - 0.9 : 1.4, farShoulderX = front ? -(ws - 0.9) : -2.6;
@@ -875,14 +877,15 @@ Rig personRig(const Look& look, double ppu) {
     if (look.shadow) {
         Display sh = groundShadow(u, ppu);
         sh.extent.clear();  // the shadow lies on the floor: it does not stand
-        slot("shadow", "root", std::move(sh));
+        slot("shadow", "ground", std::move(sh));
     }
     // From the front both arms hang beside the trunk, over it; in three-quarters the far arm is behind.
     if (!front) arm("r", true);
     leg("r", !front);
     if (hasHairBack(s)) slot("hair_back", "head", hairBackDisplay("hair_back", s, g, u, ppu));
     leg("l", false);
-    slot("hips", "hips", hipsDisplay("hips", s, front, u, ppu));
+    const bool draped = s.bottomStyle != "trousers" && s.bottomStyle != "shorts";
+    slot("hips", draped ? "skirt" : "hips", hipsDisplay("hips", s, front, u, ppu));
     slot("neck", "neck", neckDisplay("neck", s, u, ppu));
     slot("torso", "torso", torsoDisplay("torso", s, front, u, ppu));
     slot("head", "head", headDisplay("head", s, g, u, ppu));

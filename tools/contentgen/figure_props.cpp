@@ -442,22 +442,24 @@ Rig ripple(double w, double h, std::uint32_t color, double ppu) {
     return b.take();
 }
 
-// A long skirt on its own, hanging from the waist at the top of its size.
+// A long skirt on its own (a figure's lower body where the room moves it apart): the hem on the floor, the
+// waist at a standing figure's height within the size the room gives.
 Rig skirt(double w, double h, std::uint32_t color, double ppu) {
     Builder b(ppu);
-    b.bone("skirt", "root", 0, -h);
-    PartCanvas c(-w / 2, -1, w / 2, h, 1, ppu);
-    c.p().smooth({{-w * 0.22, 0},
-                  {w * 0.22, 0},
-                  {w * 0.36, h * 0.45},
-                  {w * 0.48, h * 0.97},
-                  {0, h},
-                  {-w * 0.48, h * 0.97},
-                  {-w * 0.36, h * 0.45}},
+    const double l = std::min(h, 46.0);
+    b.bone("skirt", "root", 0, -l);
+    PartCanvas c(-w / 2, -1, w / 2, l, 1, ppu);
+    c.p().smooth({{-w * 0.17, 0},
+                  {w * 0.17, 0},
+                  {w * 0.3, l * 0.45},
+                  {w * 0.4, l * 0.97},
+                  {0, l},
+                  {-w * 0.4, l * 0.97},
+                  {-w * 0.3, l * 0.45}},
                  true, 0.5);
     shaded(c, color, -w / 2, w / 2);
-    for (double x : {-w * 0.22, 0.0, w * 0.2})
-        line(c, {{x * 0.4, h * 0.12}, {x, h * 0.95}}, shade(color, 0.75), 0.9);
+    for (double x : {-w * 0.18, 0.0, w * 0.16})
+        line(c, {{x * 0.4, l * 0.12}, {x, l * 0.95}}, shade(color, 0.75), 0.9);
     b.part("skirt", "skirt", c.take("skirt"));
     return b.take();
 }

@@ -320,8 +320,15 @@ std::vector<Local> placeKey(const Rig& rig, const Key& key) {
         for (const auto& c : rig.bones[i].extent) lowest = std::max(lowest, world[i].apply(c[0], c[1])[1]);
     }
     if (lowest <= -1e9) return locals;
+    double hipsX = 0;
     for (std::size_t i = 0; i < rig.bones.size(); ++i)
-        if (rig.bones[i].name == "hips") locals[i].y -= lowest + key.lift * rig.unit;
+        if (rig.bones[i].name == "hips") {
+            locals[i].y -= lowest + key.lift * rig.unit;
+            hipsX = locals[i].x;
+        }
+    // The shadow follows the body along the floor.
+    for (std::size_t i = 0; i < rig.bones.size(); ++i)
+        if (rig.bones[i].name == "ground") locals[i].x = hipsX;
     return locals;
 }
 
