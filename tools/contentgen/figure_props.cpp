@@ -417,7 +417,7 @@ Rig rower(double w, double h, std::uint32_t color, double ppu) {
     }
     b.bone("head", "body", w * 0.02, 0);
     {
-        const double r = h * 0.2;
+        const double r = h * 0.14;
         PartCanvas c(-r, -r, r, r, 1, ppu);
         c.p().ellipse(-r, -r, 2 * r, 2 * r);
         shaded(c, 0xFF241C1Cu, -r, r);

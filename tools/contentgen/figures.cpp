@@ -562,9 +562,10 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
                 s["display"][0]["transform"] = t;
             }
 
+    // The slot whose displays are faces (a person's face, an owl's eyes).
     const RigSlot* faceSlot = nullptr;
     for (const RigSlot& s : rig.slots)
-        if (s.name == "face") faceSlot = &s;
+        if (!faceSlot && !s.displayNames.empty()) faceSlot = &s;
 
     Json anims = Json::array();
     for (std::size_t ai = 0; ai < animations.size(); ++ai) {
@@ -614,6 +615,9 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
             bool changes = false;
             auto faceIndex = [&](const std::string& f) {
                 auto it = std::find(faceSlot->displayNames.begin(), faceSlot->displayNames.end(), f);
+                if (it == faceSlot->displayNames.end())
+                    throw Error(where + ": verb \"" + verb.name + "\" makes the face \"" + f + "\", which " +
+                                faceSlot->name + " lacks");
                 return static_cast<int>(it - faceSlot->displayNames.begin());
             };
             for (std::size_t ki = 0; ki < verb.keys.size(); ++ki) {
@@ -627,7 +631,7 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
             }
             if (changes) {
                 frames.push_back({{"duration", std::max(0, duration - from)}, {"value", index}});
-                slotTl.push_back({{"name", "face"}, {"displayFrame", std::move(frames)}});
+                slotTl.push_back({{"name", faceSlot->name}, {"displayFrame", std::move(frames)}});
             }
         }
         // Items shown from a frame of the animations the cast names, and as its keys say.
