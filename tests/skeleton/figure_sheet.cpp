@@ -15,16 +15,13 @@
 #include "engine/core/core.hpp"
 #include "engine/image/image.hpp"
 #include "engine/skeleton/skeleton.hpp"
+#include "fixture.hpp"
 
 namespace fs = std::filesystem;
 using namespace eng;
 using namespace eng::skeleton;
 
 namespace {
-
-nlohmann::json readJson(const fs::path& p) {
-    return nlohmann::json::parse(core::decodeText(core::readFile(p).value_or("")));
-}
 
 struct Canvas {
     int w, h;
@@ -107,10 +104,7 @@ int main(int argc, char** argv) {
         else
             only.push_back(a);
     }
-    const std::string base = ske.filename().string().substr(0, ske.filename().string().size() - 9);
-    auto data = parseSkeleton(readJson(ske));
-    auto atlasJson = readJson(ske.parent_path() / (base + "_tex.json"));
-    auto page = image::loadPng(ske.parent_path() / (base + "_tex.png"));
+    auto [data, atlasJson, page] = fixture::loadInstalled(ske);
     if (!page) return 1;
     const double pageScale = atlasJson.value("scale", 1.0);
     auto atlas = parseAtlas(atlasJson, render::Texture::fromBitmap(*page, pageScale), pageScale);

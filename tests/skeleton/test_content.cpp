@@ -7,16 +7,13 @@
 #include "engine/core/core.hpp"
 #include "engine/image/image.hpp"
 #include "engine/skeleton/skeleton.hpp"
+#include "fixture.hpp"
 
 namespace fs = std::filesystem;
 using namespace eng;
 using namespace eng::skeleton;
 
 namespace {
-
-nlohmann::json readJson(const fs::path& p) {
-    return nlohmann::json::parse(core::decodeText(core::readFile(p).value_or("")));
-}
 
 // The pose as numbers: every drawn corner and each slot's display.
 std::vector<double> pose(const Armature& a) {
@@ -35,13 +32,9 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(KEST_INSTALL_DIR) / "assets")) {
         const std::string file = e.path().filename().string();
         if (!file.ends_with("_ske.json")) continue;
-        const std::string base = file.substr(0, file.size() - 9);
-        SCOPED_TRACE(base);
+        SCOPED_TRACE(file);
         ++skeletons;
-        auto data = parseSkeleton(readJson(e.path()));
-        const fs::path dir = e.path().parent_path();
-        auto atlasJson = readJson(dir / (base + "_tex.json"));
-        auto bitmap = image::loadPng(dir / (base + "_tex.png"));
+        auto [data, atlasJson, bitmap] = fixture::loadInstalled(e.path());
         ASSERT_TRUE(bitmap);
         ASSERT_FALSE(data->armatures.empty());
         for (const ArmatureData& ad : data->armatures) {

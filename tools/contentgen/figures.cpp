@@ -397,7 +397,7 @@ const Library& library(const Context& ctx) {
 double pageScale(const Json& armatures) {
     double scale = 1;
     for (const Json& a : armatures) scale = std::max(scale, std::abs(a.value("scale", 1.0)));
-    return std::clamp(std::round(2 * scale), 2.0, 8.0);
+    return std::clamp(std::round(2 * scale), 2.0, 6.0);
 }
 
 Built buildArmature(const Library& lib, const Json& desc, const std::string& skeleton, double ppu,

@@ -105,7 +105,7 @@ struct Built {
 Built buildArmature(const Library& lib, const Json& desc, const std::string& skeleton, double pixelsPerUnit,
                     std::vector<std::string>& unknown);
 
-// Pixels a unit to draw a skeleton's page at: 2, or more for figures a room shows enlarged (at most 8).
+// Pixels a unit to draw a skeleton's page at: 2, or more for figures a room shows enlarged (at most 6).
 double pageScale(const Json& armatures);
 
 // ---------------------------------------------------------------------------------------------------------
