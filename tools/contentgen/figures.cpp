@@ -452,7 +452,11 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
             look.design = merged(look.design, outfits.at(outfit));
         }
         look.front = actor.value("view", "side") == "front";
-        look.height = look.design.value("height", 1.0) * actor.value("height", 100.0) / 100;
+        // A height the room gives (design units) wins: its layout is measured on it.
+        look.height = desc.contains("height")
+                          ? desc.at("height").get<double>() / 97
+                          : look.design.value("height", 1.0) * actor.value("height", 100.0) / 100;
+        if (look.height < 0.2 || look.height > 7) throw Error(where + ": a figure is 20 to 700 units tall");
         look.silhouette = actor.value("silhouette", "");
         look.shadow = actor.value("shadow", true);
         std::vector<std::string> faces = {actor.value("face", "calm")};
@@ -507,13 +511,17 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
     // The rest pose: the first animation's first key (standing when there is none).
     const Key restKey = !verbs.empty() && verbs[0] ? verbs[0]->keys.front() : Key{};
     const std::vector<Local> rest = placeKey(rig, restKey);
+    // Where the feet (a prop's bottom middle) stand from the armature's origin, when the room says.
+    const auto feet = desc.value("feet", std::vector<double>{0, 0});
+    if (feet.size() != 2) throw Error(where + ": \"feet\" is [x, y]");
 
     Built out;
     Json bones = Json::array(), slots = Json::array(), skinSlots = Json::array();
     for (std::size_t i = 0; i < rig.bones.size(); ++i) {
         const RigBone& b = rig.bones[i];
         const Local& l = rest[i];
-        Json t = {{"x", round4(l.x)}, {"y", round4(l.y)}};
+        const double fx = i == 0 ? feet[0] : 0, fy = i == 0 ? feet[1] : 0;
+        Json t = {{"x", round4(l.x + fx)}, {"y", round4(l.y + fy)}};
         if (l.rot != 0) t["skX"] = t["skY"] = round4(l.rot);
         double scx = l.sx;
         if (b.name == "root" && actor.value("facing", "right") == "left") scx = -scx;
