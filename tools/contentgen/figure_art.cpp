@@ -760,13 +760,13 @@ Display handDisplay(const std::string& name, const Design& s, double u, double p
 Display footDisplay(const std::string& name, const Design& s, double u, double ppu, bool front, bool far) {
     const std::uint32_t color = shade(s.shoes, far ? 0.82 : 1);
     if (front) {
-        PartCanvas c(-3.4, -1.5, 3.4, ANKLE + 1, u, ppu);
-        c.p().roundRect(-3.1, -1, 6.2, ANKLE + 1, 2);
+        PartCanvas c(-3.4, -1.5, 3.4, ANKLE, u, ppu);
+        c.p().roundRect(-3.1, -1, 6.2, ANKLE + 0.6, 2);
         fillPart(c, s, color, -3, 3);
         return c.take(name);
     }
     const double toe = s.female ? 6.6 : 7.4;
-    PartCanvas c(-3.4, -2.2, toe + 1.2, ANKLE + 0.6, u, ppu);
+    PartCanvas c(-3.4, -2.2, toe + 1.2, ANKLE, u, ppu);
     c.p().smooth({{-2.6, -1.6},
                   {2.2, -1.4},
                   {toe - 1, 1.2},
@@ -779,9 +779,10 @@ Display footDisplay(const std::string& name, const Design& s, double u, double p
     return c.take(name);
 }
 
+// The shadow lies just behind the feet, so nothing of the figure reaches below its origin.
 Display groundShadow(double u, double ppu) {
-    PartCanvas c(-19, -3.5, 19, 3.5, u, ppu);
-    c.p().groundShadow(0, 0, 18, 3.2, 0.32);
+    PartCanvas c(-19, -5.6, 19, -0.4, u, ppu);
+    c.p().groundShadow(0, -3, 18, 2.6, 0.32);
     return c.take("shadow");
 }
 
@@ -817,7 +818,7 @@ Rig personRig(const Look& look, double ppu) {
     const double ws = shoulderW(s) / 2;
     // Bones (screen units: y down, facing right).
     auto bone = [&](const char* name, const char* parent, double x, double y, double sign) {
-        rig.bones.push_back({name, parent, x * u, y * u, sign, {}});
+        rig.bones.push_back({name, parent, x * u, y * u, sign});
     };
     const double nearArm = front ? -1 : -1, farArm = front ? 1 : -1;  // front: both arms swing outward
     bone("root", "", 0, 0, 1);
@@ -845,9 +846,7 @@ Rig personRig(const Look& look, double ppu) {
     bone("foot_l", "shin_l", 0, SHIN, nearArm);
 
     auto slot = [&](const std::string& name, const std::string& b, Display d) {
-        auto it =
-            std::find_if(rig.bones.begin(), rig.bones.end(), [&](const RigBone& x) { return x.name == b; });
-        if (!d.extent.empty()) it->extent.insert(it->extent.end(), d.extent.begin(), d.extent.end());
+        for (const auto& c : d.extent) rig.contacts.push_back({name, b, c[0], c[1]});
         RigSlot sl;
         sl.name = name;
         sl.bone = b;
@@ -897,7 +896,6 @@ Rig personRig(const Look& look, double ppu) {
             face.displays.push_back(faceDisplay("face_" + f, f, s, g, u, ppu));
             face.displayNames.push_back(f);
         }
-        for (auto& d : face.displays) d.extent.clear();
         rig.slots.push_back(std::move(face));
     }
     slot("hair", "head", hairDisplay("hair", s, g, u, ppu));

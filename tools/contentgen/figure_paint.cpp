@@ -37,7 +37,11 @@ Display PartCanvas::take(std::string name) {
     d.bitmap = _paint.bitmap();
     d.pivotX = (MARGIN - _x0 * _u) * _ppu / d.bitmap.width;
     d.pivotY = (MARGIN - _y0 * _u) * _ppu / d.bitmap.height;
-    d.extent = {{_x0 * _u, _y0 * _u}, {_x1 * _u, _y0 * _u}, {_x0 * _u, _y1 * _u}, {_x1 * _u, _y1 * _u}};
+    // What the picture covers: a figure stood on these stands its lowest edge on the floor, and the
+    // bounds it is measured by end there too.
+    const double left = _x0 * _u - MARGIN, top = _y0 * _u - MARGIN;
+    const double right = left + d.bitmap.width / _ppu, bottom = top + d.bitmap.height / _ppu;
+    d.extent = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
     return d;
 }
 

@@ -13,7 +13,7 @@ namespace contentgen::figures {
 using Points = std::vector<std::pair<double, double>>;
 
 inline constexpr std::uint32_t INK = 0xFF2A2026u;  // the outline of every figure and prop
-inline constexpr double MARGIN = 1.6;              // design units around a part, for its outline
+inline constexpr double MARGIN = 1.2;              // design units around a part, for its outline
 
 // The colour under key, else fallback.
 std::uint32_t colorOf(const Json& design, const char* key, std::uint32_t fallback);
@@ -31,7 +31,7 @@ class PartCanvas {
     void shadeDown(std::uint32_t color, double y0, double y1);
     // Fills the current path with the current source and outlines it.
     void outlined(std::uint32_t line);
-    // The picture with the joint as its pivot, and the box as the part's extent.
+    // The picture with the joint as its pivot, and its edges as the part's extent.
     Display take(std::string name);
 
   private:

@@ -18,7 +18,7 @@ class Builder {
   public:
     explicit Builder(double ppu) : _ppu(ppu) { bone("root", "", 0, 0); }
     void bone(const std::string& name, const std::string& parent, double x, double y) {
-        _rig.bones.push_back({name, parent, x, y, 1, {}});
+        _rig.bones.push_back({name, parent, x, y, 1});
     }
     void part(const std::string& slot, const std::string& bone, Display d) {
         RigSlot s;
@@ -443,10 +443,10 @@ Rig ripple(double w, double h, std::uint32_t color, double ppu) {
 }
 
 // A long skirt on its own (a figure's lower body where the room moves it apart): the hem on the floor, the
-// waist at a standing figure's height within the size the room gives.
+// waist at the top of the size the room gives.
 Rig skirt(double w, double h, std::uint32_t color, double ppu) {
     Builder b(ppu);
-    const double l = std::min(h, 46.0);
+    const double l = h;
     b.bone("skirt", "root", 0, -l);
     PartCanvas c(-w / 2, -1, w / 2, l, 1, ppu);
     c.p().smooth({{-w * 0.17, 0},

@@ -310,15 +310,17 @@ std::vector<Local> placeKey(const Rig& rig, const Key& key) {
     }
     if (!rig.person || !key.ground) return locals;
     std::vector<Mat> world(rig.bones.size());
-    double lowest = -1e9;
     for (std::size_t i = 0; i < rig.bones.size(); ++i) {
         const Mat local = matrixOf(locals[i]);
         int parent = -1;
         for (std::size_t j = 0; j < i; ++j)
             if (rig.bones[j].name == rig.bones[i].parent) parent = static_cast<int>(j);
         world[i] = parent < 0 ? local : local.then(world[static_cast<std::size_t>(parent)]);
-        for (const auto& c : rig.bones[i].extent) lowest = std::max(lowest, world[i].apply(c[0], c[1])[1]);
     }
+    double lowest = -1e9;
+    for (const Contact& c : rig.contacts)
+        for (std::size_t i = 0; i < rig.bones.size(); ++i)
+            if (rig.bones[i].name == c.bone) lowest = std::max(lowest, world[i].apply(c.x, c.y)[1]);
     if (lowest <= -1e9) return locals;
     double hipsX = 0;
     for (std::size_t i = 0; i < rig.bones.size(); ++i)
@@ -452,10 +454,12 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
             look.design = merged(look.design, outfits.at(outfit));
         }
         look.front = actor.value("view", "side") == "front";
-        // A height the room gives (design units) wins: its layout is measured on it.
-        look.height = desc.contains("height")
-                          ? desc.at("height").get<double>() / 97
-                          : look.design.value("height", 1.0) * actor.value("height", 100.0) / 100;
+        // A height the room gives (its size's second number, design units) wins: its layout is measured on
+        // it.
+        const auto size = desc.value("size", std::vector<double>{});
+        if (!size.empty() && size.size() != 2) throw Error(where + ": \"size\" is [w, h]");
+        look.height = size.size() == 2 ? size[1] / 97
+                                       : look.design.value("height", 1.0) * actor.value("heightScale", 1.0);
         if (look.height < 0.2 || look.height > 7) throw Error(where + ": a figure is 20 to 700 units tall");
         look.silhouette = actor.value("silhouette", "");
         look.shadow = actor.value("shadow", true);
@@ -480,8 +484,19 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
                                         : parseColor(desc.value("color", Json("#808080")));
         rig = propRig(kind, size[0], size[1], color, ppu);
     }
-    for (const std::string& hidden : actor.value("hide", std::vector<std::string>{}))
-        std::erase_if(rig.slots, [&](const RigSlot& s) { return s.name == hidden; });
+    // Hidden parts are not drawn but the figure still stands on them; a bust is cut at the waist and
+    // stands on what is left (a driver seen through a windscreen).
+    std::vector<std::string> hidden = actor.value("hide", std::vector<std::string>{});
+    if (actor.value("bust", false)) {
+        const std::vector<std::string> cut = {"shadow", "hips",    "thigh_l", "shin_l",
+                                              "foot_l", "thigh_r", "shin_r",  "foot_r"};
+        std::erase_if(rig.contacts, [&](const Contact& c) {
+            return std::find(cut.begin(), cut.end(), c.slot) != cut.end();
+        });
+        hidden.insert(hidden.end(), cut.begin(), cut.end());
+    }
+    for (const std::string& h : hidden)
+        std::erase_if(rig.slots, [&](const RigSlot& s) { return s.name == h; });
 
     // Items: the slots the room names, and the cast's own.
     std::vector<Item> items;
@@ -511,8 +526,9 @@ Built buildArmature(const Library& lib, const Json& desc, const std::string& ske
     // The rest pose: the first animation's first key (standing when there is none).
     const Key restKey = !verbs.empty() && verbs[0] ? verbs[0]->keys.front() : Key{};
     const std::vector<Local> rest = placeKey(rig, restKey);
-    // Where the feet (a prop's bottom middle) stand from the armature's origin, when the room says.
-    const auto feet = desc.value("feet", std::vector<double>{0, 0});
+    // Where the feet (a prop's bottom middle) stand from the armature's origin, as the room (or the cast)
+    // says.
+    const auto feet = desc.value("feet", actor.value("feet", std::vector<double>{0, 0}));
     if (feet.size() != 2) throw Error(where + ": \"feet\" is [x, y]");
 
     Built out;

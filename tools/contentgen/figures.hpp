@@ -55,8 +55,12 @@ struct RigBone {
     std::string name, parent;
     double x = 0, y = 0;  // place on the parent (screen units, y down)
     double sign = 1;      // screen rotation = sign * body rotation
-    // Corners of the bone's parts (bone space), for standing the figure on the floor.
-    std::vector<std::array<double, 2>> extent;
+};
+
+// A corner of a part in its bone's space: what stands the figure on the floor.
+struct Contact {
+    std::string slot, bone;
+    double x = 0, y = 0;
 };
 
 struct Display {
@@ -76,8 +80,9 @@ struct RigSlot {
 struct Rig {
     std::vector<RigBone> bones;  // parents first
     std::vector<RigSlot> slots;  // drawing order, bottom first
-    bool person = false;         // stands on the floor (ground keys apply)
-    double unit = 1;             // design units per pose unit (the figure's size)
+    std::vector<Contact> contacts;
+    bool person = false;  // stands on the floor (ground keys apply)
+    double unit = 1;      // design units per pose unit (the figure's size)
 };
 
 // ---------------------------------------------------------------------------------------------------------
