@@ -103,6 +103,14 @@ TEST_F(TalkTest, APlacedBalloonThatWouldLeaveTheScreenStandsWholeOnItAndStillPoi
     const Point aim = aimOf(*a1, *room);
     EXPECT_NEAR(aim.x, 300, 1);  // the pop-in drops the fractions of its place
     EXPECT_NEAR(aim.y, 497, 1);
+    // A room not yet on the stage (its init) counts the place it will be shown at.
+    room->removeFromParent();
+    s->chat("m1");  // the other's line "a2"
+    seconds(0.6);
+    ASSERT_NE(s->shownBalloon(), nullptr);
+    EXPECT_LE(
+        room->transformationMatrix().transformRect(s->shownBalloon()->getBalloonBounds(room.get())).right(),
+        480.5);
 
     // Options of a speaker at the left edge: the stack moves right until the number circles are on it.
     auto t = make("t_choice");

@@ -45,7 +45,8 @@ struct Figure {
     double top;               // y of the figure's top, for the tag
 };
 
-Figure person() {
+// A person 97 units tall at k 1, feet at the origin.
+Figure person(double k = 1) {
     Figure f;
     f.bones = {{"root", "", 0, 0},       {"hip", "root", 0, -40},     {"body", "hip", 0, -17},
                {"head", "body", 0, -28}, {"arm_l", "body", -15, -14}, {"arm_r", "body", 15, -14},
@@ -54,6 +55,15 @@ Figure person() {
                {"arm_l", "arm_l", 8, 30, 0.5, 0.1},      {"body", "body", 26, 36},
                {"head", "head", 24, 24, 0.5, 0.5, true}, {"arm_r", "arm_r", 8, 30, 0.5, 0.1}};
     f.top = -97;
+    for (auto& b : f.bones) {
+        b.x *= k;
+        b.y *= k;
+    }
+    for (auto& p : f.parts) {
+        p.w *= k;
+        p.h *= k;
+    }
+    f.top *= k;
     return f;
 }
 
@@ -182,7 +192,10 @@ Built buildArmature(const Json& desc, const std::string& where) {
     const std::string kind = desc.value("figure", "person");
     Figure f;
     if (kind == "person") {
-        f = person();
+        const double height = desc.value("height", 97.0);
+        if (height < 20 || height > 700)
+            throw Error(where + ": armature \"" + name + "\": \"height\" is 20 to 700");
+        f = person(height / 97);
     } else if (kind == "prop") {
         auto size = desc.value("size", std::vector<double>{40, 40});
         if (size.size() != 2 || size[0] <= 0 || size[1] <= 0) throw Error(where + ": \"size\" is [w, h]");
@@ -192,6 +205,12 @@ Built buildArmature(const Json& desc, const std::string& where) {
     }
     const std::uint32_t color = parseColor(desc.value("color", Json("#808080")));
     const auto animations = desc.value("animations", std::vector<std::string>{"default"});
+    // Where the feet (a prop's bottom middle) stand from the armature's origin: a room whose script
+    // measures from the origin to the head gets a figure drawn around that point.
+    const auto feet = desc.value("feet", std::vector<double>{0, 0});
+    if (feet.size() != 2) throw Error(where + ": armature \"" + name + "\": \"feet\" is [x, y]");
+    f.bones.front().x += feet[0];
+    f.bones.front().y += feet[1];
 
     Built out;
     Json bones = Json::array(), slots = Json::array(), skinSlots = Json::array();

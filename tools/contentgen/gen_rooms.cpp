@@ -224,8 +224,8 @@ Json nodeOf(const Line& l, const std::string& where) {
 // Keys that are the line's own and not params of the class.
 bool ownKey(const std::string& k) {
     static const std::set<std::string> own = {
-        "shape",  "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", "tint",
-        "frames", "anims", "slots",  "figure", "key",      "size",  "texture", "alphaShape"};
+        "shape", "scale", "scaleX", "scaleY", "rotation", "alpha",   "visible",    "tint", "frames",
+        "anims", "slots", "figure", "key",    "size",     "texture", "alphaShape", "feet"};
     return own.count(k) > 0;
 }
 
@@ -281,7 +281,12 @@ Json build(const Line& l, Room& room) {
         }
         a["animations"] = anims;
         if (l.keys.count("slots")) a["slots"] = split(l.keys.at("slots"), ',');
+        if (l.keys.count("feet")) {
+            const auto [fx, fy] = pairOf(l.keys.at("feet"), ',', where);
+            a["feet"] = {fx, fy};
+        }
         if (a["figure"] == "prop") a["size"] = {size.first, size.second};
+        if (a["figure"] == "person" && l.size) a["height"] = l.size->second;  // the width follows
         room.armatures.push_back(std::move(a));
         n["params"] = {{"className", k == "actor" ? "obj.GameDBAnimation" : "obj.GameSimpleInteractive"},
                        {"name", room.name},

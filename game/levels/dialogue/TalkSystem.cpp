@@ -124,11 +124,13 @@ Point TalkSystem::balloonPosition(int teller, double w, double h) const {
 
 Point TalkSystem::insideShift(const Rect& area) const {
     const auto* c = _p.container.get();
-    if (!c || !c->stage()) return {};
-    // The design box is the space of the tree's top, the root under the stage.
+    if (!c) return {};
+    // The design box is the space of the root under the stage; off the stage (a room in its init), the
+    // space the top of the container's tree will be placed in.
     const eng::display::DisplayObject* top = c;
     while (top->parent() && top->parent() != c->stage()) top = top->parent();
-    const auto m = c->getTransformationMatrix(top);
+    auto m = c->getTransformationMatrix(top);
+    if (!c->stage()) m = m.then(top->transformationMatrix());
     const Rect seen = m.transformRect(area);
     auto along = [](double from, double to, double limit) {
         if (to - from > limit) return 0.0;  // too big to fit: left as placed
