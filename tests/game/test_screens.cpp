@@ -371,8 +371,9 @@ TEST_F(ScreensTest, GalleryShowsItsWallAndSharesThePanel) {
     tap(g.shareButton());
     EXPECT_EQ(share->shares, 1);
     EXPECT_EQ(share->lastText, text("share_text") + "\n" + text("share_link"));
+    // The panel's own size: its frame area reaches 30 + 580, below the dark quad's 530.
     EXPECT_EQ(share->lastBitmap.width, 480);
-    EXPECT_EQ(share->lastBitmap.height, 530);
+    EXPECT_EQ(share->lastBitmap.height, 610);
     EXPECT_EQ(g.panel().y(), 150);
     EXPECT_FALSE(g.lettering().visible());
     ASSERT_NE(g.waitText(), nullptr);
