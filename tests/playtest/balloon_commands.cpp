@@ -300,7 +300,7 @@ struct Checks {
         std::string missed;
         for (auto* f : figures) {
             const Rect r = f->getBounds(&space);
-            // One on her way (a walk-off the line goes with) is not held to the point she left.
+            // A figure on the move (a walk-off its line goes with) is not held to the point it left.
             if (r.contains(aim.x, aim.y) || eng::tween::juggler().containsTweens(f)) return;
             missed += (missed.empty() ? "" : ", ") + nameOf(f) + " (" + rectText(r) + ")";
         }
