@@ -1,5 +1,7 @@
 #include "game/scenes/Gallery.hpp"
 
+#include <algorithm>
+
 #include "engine/services/services.hpp"
 #include "game/extensions/ShareExtension.hpp"
 #include "game/lang/TextManager.hpp"
@@ -141,7 +143,10 @@ void Gallery::shareImage() {
     eng::render::Renderer& renderer = offscreenRenderer();
     _panel->setY(0);
     _lettering->setVisible(true);
-    const double w = Shared::fillWidth, h = Shared::fillWidth + 50;
+    // The panel's own size: the dark quad, the wall's frame area below it and whatever frame reaches further.
+    const eng::core::Rect drawn = _panel->getBounds(_panel.get());
+    const double w = std::max(drawn.right(), _wall->x() + _wall->area().right());
+    const double h = std::max(drawn.bottom(), _wall->y() + _wall->area().bottom());
     auto target = renderer.createRenderTexture(w, h, ScreenSetup::assetScale);
     eng::display::drawToTexture(renderer, target, *_panel, {.matrix = eng::core::Matrix{}});
     _lettering->setVisible(false);

@@ -217,6 +217,13 @@ TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
         {"b/textures.json",
          R"({"folder": "f/{0}x", "atlas": "a", "textures": [{"name": "dup", "size": [4, 4]}]})",
          "b/textures.json: texture \"dup\": frame \"dup\" is also drawn by a/textures.json"},
+        // A layout colour is 0xRRGGBB: a see-through one would turn opaque, so it is refused.
+        {"rooms/level9_room1.txt", "quad bg 0,0 10x10 #80102030\n",
+         "rooms/level9_room1.txt:1: a quad's colour takes no alpha (#80102030)"},
+        {"rooms/level9_room1.txt", "image a 0,0\ntext t 0,0 10x10 #00FFFFFF \"T\"\n",
+         "rooms/level9_room1.txt:2: a text's colour takes no alpha (#00FFFFFF)"},
+        {"rooms/level9_room1.txt", "image a 0,0 10x10 tint=#40FF0000\n",
+         "rooms/level9_room1.txt:1: a tint takes no alpha (#40FF0000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -228,6 +235,35 @@ TEST_F(ContentgenTest, BadSourcesFailNamingTheFile) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
     }
+}
+
+TEST_F(ContentgenTest, RoomPicturesKeepTheAlphaOfTheirColour) {
+    src.write("rooms/level9_room1.txt",
+              "quad  bg    0,0  480x768  #102030\n"
+              "light glow  0,0  40x40    #50FF70B0  \" \"\n"
+              "image wall  0,0  40x40    #6A5A6A    \" \"\n");
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    AssetManager m(params(1, out.path()));
+    m.enqueue("assets/sceneLevel/level9/{0}x");
+    m.enqueue("assets/levelJsons");
+    m.loadQueue();
+    runLoads(m);
+    // Inside the white border: the light lets the room through, the wall does not.
+    auto alphaInside = [&](const char* name) {
+        auto t = m.getTexture(name);
+        EXPECT_TRUE(t) << name;
+        if (!t) return -1;
+        const auto& page = t->source()->bitmap();
+        const int x = static_cast<int>(t->region().x + t->region().width / 2);
+        const int y = static_cast<int>(t->region().y + 6);
+        return static_cast<int>(page.getPixel32(x, y) >> 24);
+    };
+    EXPECT_EQ(alphaInside("glow0000"), 0x50);
+    EXPECT_EQ(alphaInside("wall0000"), 0xFF);
+    const auto layout = m.getObject("level9_room1");
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->at("children").at(0).at("params").at("color"), 0x102030);
 }
 
 TEST_F(ContentgenTest, ChapterStoryFilesJoinTheShippedLocaleAndTrees) {

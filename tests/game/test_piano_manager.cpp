@@ -412,6 +412,46 @@ TEST_F(PianoTest, BoundNoteWithoutAnEarlierTileIsAnOrdinaryTile) {
     EXPECT_EQ(hold->x(), tiles(m)[0]->x());
 }
 
+// The tile after a hold tile takes its column from the held pitch (D4 -> F4: three to the right), not from
+// the tile the hold is bound to (C4 -> F4 would be one).
+TEST_F(PianoTest, TheColumnAfterAHoldTileFollowsTheHeldPitch) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        eng::core::runtime().random().seed(seed);
+        auto music = std::make_shared<Score>(4, [](Score& m) {
+            m.clearNotes();
+            m.queueTrebleNote({"C4"}, CPNote::V_HALF, CPNote::D_MF);
+            m.queueTrebleNote({"D4"}, CPNote::V_HALF, CPNote::D_MF, false, true);
+            m.queueTrebleNote({"F4"}, CPNote::V_HALF, CPNote::D_MF);
+        });
+        PianoManager& m = make(music);
+        const auto columnOf = [&](const Tile& t) {
+            return static_cast<int>(
+                std::find(m.columnsX().begin(), m.columnsX().end(), static_cast<int>(t.x())) -
+                m.columnsX().begin());
+        };
+        m.update();
+        ASSERT_EQ(m.tileRows().size(), 1u);
+        const int held = columnOf(*m.tileRows()[0][0]);
+        const auto f4 = [&]() -> const Tile* {
+            for (const auto& row : m.tileRows())
+                if (row[0]->note->notes.front() == "F4") return row[0].get();
+            return nullptr;
+        };
+        std::size_t holds = 0;
+        for (int frame = 0; frame < 400 && !f4(); ++frame) {
+            m.update();
+            holds = std::max(holds, m.holdTiles().size());
+        }
+        ASSERT_EQ(holds, 1u);
+        ASSERT_NE(f4(), nullptr);
+        int expected = std::abs(held - 3) % 4;
+        if (expected == held) expected = (expected + 1) % 4;
+        EXPECT_EQ(columnOf(*f4()), expected);
+        m.destroy();
+    }
+}
+
 TEST_F(PianoTest, CancelledTouchEndsTheHold) {
     auto music = std::make_shared<Score>(4, [](Score& m) {
         m.clearNotes();

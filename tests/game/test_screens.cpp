@@ -2,7 +2,9 @@
 // quality, sign-in, new game, links), the photo wall's layout, the gallery's start and share, and the
 // credits roll (rise, hold, ending, right-to-left rows).
 #include <filesystem>
+#include <sstream>
 
+#include "engine/text/text.hpp"
 #include "game/extensions/GameServicesExtension.hpp"
 #include "game/extensions/ShareExtension.hpp"
 #include "game/lang/LanguageLoader.hpp"
@@ -333,6 +335,33 @@ TEST_F(ScreensTest, WallLayoutRules) {
     }
 }
 
+// Placeholder cards are 40 to 100 a side: every chapter title, in every language, keeps its words whole and
+// its lines inside its card, in size 12 where that fits.
+TEST_F(ScreensTest, CardTitlesKeepTheirWordsWholeInsideTheirCards) {
+    bootToMenu();
+    for (const char* language : {"en", "ru", "de", "fr", "es", "it"}) {
+        SCOPED_TRACE(language);
+        game::Shared::language->changeLanguage(language);
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            eng::core::runtime().random().seed(seed);
+            auto wall = std::make_shared<game::FrameWall>(Rect{40, 30, 400, 580});
+            wall->addFrames();
+            for (const auto& frame : wall->frames()) {
+                auto* title = dynamic_cast<game::TextBox*>(frame->getChildByName("cardTitle").get());
+                ASSERT_NE(title, nullptr);
+                SCOPED_TRACE(title->text());
+                EXPECT_LE(title->textHeight(), title->boxHeight());
+                const auto format = title->layoutBlock().format();
+                std::istringstream words(title->text());
+                for (std::string word; words >> word;)
+                    EXPECT_LE(eng::text::layoutText(word, format).textWidth, title->boxWidth()) << word;
+            }
+            wall->destroy();
+        }
+    }
+    game::Shared::language->changeLanguage("en");
+}
+
 TEST_F(ScreensTest, TappingTheDoubledFrameHangsTheSameWallAgain) {
     bootToMenu();
     auto wall = std::make_shared<game::FrameWall>(Rect{40, 30, 400, 580});
@@ -371,8 +400,9 @@ TEST_F(ScreensTest, GalleryShowsItsWallAndSharesThePanel) {
     tap(g.shareButton());
     EXPECT_EQ(share->shares, 1);
     EXPECT_EQ(share->lastText, text("share_text") + "\n" + text("share_link"));
+    // The panel's own size: its frame area reaches 30 + 580, below the dark quad's 530.
     EXPECT_EQ(share->lastBitmap.width, 480);
-    EXPECT_EQ(share->lastBitmap.height, 530);
+    EXPECT_EQ(share->lastBitmap.height, 610);
     EXPECT_EQ(g.panel().y(), 150);
     EXPECT_FALSE(g.lettering().visible());
     ASSERT_NE(g.waitText(), nullptr);

@@ -72,6 +72,65 @@ TEST_F(TalkTest, BalloonPositionsFollowThePointsTheGapAndBottom) {
     EXPECT_DOUBLE_EQ(s->balloonPosition(SpeechBalloon::TELLER_ME, 260, 40).y, 8);
 }
 
+// Where a shaft points: its axis, drawn three quarters of the way, in the container's space.
+Point aimOf(const game::TalkBalloon& b, const eng::display::DisplayObject& space) {
+    const auto& shaft = b.shaft();
+    const auto m = shaft.getTransformationMatrix(&space);
+    const Point from = m.transform(shaft.quadWidth() / 2, 0),
+                tip = m.transform(shaft.quadWidth() / 2, shaft.quadHeight());
+    return {from.x + (tip.x - from.x) / 0.75, from.y + (tip.y - from.y) / 0.75};
+}
+
+TEST_F(TalkTest, APlacedBalloonThatWouldLeaveTheScreenStandsWholeOnItAndStillPoints) {
+    // A room zoomed in on the left: the other speaker's line, placed from her point, would reach x 526.
+    auto room = std::make_shared<eng::display::Sprite>();
+    room->setScale(1.4);
+    room->setPosition(50, -120);
+    root->addChild(room);
+    auto s = std::make_shared<TalkSystem>(game::TalkSystemParams{.container = room,
+                                                                 .speakerName = "vozoded",
+                                                                 .treeName = "t_line",
+                                                                 .chatPoint1 = {112, 497},
+                                                                 .chatPoint2 = {300, 497}});
+    s->setBalloonWidth(200);
+    s->chat("startConversation");
+    seconds(0.3);
+    auto* a1 = s->shownBalloon();
+    ASSERT_NE(a1, nullptr);
+    const auto seen = a1->getBalloonBounds(root.get());
+    EXPECT_NEAR(seen.right(), 480, 1);
+    EXPECT_NEAR(a1->getBalloonBounds(room.get()).y, 497 - a1->balloonHeight() - 50, 1);  // only moved across
+    const Point aim = aimOf(*a1, *room);
+    EXPECT_NEAR(aim.x, 300, 1);  // the pop-in drops the fractions of its place
+    EXPECT_NEAR(aim.y, 497, 1);
+    // A room not yet on the stage (its init) counts the place it will be shown at.
+    room->removeFromParent();
+    s->chat("m1");  // the other's line "a2"
+    seconds(0.6);
+    ASSERT_NE(s->shownBalloon(), nullptr);
+    EXPECT_LE(
+        room->transformationMatrix().transformRect(s->shownBalloon()->getBalloonBounds(room.get())).right(),
+        480.5);
+
+    // Options of a speaker at the left edge: the stack moves right until the number circles are on it.
+    auto t = make("t_choice");
+    t->updateChatPoints({20, 500}, {300, 500});
+    t->chat("m1");
+    const auto& o = t->shownOptions();
+    ASSERT_EQ(o.size(), 2u);
+    EXPECT_NEAR(o[0]->numberCircle()->getBounds(root.get()).x, 0, 0.01);
+    EXPECT_DOUBLE_EQ(o[1]->x(), o[0]->x());
+    EXPECT_NEAR(aimOf(*o[1], *root).x, 20, 0.01);
+
+    // A fixed place is the room's own choice and stands as given.
+    auto u = make("t_line");
+    u->updateBalloonPoses(std::nullopt, Point{-30, 100});
+    u->chat("startConversation");
+    seconds(0.3);
+    ASSERT_NE(u->shownBalloon(), nullptr);
+    EXPECT_DOUBLE_EQ(u->shownBalloon()->x(), -30);
+}
+
 TEST_F(TalkTest, ALinePopsInTypesAndGoesOnAtTheSecondTap) {
     auto s = make("t_line");
     s->chat("startConversation");

@@ -1,6 +1,6 @@
 // Room layouts: every file parses, names only classes the builder knows, carries the four keys of every node,
-// and names textures, clip prefixes and armatures that its level's scene folders hold at both scales, and
-// locale keys that all seven languages hold.
+// gives its colours as 0xRRGGBB, and names textures, clip prefixes and armatures that its level's scene
+// folders hold at both scales, and locale keys that all seven languages hold.
 #include <map>
 #include <set>
 
@@ -39,6 +39,15 @@ struct Needs {
     std::set<std::pair<std::string, std::string>> armatures;  // skeleton name, armature ("" = the first)
 };
 
+// A layout colour is 0xRRGGBB: what lies above is no alpha the game could show, so it would be dropped.
+void checkColour(const json& holder, const char* key, const std::string& at,
+                 std::vector<std::string>& problems) {
+    if (!holder.is_object() || !holder.contains(key)) return;
+    const json& c = holder[key];
+    if (!c.is_number_integer() || c.get<std::int64_t>() < 0 || c.get<std::int64_t>() > 0xFFFFFF)
+        problems.push_back(at + ": \"" + key + "\" " + c.dump() + " is not a colour 0xRRGGBB");
+}
+
 void walk(const json& nodes, const std::string& where, Needs& needs, std::vector<std::string>& problems) {
     if (!nodes.is_array()) {
         problems.push_back(where + ": \"children\" is not a list");
@@ -50,13 +59,16 @@ void walk(const json& nodes, const std::string& where, Needs& needs, std::vector
         const std::string at = where + "/" + name;
         for (const char* key : {"name", "alpha", "visible", "transformationMatrix"})
             if (!node.contains(key)) problems.push_back(at + ": no \"" + key + "\"");
+        checkColour(node, "color", at, problems);
         if (!node.contains("params")) {
             if (node.contains("children")) walk(node["children"], at, needs, problems);
             continue;
         }
         const json& p = node["params"];
         const std::string cls = p.value("className", "");
+        if (cls == "obj.GameQuad") checkColour(p, "color", at, problems);
         if (cls == game::RoomMakerNew::TEXT_BLOCK) {
+            checkColour(node.value("textFormat", json::object()), "color", at, problems);
             const std::string text = node.value("text", "");
             if (text.rfind("!=", 0) == 0) needs.localeKeys.insert(game::RoomMakerNew::localeKeyOf(text));
             continue;

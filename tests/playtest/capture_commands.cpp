@@ -5,7 +5,10 @@
 //   share outcome O           the stand-in share sheet answers O: completed, cancelled, failed, closed,
 //                             or is not there at all (unavailable)
 //   expect capture MODE       capture mode is off, framing, result or returning
+#include <cmath>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <string>
 
 #include "engine/testing/testing.hpp"
@@ -47,9 +50,40 @@ void press(CommandContext& c, eng::display::Button& button) {
     c.driver.tap(p.x, p.y);
 }
 
+// A point near corner k whose touch lands on its spot: where corners lie close, their grab circles
+// overlap and the spot drawn later takes the touch.
+std::optional<eng::core::Point> grabPoint(CommandContext& c, const game::CropFrame& frame, int k) {
+    const auto centre = frame.localToGlobal(frame.corner(k));
+    for (const double r : {0.0, 10.0, 20.0, 28.0})
+        for (int a = 0; a < 8; ++a) {
+            const eng::core::Point p{centre.x + r * std::cos(a * std::numbers::pi / 4),
+                                     centre.y + r * std::sin(a * std::numbers::pi / 4)};
+            for (auto* hit = c.driver.stage().hitTest(p); hit; hit = hit->parent())
+                if (hit == &frame.spot(k)) return p;
+        }
+    return std::nullopt;
+}
+
 void dragCorner(CommandContext& c, const game::CropFrame& frame, int corner, double x, double y) {
-    const auto from = frame.localToGlobal(frame.corner(corner));
-    c.driver.drag(from.x, from.y, x, y, 0.1);
+    const auto from = grabPoint(c, frame, corner);
+    if (!from) throw DriverError("crop corner " + std::to_string(corner + 1) + " lies under another one");
+    c.driver.drag(from->x, from->y, x, y, 0.1);
+}
+
+// Corner 1 to (x, y), then corner 3 to (x + w, y + h); corner 3 first when corner 1's new place would
+// leave the frame no width or height, which lays two spots on one another.
+void frameCrop(CommandContext& c, const game::CropFrame& frame, double x, double y, double w, double h) {
+    const auto bottomRight = frame.corner(2);
+    if (std::abs(x - bottomRight.x) < 1 || std::abs(y - bottomRight.y) < 1)
+        dragCorner(c, frame, 2, x + w, y + h);
+    dragCorner(c, frame, 0, x, y);
+    dragCorner(c, frame, 2, x + w, y + h);
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1; };
+    if (!near(frame.frameX(), x) || !near(frame.frameY(), y) || !near(frame.frameWidth(), w) ||
+        !near(frame.frameHeight(), h))
+        throw DriverError("the crop came to " + std::to_string(int(frame.frameWidth())) + "x" +
+                          std::to_string(int(frame.frameHeight())) + " at " +
+                          std::to_string(int(frame.frameX())) + "," + std::to_string(int(frame.frameY())));
 }
 
 const char* modeName(Mode m) {
@@ -85,8 +119,7 @@ eng::testing::RegisterCommand captureCommand{
         c.expectArgs(4, 4);
         const double x = c.number(0), y = c.number(1), w = c.number(2), h = c.number(3);
         press(c, cap.captureBtn());
-        dragCorner(c, cap.cropFrame(), 0, x, y);
-        dragCorner(c, cap.cropFrame(), 2, x + w, y + h);
+        frameCrop(c, cap.cropFrame(), x, y, w, h);
         press(c, cap.confirmCaptureBtn());
         if (cap.mode() != Mode::Result)
             throw DriverError("no photo was taken (capture is " + std::string(modeName(cap.mode())) + ")");

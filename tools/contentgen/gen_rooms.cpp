@@ -121,10 +121,26 @@ Json valueOf(const std::string& text) {
     return text;
 }
 
-std::string hex(std::uint32_t rgb) {
-    char out[8];
-    std::snprintf(out, sizeof out, "#%06X", rgb & 0xFFFFFF);
+// A drawn colour as the texture and armature descriptions take it: an 8-digit colour keeps its alpha.
+std::string hex(std::uint32_t argb) {
+    char out[10];
+    if ((argb >> 24) == 0xFF)
+        std::snprintf(out, sizeof out, "#%06X", argb & 0xFFFFFF);
+    else
+        std::snprintf(out, sizeof out, "#%08X", argb);
     return out;
+}
+
+// A colour the layout holds as 0xRRGGBB (a quad, a text, a tint) has no alpha to keep: a see-through one is
+// refused rather than made opaque.
+std::uint32_t rgbOnly(std::uint32_t argb, const std::string& where, const char* what) {
+    if ((argb >> 24) != 0xFF) {
+        char given[10];
+        std::snprintf(given, sizeof given, "#%08X", argb);
+        throw Error(where + ": " + what + " takes no alpha (" + given +
+                    "); use alpha= for a see-through one");
+    }
+    return argb & 0xFFFFFF;
 }
 
 // Distinct colours for objects that name none, drawn from the name so a room keeps its colours.
@@ -133,7 +149,7 @@ std::uint32_t colourOf(const std::string& name) {
                                             0x2A8A9A, 0xB05A2A, 0x6A6A8A, 0xB02A70, 0x5A7A2A};
     std::uint32_t h = 2166136261u;
     for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return palette[h % std::size(palette)];
+    return 0xFF000000u | palette[h % std::size(palette)];
 }
 
 struct Room {
@@ -187,7 +203,7 @@ Json textureDesc(const Line& l, const std::string& texture, double w, double h) 
     return d;
 }
 
-Json nodeOf(const Line& l) {
+Json nodeOf(const Line& l, const std::string& where) {
     const auto at = l.at.value_or(std::pair<double, double>{0, 0});
     double sx = 1, sy = 1, rot = 0;
     if (l.keys.count("scale")) sx = sy = std::stod(l.keys.at("scale"));
@@ -201,15 +217,15 @@ Json nodeOf(const Line& l) {
         {"visible", !(l.keys.count("visible") && l.keys.at("visible") == "false")},
         {"transformationMatrix",
          {{"a", sx * c}, {"b", sx * s}, {"c", -sy * s}, {"d", sy * c}, {"tx", at.first}, {"ty", at.second}}}};
-    if (l.keys.count("tint")) n["color"] = parseColor(Json(l.keys.at("tint")));
+    if (l.keys.count("tint")) n["color"] = rgbOnly(parseColor(Json(l.keys.at("tint"))), where, "a tint");
     return n;
 }
 
 // Keys that are the line's own and not params of the class.
 bool ownKey(const std::string& k) {
     static const std::set<std::string> own = {
-        "shape",  "scale", "scaleX", "scaleY", "rotation", "alpha", "visible", "tint",
-        "frames", "anims", "slots",  "figure", "key",      "size",  "texture", "alphaShape"};
+        "shape", "scale", "scaleX", "scaleY", "rotation", "alpha",   "visible",    "tint", "frames",
+        "anims", "slots", "figure", "key",    "size",     "texture", "alphaShape", "feet"};
     return own.count(k) > 0;
 }
 
@@ -226,7 +242,7 @@ int framesOf(const Line& l, const std::string& where) {
 
 Json build(const Line& l, Room& room) {
     const std::string where = room.file + ":" + std::to_string(l.number);
-    Json n = nodeOf(l);
+    Json n = nodeOf(l, where);
     const auto size = l.size.value_or(std::pair<double, double>{60, 60});
     const std::string& k = l.kind;
     auto texture = [&](const std::string& suffix = "0000") {
@@ -245,7 +261,7 @@ Json build(const Line& l, Room& room) {
         n["params"] = {{"className", "obj.GameQuad"},
                        {"width", size.first},
                        {"height", size.second},
-                       {"color", l.color.value_or(colourOf(l.name))}};
+                       {"color", rgbOnly(l.color.value_or(colourOf(l.name)), where, "a quad's colour")}};
     } else if (clips.count(k)) {
         const int frames = framesOf(l, where);
         Json d = textureDesc(l, l.name, size.first, size.second);
@@ -264,6 +280,11 @@ Json build(const Line& l, Room& room) {
         }
         a["animations"] = anims;
         if (l.keys.count("slots")) a["slots"] = split(l.keys.at("slots"), ',');
+        if (l.keys.count("feet")) {
+            const auto [fx, fy] = pairOf(l.keys.at("feet"), ',', where);
+            a["feet"] = {fx, fy};
+        }
+        // A prop's size, or a person's height (the width follows).
         if (l.size) a["size"] = {l.size->first, l.size->second};
         // Figures shown enlarged are drawn finer.
         double scale = 1;
@@ -275,7 +296,7 @@ Json build(const Line& l, Room& room) {
                        {"name", room.name},
                        {"armature", l.name}};
     } else if (k == "text") {
-        const std::uint32_t color = l.color.value_or(0xFFFFFF);
+        const std::uint32_t color = rgbOnly(l.color.value_or(0xFFFFFFFF), where, "a text's colour");
         n["params"] = {{"className", "TextBoxContainer"}, {"style", "styleNormal"}};
         n["text"] = l.keys.count("key") ? "!=" + l.keys.at("key") : l.label.value_or("");
         n["width"] = size.first;

@@ -5,11 +5,24 @@
 
 #include "game/lang/TextManager.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
 using eng::core::Event;
 using eng::core::Point;
+using eng::core::Rect;
+
+namespace {
+
+// A balloon's own picture (background and number circle, not the shaft) in its own space.
+Rect pictureOf(const TalkBalloon& b) {
+    Rect r = b.background().getBounds(&b);
+    if (const auto* circle = b.numberCircle()) r = r.united(circle->getBounds(&b));
+    return r;
+}
+
+}  // namespace
 
 TalkSystem::TalkSystem(TalkSystemParams params) : _p(std::move(params)) {
     if (!_p.balloonTheme) _p.balloonTheme = BalloonTheme::talkDefault();
@@ -109,12 +122,42 @@ Point TalkSystem::balloonPosition(int teller, double w, double h) const {
     return {x, y};
 }
 
+Point TalkSystem::insideShift(const Rect& area) const {
+    const auto* c = _p.container.get();
+    if (!c) return {};
+    // The design box is the space of the root under the stage; off the stage (a room in its init), the
+    // space the top of the container's tree will be placed in.
+    const eng::display::DisplayObject* top = c;
+    while (top->parent() && top->parent() != c->stage()) top = top->parent();
+    auto m = c->getTransformationMatrix(top);
+    if (!c->stage()) m = m.then(top->transformationMatrix());
+    const Rect seen = m.transformRect(area);
+    auto along = [](double from, double to, double limit) {
+        if (to - from > limit) return 0.0;  // too big to fit: left as placed
+        if (from < 0) return -from;
+        return to > limit ? limit - to : 0.0;
+    };
+    const double dx = along(seen.x, seen.right(), Shared::ORIGINAL_WIDTH);
+    const double dy = along(seen.y, seen.bottom(), Shared::ORIGINAL_HEIGHT);
+    if (dx == 0 && dy == 0) return {};
+    const auto back = m.inverted();
+    const Point o = back.transform(0, 0), d = back.transform(dx, dy);
+    return {d.x - o.x, d.y - o.y};
+}
+
 void TalkSystem::showLine(const std::string& id, int teller, bool autoContinue) {
     auto b = TalkBalloon::create(_balloonWidth, id, teller, _p.balloonTheme);
     b->setName("talkBalloon_" + id);
     const bool guided = isGuided();
     if (guided) b->setIsGuide(true);
-    const Point pos = balloonPosition(teller, b->balloonWidth(), b->balloonHeight());
+    Point pos = balloonPosition(teller, b->balloonWidth(), b->balloonHeight());
+    if (!(teller == SpeechBalloon::TELLER_AUDITOR ? _p.balloonPos2 : _p.balloonPos1)) {
+        Rect area = pictureOf(*b);
+        area.x += pos.x;
+        area.y += pos.y;
+        const Point shift = insideShift(area);
+        pos = {pos.x + shift.x, pos.y + shift.y};
+    }
     b->setPosition(pos.x, pos.y);
     const Point speaker = teller == SpeechBalloon::TELLER_AUDITOR ? _p.chatPoint2 : _p.chatPoint1;
     b->createShaft({speaker.x - pos.x, speaker.y - pos.y});
@@ -212,8 +255,22 @@ void TalkSystem::showOptions(const std::vector<std::string>& ids) {
         _options.push_back(b);
     }
     const auto& first = _options.front();
-    const Point p = balloonPosition(SpeechBalloon::TELLER_ME, first->balloonWidth(), first->balloonHeight());
+    Point p = balloonPosition(SpeechBalloon::TELLER_ME, first->balloonWidth(), first->balloonHeight());
     double y = _bottom ? p.y : p.y + first->balloonHeight() - total;
+    if (!_p.balloonPos1) {
+        Rect stack;
+        double at = y;
+        for (const auto& b : _options) {
+            Rect r = pictureOf(*b);
+            r.x += p.x;
+            r.y += at;
+            stack = stack.united(r);
+            at += b->balloonHeight() + OPTION_GAP;
+        }
+        const Point shift = insideShift(stack);
+        p.x += shift.x;
+        y += shift.y;
+    }
     for (const auto& b : _options) {
         b->setPosition(p.x, y);
         b->createShaft({_p.chatPoint1.x - p.x, _p.chatPoint1.y - y});

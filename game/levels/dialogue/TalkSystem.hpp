@@ -82,12 +82,17 @@ class TalkSystem : public eng::core::EventDispatcher {
     // The engine that walked last and is not destroyed (playtest tools), or null.
     static std::shared_ptr<TalkSystem> current() { return _current.lock(); }
     // Where a balloon of teller (ME or AUDITOR) with that background size stands when nothing is fixed.
+    // A line (or option stack) so placed that would reach past the 480 x 768 design box its container is
+    // drawn in (the space of the root under the stage) is moved back inside it; its shaft still points at
+    // the speaker. Fixed places stand as given.
     eng::core::Point balloonPosition(int teller, double w, double h) const;
 
   private:
     std::weak_ptr<TalkSystem> weakSelf();
     std::shared_ptr<eng::tween::DelayedCall> later(double seconds, std::function<void()> fn);
     void track(const std::shared_ptr<eng::tween::Job>& job);
+    // How far, in the container's units, a placed area must move to stand whole in the design box.
+    eng::core::Point insideShift(const eng::core::Rect& area) const;
     void showLine(const std::string& id, int teller, bool autoContinue);
     void popIn(const std::shared_ptr<TalkBalloon>& b);
     void onLineTapped(const std::shared_ptr<TalkBalloon>& b);

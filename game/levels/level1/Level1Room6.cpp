@@ -28,6 +28,9 @@ void Level1Room6::init() {
     Room::init();
     _dark = lookup<GameImage>("dark_screen_of_mobile");
     _bg = lookup<GameQuad>("bg");
+    // The final tap is taken beside the phone: the hint marks it there, not on the screen in the middle.
+    _bg->hintPosRatioX = 0.95;
+    _bg->hintPosRatioY = 0.95;
     for (const char* name : {"crack_mobile_01", "crack_mobile_02", "crack_mobile_03"}) {
         auto crack = lookup<GameMovieClipContainer>(name);
         crack->mc().setCurrentFrame(1);

@@ -15,6 +15,8 @@ using idioms::CloudDrift;
 void Level2Room6::init() {
     Room::init();
     _vozoded = lookup<GameDBAnimation>("vozoded");
+    setScale(1.4);  // close on her face while she sleeps; before the first line is placed in that view
+    setPosition(50, -120);
     auto talk = idioms::addTalk(*this, TalkSystemParams{.speakerName = "vozoded",
                                                         .treeName = "tree11A",
                                                         .chatPoint1 = {112, 497},
@@ -30,8 +32,6 @@ void Level2Room6::init() {
                         {{"cloud_move1_color2", CloudDrift::byK(12), {.ofDuration = 0.5}},
                          {"cloud_move2_color2", CloudDrift::byK(7), {.ofDuration = 0.6}}},
                         _width + 123);
-    setScale(1.4);  // close on her face while she sleeps
-    setPosition(50, -120);
 }
 
 void Level2Room6::wake() {

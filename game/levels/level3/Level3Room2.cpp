@@ -31,6 +31,11 @@ void Level3Room2::init() {
     _inside->hintPosRatioX = 0.5;
     _inside->hintPosRatioY = 0.35;
     _inside->play("stand", 0);
+    // She takes a tap from the start; one that comes before the doors stand open waits for them.
+    once(*_inside, "triggered", [this](Event&) {
+        _wantsOut = true;
+        if (_doorsOpen) stepOut();
+    });
     _outside->setVisible(false);
     _soundModerator->setVolume("Sefrin2", 1);
     auto counter = lookup<GameMovieClip>("number_elevator");
@@ -39,17 +44,17 @@ void Level3Room2::init() {
     tw::juggler().add(counter);
 }
 
-// She can walk out only once the doors stand open.
 void Level3Room2::openDoors() {
     lookup("elevator_arrow")->setVisible(false);
     _soundModerator->playAudio("ElevatorDing");
     _soundModerator->playAudio("ElevatorDoorOpen");
-    moveDoors(DOOR_TRAVEL);
-    once(*_inside, "triggered", [this](Event&) { stepOut(); });
+    moveDoors(DOOR_TRAVEL, [this] {
+        _doorsOpen = true;
+        if (_wantsOut) stepOut();
+    });
 }
 
 void Level3Room2::stepOut() {
-    _inside->removeEventListeners("triggered");
     _inside->play("walk", 0);
     tweenToTarget(_inside, _outside, 2, {.onComplete = [this] { arrive(); }});
     _soundModerator->playAudio("WoodenStep1", 1, 2);
@@ -71,13 +76,14 @@ void Level3Room2::arrive() {
     });
 }
 
-void Level3Room2::moveDoors(double apart) {
+void Level3Room2::moveDoors(double apart, std::function<void()> onOpen) {
     tw::juggler().removeTweens(_right.get());
     tw::juggler().removeTweens(_left.get());
     tw::TweenParams p;
     p.transition = "easeInOut";
-    tw::juggler().tween(_right, 1, {{"x", _rightX + apart}}, p);
     tw::juggler().tween(_left, 1, {{"x", _leftX - apart}}, p);
+    p.onComplete = std::move(onOpen);
+    tw::juggler().tween(_right, 1, {{"x", _rightX + apart}}, p);
 }
 
 }  // namespace game

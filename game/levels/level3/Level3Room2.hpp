@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "game/levels/room/Room.hpp"
@@ -20,12 +21,14 @@ class Level3Room2 : public Room {
     void openDoors();
     void stepOut();
     void arrive();
-    // The doors go to places measured from where the layout put them, so a door never ends up crossed.
-    void moveDoors(double apart);
+    // The doors go to places measured from where the layout put them, so a door never ends up crossed;
+    // onOpen runs when they stand there.
+    void moveDoors(double apart, std::function<void()> onOpen = nullptr);
 
     std::shared_ptr<GameDBAnimation> _inside, _outside;
     std::shared_ptr<GameImage> _sign, _right, _left;
     double _rightX = 0, _leftX = 0;
+    bool _wantsOut = false, _doorsOpen = false;
 };
 
 }  // namespace game

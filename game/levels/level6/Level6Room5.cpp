@@ -28,6 +28,7 @@ void Level6Room5::firstRun() {
     _rerav->play("run", 0);
     _soundModerator->playAudio("RunInterior");
     _soundModerator->playAudio("Panting", 0.5, 2);
+    adoptLoop("Panting");  // a restart or a way out between the runs stops it with the room
     tweenToTarget(_rerav, lookup("rerav_target"), 2, {.onComplete = [this] {
                       _rerav->stop();
                       once(*_house, "triggered", [this](eng::core::Event&) { secondRun(); });

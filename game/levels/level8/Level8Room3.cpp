@@ -98,8 +98,10 @@ void Level8Room3::awaitTap() {
     once(*_tapQuad, "triggered", [this](Event&) { slideDown(); });
 }
 
-// The quad stays where it is in the room, so it slides away with it.
+// The quad stays where it is in the room, so it slides away with it; it takes no more touches, so the
+// lamp at the grave's edge under it still switches during and after the slide.
 void Level8Room3::slideDown() {
+    _tapQuad->setTouchable(false);
     objectiveDone("visit_grave");
     eng::tween::TweenParams slide;
     slide.transition = "easeInOut";

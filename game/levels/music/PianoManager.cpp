@@ -169,6 +169,7 @@ void PianoManager::spawnRow(const NoteRow& row) {
             if (!_lastColumnIndices.empty()) c = mod(_lastColumnIndices.front(), n);
             _nodes.push_back(tile);
             tile->setX(_columnsX[c]);
+            _lastPitch = note.notes.front();  // the next single note steps from the held pitch
             _lastTile = std::move(tile);
             continue;
         }

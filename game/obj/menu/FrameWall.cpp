@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include "engine/text/text.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -26,6 +28,22 @@ std::string photoFile(int chapter) {
 bool overlaps(const Rect& a, const Rect& b) {
     return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > 1e-9 &&
            std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > 1e-9;
+}
+
+// A card title in the largest size up to its own that cuts no word and keeps its lines inside the card; a
+// long title on a small card would otherwise break inside its words and run out below.
+void fitTitle(TextBox& title) {
+    constexpr double SMALLEST = 4;
+    for (double size = title.format()->size(); size >= SMALLEST; --size) {
+        title.format()->setSize(size);
+        title.updateFormat();
+        const auto format = title.layoutBlock().format();
+        bool fits = title.textHeight() <= title.boxHeight();
+        std::istringstream words(title.text());
+        for (std::string word; fits && words >> word;)
+            fits = eng::text::layoutText(word, format).textWidth <= title.boxWidth();
+        if (fits) return;
+    }
 }
 
 // A frame's extent in the wall: its outer quad at its scale.
@@ -92,6 +110,7 @@ std::shared_ptr<GalleryPhotoFrame> FrameWall::createFrame(int chapter) {
                                   TextManager::getString("level_title" + std::to_string(chapter)), format);
     title->setName("cardTitle");
     title->setPosition(5, 10);
+    fitTitle(*title);
     frame->addChild(title);
     return frame;
 }
