@@ -179,6 +179,8 @@ void Level::addRoom(int roomNumber) {
     }
     if (_currentRoom) {
         tw::juggler().purge();
+        // A change the player or the room asked for; the debug digits and a scene on its way out are not.
+        _currentRoom->leaveFor(_changing && !_leaving ? roomNumber : 0);
         _currentRoom->destroy();
         releaseRoom();
     }

@@ -8,9 +8,9 @@
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
-#include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/texts/TextBox.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -253,7 +253,7 @@ void Level5Room2::cameraTap() {
         openExitIfDone();
         idioms::setCaptureButtonVisible(*this, true);
     };
-    tw::juggler().tween(_camera, 1, {{"x", Level::captureBtnX}, {"y", Level::captureBtnY}}, std::move(fly));
+    tw::juggler().tween(_camera, 1, {{"x", Shared::captureBtnX}, {"y", Shared::captureBtnY}}, std::move(fly));
     tw::TweenParams pulse;
     pulse.repeatCount = 2;
     pulse.repeatReverse = true;

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -176,13 +177,15 @@ std::shared_ptr<eng::particles::ParticleSystem> Room::own(
 void Room::playLoop(const std::string& id, LoopParams params) {
     if (!params.guard || !_soundModerator->soundIsPlaying(id))
         _soundModerator->playAudio(id, params.volume, eng::audio::FOREVER);
-    adoptLoop(id, params.end);
+    adoptLoop(id, params.end, std::move(params.sharedWith));
 }
 
-void Room::adoptLoop(const std::string& id, LoopEnd end) {
+void Room::adoptLoop(const std::string& id, LoopEnd end, std::vector<int> sharedWith) {
     if (end == LoopEnd::RunOn) return;
-    remember(nullptr, [this, id, end] {
+    remember(nullptr, [this, id, end, shared = std::move(sharedWith)] {
         if (end == LoopEnd::FadeOut) return _soundModerator->fadeOutAndStop(id, 2);
+        if (end == LoopEnd::Shared && std::find(shared.begin(), shared.end(), _leftFor) != shared.end())
+            return;
         if (_soundModerator->soundIsPlaying(id)) _soundModerator->stopAudio(id);
     });
 }
