@@ -218,6 +218,23 @@ TEST_F(RoomBaseTest, HintSearchTellsANewObjectAtAFreedAddress) {
     EXPECT_TRUE(room->hintSpots().empty());  // the search's own listener is on the new object
 }
 
+// An object played by touches, not taps, is a target once the room says so, on the same terms as the
+// others; a tap on it still takes the spots away.
+TEST_F(RoomBaseTest, HintSearchMarksWhatItIsTold) {
+    auto room = makeRoom(
+        {kitNode("key", "GameQuad", {{"width", 40}, {"height", 40}}),
+         kitNode("offKey", "GameQuad", {{"width", 40}, {"height", 40}, {"touchable", false}}, 100, 0)});
+    EXPECT_FALSE(room->showHint());
+    room->addHintTarget(room->lookup("key"));
+    room->addHintTarget(room->lookup("offKey"));
+    ASSERT_TRUE(room->showHint());
+    EXPECT_EQ(markerPlaces(*room), (std::vector<std::string>{"20,20"}));
+    tapAt(20, 20);
+    EXPECT_TRUE(room->hintSpots().empty());
+    room->lookup("key")->setTouchable(false);
+    EXPECT_FALSE(room->showHint());
+}
+
 // A step's one-shot tap, once used, leaves nothing to hint: the search's own listener went with its spots.
 TEST_F(RoomBaseTest, HintSearchLeavesNoListenerBehind) {
     auto room = makeRoom(json::array());

@@ -11,7 +11,6 @@
 namespace game {
 
 namespace tw = eng::tween;
-using eng::core::Event;
 using eng::display::TouchPhase;
 
 namespace {
@@ -50,7 +49,7 @@ void Level3Room4::init() {
         if (!key || key->name().find("key") == std::string::npos) continue;
         key->setColor(KEY_TINT);
         key->addTouchListener([this](eng::display::TouchEvent& e) { onTouch(e); });
-        key->addEventListener("triggered", [](Event&) {});  // the keys are what the hint shows
+        addHintTarget(key);  // played by touches, not taps: the keys are what the hint shows
         _keys.push_back(key);
     }
     _soundModerator->tweenVolume("Sefrin2", 0.3, 1);

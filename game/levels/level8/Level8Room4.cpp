@@ -185,10 +185,7 @@ void Level8Room4::fadeAwayRerav() {
         auto piece = pieces[pick];
         pieces.erase(pieces.begin() + pick);
         auto light = std::dynamic_pointer_cast<GameLight>(piece);
-        if (!light) {
-            eng::core::log("p is not image " + piece->name());
-            continue;
-        }
+        if (!light) continue;
         const double delay = getDelay(n - 1 - k);
         auto fly = eased("easeInOut");
         fly.delay = delay;

@@ -346,9 +346,18 @@ bool Room::testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& ou
     const bool eligible = !kit.isSimpleInteractive(object) && object.name() != "cheat" &&
                           object.touchable() && object.visible() && !kit.dontHint(object);
     if (eligible && (object.hasEventListener(eng::display::events::TRIGGERED) ||
-                     object.hasEventListener(MyEvent::SELECT)))
+                     object.hasEventListener(MyEvent::SELECT) || isToldHintTarget(object)))
         out.push_back(&object);
     return eligible;
+}
+
+bool Room::isToldHintTarget(const DisplayObject& object) const {
+    return std::any_of(_toldHintTargets.begin(), _toldHintTargets.end(),
+                       [&object](const std::weak_ptr<DisplayObject>& t) { return t.lock().get() == &object; });
+}
+
+void Room::addHintTarget(const std::shared_ptr<DisplayObject>& object) {
+    if (object) _toldHintTargets.push_back(object);
 }
 
 void Room::collectHintTargets(std::vector<DisplayObject*>& out) {
@@ -364,9 +373,10 @@ void Room::markHintTarget(DisplayObject& target) {
     auto& listened = _hintListened[&target];
     if (listened.object.expired()) {
         listened.object = target.sharedFromThis();
-        const char* type = target.hasEventListener(eng::display::events::TRIGGERED)
-                               ? eng::display::events::TRIGGERED
-                               : MyEvent::SELECT;
+        const char* type = target.hasEventListener(MyEvent::SELECT) &&
+                                   !target.hasEventListener(eng::display::events::TRIGGERED)
+                               ? MyEvent::SELECT
+                               : eng::display::events::TRIGGERED;
         listened.id = target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
             if (auto room = self.lock()) room->removeHintSpots();
         });

@@ -70,6 +70,9 @@ class Room : public eng::display::Sprite {
     // -- hints: marks every hint target for 3 s; true when there was at least one.
     bool showHint();
     void removeHintSpots();
+    // The search also marks object, which has no tap listener of its own (a key played by touches), on
+    // the same terms as the others.
+    void addHintTarget(const std::shared_ptr<DisplayObject>& object);
     const std::vector<std::shared_ptr<HintSpot>>& hintSpots() const { return _hintSpots; }
 
     // -- tweens for subclasses (public so scripts and tests can drive them)
@@ -187,6 +190,7 @@ class Room : public eng::display::Sprite {
     void armCheat();
     void collectHintTargets(std::vector<DisplayObject*>& out);
     bool testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out);
+    bool isToldHintTarget(const DisplayObject& object) const;
     void markHintTarget(DisplayObject& target);
     std::weak_ptr<Room> weakSelf();
 
@@ -204,6 +208,7 @@ class Room : public eng::display::Sprite {
         eng::core::ListenerId id = 0;
     };
     std::map<const DisplayObject*, HintListener> _hintListened;
+    std::vector<std::weak_ptr<DisplayObject>> _toldHintTargets;
     struct Owned {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0
