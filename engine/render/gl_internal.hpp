@@ -168,6 +168,10 @@ struct GlRenderer::Impl {
 
 GLenum glFactor(BlendFactor f);
 
+// A linear, edge-clamped RGBA8 texture of w x h on the current context, filled from pixels (premultiplied
+// rows, top first) or left undefined when null. The caller deletes it.
+GLuint newTexture(int w, int h, const void* pixels);
+
 // The sprite program alone on the current context, for "gles3" or "gl33" (the sprites benchmark draws its
 // bare-GL bound with it). The caller deletes it.
 Program linkSpriteProgram(const std::string& api);

@@ -24,8 +24,6 @@ void GlTexture::release() {
     stencilAttached = false;
 }
 
-namespace {
-
 GLuint newTexture(int w, int h, const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -37,6 +35,8 @@ GLuint newTexture(int w, int h, const void* pixels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return t;
 }
+
+namespace {
 
 // Straight RGBA -> premultiplied, rounded.
 std::vector<std::uint8_t> premultiplied(const image::Bitmap& b) {
