@@ -8,6 +8,7 @@
 #include "game/levels/etc/ScrollingList.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/StoryIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
@@ -271,6 +272,29 @@ TEST_F(IdiomTest, TitlesFadeOrSlideAway) {
     idioms::fadeTitles(*room, {"title"}, 0.5);
     advance(0.5);
     EXPECT_EQ(room->layoutObject("title").alpha(), 0);
+}
+
+// A zoom keeps the design box's centre in place; a pan moves only what it names; a move under way is
+// replaced by the next from where it had got to.
+TEST_F(IdiomTest, CameraMovesZoomAboutTheCentreAndPan) {
+    const auto centre = [this] { return room->getTransformationMatrix(room->parent()).transform(240, 384); };
+    idioms::moveView(*room, 1, idioms::View::zoomedAboutCentre(0.8));
+    advance(0.5);
+    EXPECT_NEAR(centre().x, 240, 1e-9);
+    EXPECT_NEAR(centre().y, 384, 1e-9);
+    idioms::moveView(*room, 0.25, idioms::View::zoomedAboutCentre(room->scaleX() - 0.025));
+    advance(1);
+    EXPECT_NEAR(room->scaleX(), room->scaleY(), 1e-12);
+    EXPECT_NEAR(room->x(), 240 * (1 - room->scaleX()), 1e-9);
+    EXPECT_GT(room->scaleX(), 0.8);  // the first move went no further
+    const double x = room->x(), scale = room->scaleX();
+    bool done = false;
+    idioms::moveView(*room, 2, {.y = -300}, {.onComplete = [&done] { done = true; }});
+    advance(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(room->y(), -300);
+    EXPECT_EQ(room->x(), x);
+    EXPECT_EQ(room->scaleX(), scale);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/StoryIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameScrollingBG.hpp"
@@ -62,26 +63,6 @@ void Level5Room3::init() {
     _soundModerator->tweenVolume("Sefrin1", 0.2, 2);
 }
 
-void Level5Room3::destroy() {
-    Room::destroy();
-    _knife->destroy();
-    _ravud->destroy();
-    _cricket->destroy();
-    _lamp->destroy();
-    _touchSpot->destroy();
-    for (const auto& photo : _unplaced) photo->destroy();
-    _unplaced.clear();
-    _places.clear();
-    _desk.reset();
-    _bigKnife.reset();
-    _lampLight.reset();
-    _knife.reset();
-    _ravud.reset();
-    _cricket.reset();
-    _lamp.reset();
-    _touchSpot.reset();
-}
-
 // -- seated: the windows fill with bricks, in any order
 
 void Level5Room3::windowFilled() {
@@ -126,7 +107,7 @@ void Level5Room3::walkTo(const char* target, double seconds, std::function<void(
 void Level5Room3::firstWalk() {
     const double scrollTo = x() + (_ravud->x() - layoutObject("ravud_target1").x()) - 50;
     walkTo("ravud_target1", 6, [this] { atPhotographs(); });
-    tw::juggler().tween(sharedFromThis(), 6, {{"x", scrollTo}});
+    idioms::moveView(*this, 6, {.x = scrollTo});
 }
 
 void Level5Room3::atPhotographs() {
@@ -211,7 +192,7 @@ void Level5Room3::burstBulb() {
 void Level5Room3::secondWalk() {
     const double scrollTo = x() + (_ravud->x() - layoutObject("ravud_target2").x()) / 2;
     walkTo("ravud_target2", 8, [this] { atKnife(); });
-    tw::juggler().tween(sharedFromThis(), 4, {{"x", scrollTo}});
+    idioms::moveView(*this, 4, {.x = scrollTo});
 }
 
 void Level5Room3::atKnife() {
