@@ -81,12 +81,6 @@ void Level1Room1::init() {
     if (_soundModerator->soundIsPlaying("BoxingCrowd1")) _soundModerator->stopAudio("BoxingCrowd1");
 }
 
-void Level1Room1::destroy() {
-    Room::destroy();
-    if (_autoHint) tw::juggler().remove(_autoHint.get());
-    _autoHint.reset();
-}
-
 void Level1Room1::listenForDoors() {
     // The doors stay open on every visit; the hub is completed only by the knife.
     once(layoutObject("trophy"), "triggered", [this](Event&) {

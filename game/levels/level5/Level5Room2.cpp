@@ -96,27 +96,6 @@ void Level5Room2::init() {
         idioms::setCaptureButtonVisible(*this, false);
 }
 
-void Level5Room2::destroy() {
-    Room::destroy();
-    _phone->destroy();
-    for (const auto& light : _lights) light->destroy();
-    _ravud->destroy();
-    _owl->destroy();
-    _exit->destroy();
-    _quote->destroy();
-    _camera->destroy();
-    _lights = {};
-    _phone.reset();
-    _quote.reset();
-    _balloon.reset();
-    _camera.reset();
-    _ravud.reset();
-    _owl.reset();
-    _branch2.reset();
-    _branch3.reset();
-    _exit.reset();
-}
-
 bool Level5Room2::allReadBefore() const {
     const Objective* all = ObjectiveManager::getInstance().getObjective("read_all_testament", "level5");
     return all && all->status == Objective::STATUS_DONE;

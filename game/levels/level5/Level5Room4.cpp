@@ -37,19 +37,6 @@ void Level5Room4::init() {
     _hanger->setColor(0x272585);
 }
 
-void Level5Room4::destroy() {
-    Room::destroy();
-    _ravud->destroy();
-    _litDoor->destroy();
-    _shadow->destroy();
-    _ravud.reset();
-    _door.reset();
-    _litDoor.reset();
-    _red.reset();
-    _shadow.reset();
-    _hanger.reset();
-}
-
 void Level5Room4::walk() {
     idioms::startFootsteps(*_ravud, "walk", "WoodenStep4", {.timeScale = 1.5});  // stays till the end
     tweenToTarget(_ravud, lookup("ravud_target"), 13,
