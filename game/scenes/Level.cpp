@@ -97,7 +97,7 @@ Level::Level() {
     addEventListener(MyEvent::LEVEL_COMPLETE, [this](eng::core::Event&) { onLevelComplete(); });
     // Once a room or the scene has asked for another scene, no room change is started any more.
     addEventListener(MyEvent::REQUEST_SCENE, [this](eng::core::Event&) { _leaving = true; });
-    addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event&) {
+    addEventListener("addedToStage", [this](eng::core::Event&) {
         if (auto* s = stage()) s->setColor(0x000000);
     });
 }
@@ -256,15 +256,13 @@ void Level::onRoomInitialized() {
     if (_fadeQuad && _fadeQuad->parent() == this) {
         setChildIndex(_fadeQuad.get(), numChildren() - 1);
         std::weak_ptr<bool> alive = _alive;
-        tw::TweenParams p;
-        p.transition = "easeIn";
-        p.onComplete = [this, alive] {
-            if (alive.expired()) return;
-            _fadeQuad->removeFromParent();
-            _changing = false;
-            if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
-        };
-        tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 0}}, p);
+        tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 0}},
+                            {.transition = "easeIn", .onComplete = [this, alive] {
+                                 if (alive.expired()) return;
+                                 _fadeQuad->removeFromParent();
+                                 _changing = false;
+                                 if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
+                             }});
     } else {
         _changing = false;
     }
@@ -303,12 +301,10 @@ void Level::changeRoomTo(int roomNumber) {
     addChild(_fadeQuad);
     _fadeQuad->setAlpha(0);
     std::weak_ptr<bool> alive = _alive;
-    tw::TweenParams p;
-    p.transition = "easeOut";
-    p.onComplete = [this, alive, roomNumber] {
-        if (!alive.expired()) addRoom(roomNumber);
-    };
-    tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 1}}, p);
+    tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 1}},
+                        {.transition = "easeOut", .onComplete = [this, alive, roomNumber] {
+                             if (!alive.expired()) addRoom(roomNumber);
+                         }});
 }
 
 void Level::restartRoom() {

@@ -27,7 +27,7 @@ ScrollingList::ScrollingList(int topLimit, int bottomLimit, int defaultY)
     _square->setName("touchSquare");
     _square->setAlpha(0);
     _content->addChild(_square);
-    _stageListener = addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event& e) {
+    _stageListener = addEventListener("addedToStage", [this](eng::core::Event& e) {
         if (e.target() != this || _destroyed) return;
         if (_content->parent() != this) addChild(_content);
         removeEventListener(_stageListener);
@@ -123,13 +123,11 @@ void ScrollingList::released() {
 
 void ScrollingList::scrollTo(double y, double seconds) {
     if (_destroyed) return;
-    eng::tween::TweenParams p;
-    p.transition = "easeOut";
     std::weak_ptr<eng::display::Sprite> content = _content;
-    p.onUpdate = [this, content] {
-        if (content.lock() && !_destroyed) cull();
-    };
-    eng::tween::juggler().tween(_content, seconds, {{"y", y}}, std::move(p));
+    eng::tween::juggler().tween(_content, seconds, {{"y", y}},
+                                {.transition = "easeOut", .onUpdate = [this, content] {
+                                     if (content.lock() && !_destroyed) cull();
+                                 }});
 }
 
 void ScrollingList::cull() {

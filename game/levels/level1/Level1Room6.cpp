@@ -63,14 +63,11 @@ void Level1Room6::heal(GameMovieClipContainer& crack) {
 }
 
 void Level1Room6::lightUp() {
-    tw::TweenParams fade;
-    fade.delay = 0.75;
-    fade.onComplete = [this] {
-        _dark->setVisible(false);
-        _messenger->startClock();
-        _messenger->startChat();
-    };
-    tw::juggler().tween(_dark, 1, {{"alpha", 0}}, std::move(fade));
+    tw::juggler().tween(_dark, 1, {{"alpha", 0}}, {.delay = 0.75, .onComplete = [this] {
+                                                       _dark->setVisible(false);
+                                                       _messenger->startClock();
+                                                       _messenger->startChat();
+                                                   }});
     tw::juggler().tween(_bg, 1.5, {{"color", 0xFEB954}});
 }
 
@@ -118,9 +115,7 @@ void Level1Room6::drawBack() {
 
 void Level1Room6::darken() {
     _dark->setVisible(true);
-    tw::TweenParams p;
-    p.onComplete = [this] { crackAgain(); };
-    tw::juggler().tween(_dark, 1, {{"alpha", 1}}, std::move(p));
+    tw::juggler().tween(_dark, 1, {{"alpha", 1}}, {.onComplete = [this] { crackAgain(); }});
     if (_spot) _spot->removeFromParent(true);
     _spot.reset();
     tw::juggler().tween(_bg, 1.5, {{"color", 0x0F0B25}});

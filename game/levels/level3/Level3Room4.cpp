@@ -74,9 +74,7 @@ void Level3Room4::playKey(const std::shared_ptr<GameImage>& key) {
     if (!key->enabled()) return;
     tw::juggler().removeTweens(key.get());
     key->setColor(0xFFFFFF);
-    tw::TweenParams back;
-    back.delay = KEY_LIT_SECONDS;
-    tw::juggler().tween(key, KEY_FADE_SECONDS, {{"color", KEY_TINT}}, std::move(back));
+    tw::juggler().tween(key, KEY_FADE_SECONDS, {{"color", KEY_TINT}}, {.delay = KEY_LIT_SECONDS});
     const std::string note =
         "Piano_mf_" + key->name().substr(key->name().find("key_") + 4, 2);  // "key_C5": C5
     _soundModerator->playAudio(note);

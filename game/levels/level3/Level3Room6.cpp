@@ -68,8 +68,7 @@ void Level3Room6::showPhoto(int n) {
             tw::juggler().delayedCall(3, [this] { requestNextRoom(); });
         }
     }
-    tw::TweenParams p;
-    p.transition = "easeInOut";
+    tw::TweenParams p{.transition = "easeInOut"};
     for (int i = 1; i <= static_cast<int>(_photos.size()); ++i) {
         tw::juggler().removeTweens(_photos[i - 1].get());
         tw::juggler().tween(_photos[i - 1], SETTLE_SECONDS, {{"x", slot(i)}}, p);

@@ -142,13 +142,8 @@ void Level5Room2::sway(eng::display::DisplayObject& branch) {
     tw::juggler().removeTweens(&branch);
     branch.setRotation(0);
     auto shared = branch.sharedFromThis();
-    tw::TweenParams out;
-    out.transition = "easeInOut";
-    tw::juggler().tween(shared, 0.15, {{"rotation", 0.2}}, out);
-    tw::TweenParams back;
-    back.transition = "easeOutElastic";
-    back.delay = 0.15;
-    tw::juggler().tween(shared, 1.5, {{"rotation", 0}}, back);
+    tw::juggler().tween(shared, 0.15, {{"rotation", 0.2}}, {.transition = "easeInOut"});
+    tw::juggler().tween(shared, 1.5, {{"rotation", 0}}, {.transition = "easeOutElastic", .delay = 0.15});
 }
 
 // -- the owl and light 4
@@ -224,19 +219,15 @@ void Level5Room2::setCameraTappable(bool on) {
 void Level5Room2::cameraTap() {
     _phone->dontHint = true;
     setCameraTappable(false);
-    tw::TweenParams fly;
-    fly.transition = "easeInOut";
-    fly.onComplete = [this] {
-        _camera->setVisible(false);
-        _cameraCollected = true;
-        openExitIfDone();
-        idioms::setCaptureButtonVisible(*this, true);
-    };
-    tw::juggler().tween(_camera, 1, {{"x", Shared::captureBtnX}, {"y", Shared::captureBtnY}}, std::move(fly));
-    tw::TweenParams pulse;
-    pulse.repeatCount = 2;
-    pulse.repeatReverse = true;
-    tw::juggler().tween(_camera, 0.5, {{"scaleX", 1.5}, {"scaleY", 1.5}}, std::move(pulse));
+    tw::juggler().tween(_camera, 1, {{"x", Shared::captureBtnX}, {"y", Shared::captureBtnY}},
+                        {.transition = "easeInOut", .onComplete = [this] {
+                             _camera->setVisible(false);
+                             _cameraCollected = true;
+                             openExitIfDone();
+                             idioms::setCaptureButtonVisible(*this, true);
+                         }});
+    tw::juggler().tween(_camera, 0.5, {{"scaleX", 1.5}, {"scaleY", 1.5}},
+                        {.repeatCount = 2, .repeatReverse = true});
 }
 
 void Level5Room2::openExitIfDone() {

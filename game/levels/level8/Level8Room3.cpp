@@ -88,9 +88,8 @@ void Level8Room3::turn() {
     _vozoded->play("turn", 1, [this] { awaitTap(); });
     _diviz->play("turn", 1);
     SoundModerator::getInstance()->playAudio("WalkOnLeaf");  // the footsteps run on, a step at once
-    eng::tween::TweenParams move;
-    move.onComplete = [this] { idioms::stopFootsteps(*_vozoded); };
-    eng::tween::juggler().tween(_vozoded, 2, {{"x", _vozoded->x() + 160}}, move);
+    eng::tween::juggler().tween(_vozoded, 2, {{"x", _vozoded->x() + 160}},
+                                {.onComplete = [this] { idioms::stopFootsteps(*_vozoded); }});
 }
 
 void Level8Room3::awaitTap() {

@@ -79,7 +79,7 @@ void Room::armCheat() {
     auto cheat = getChildByName("cheat");
     if (!cheat || !RoomKit::current().isGameQuad(*cheat)) return;
     cheat->setAlpha(0);
-    cheat->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    cheat->addEventListener("triggered", [this](eng::core::Event&) {
         if (++_cheatCounter == 10) onCompleteLevel();
     });
 }
@@ -263,16 +263,10 @@ DisplayObject& Room::layoutObject(std::string_view nameOrPath) const {
 void Room::shake(DisplayObject& element, double intensity, int repeat) {
     auto target = element.sharedFromThis();
     auto& j = tw::juggler();
-    tw::TweenParams there;
-    there.transition = "easeInOut";
-    j.tween(target, 0.05, {{"x", -7 * intensity}}, there);
-    tw::TweenParams back = there;
-    back.repeatCount = repeat;
-    back.repeatReverse = true;
-    j.tween(target, 0.05, {{"x", 7 * intensity}}, back);
-    tw::TweenParams rest;
-    rest.delay = 0.1 * repeat;
-    j.tween(target, 0.05, {{"x", 0}}, rest);
+    j.tween(target, 0.05, {{"x", -7 * intensity}}, {.transition = "easeInOut"});
+    j.tween(target, 0.05, {{"x", 7 * intensity}},
+            {.transition = "easeInOut", .repeatCount = repeat, .repeatReverse = true});
+    j.tween(target, 0.05, {{"x", 0}}, {.delay = 0.1 * repeat});
 }
 
 std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_ptr<DisplayObject>& object,
@@ -288,16 +282,12 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
                              {"skewY", target->skewY()},
                              {"rotation", target->rotation()}};
     if (params.useAlpha) motion.emplace_back("alpha", target->alpha());
-    tw::TweenParams mp;
-    mp.transition = params.transition;
-    mp.delay = params.delay;
-    mp.repeatCount = params.repetition;
-    mp.onComplete = std::move(params.onComplete);
-    auto moveTween = j.tween(object, time, motion, mp);
+    auto moveTween = j.tween(object, time, motion,
+                             {.transition = params.transition,
+                              .delay = params.delay,
+                              .repeatCount = params.repetition,
+                              .onComplete = std::move(params.onComplete)});
 
-    tw::TweenParams cp;
-    cp.transition = params.transition;
-    cp.repeatCount = params.repetition;
     const RoomKit& kit = RoomKit::current();
     std::shared_ptr<eng::core::PropertyTarget> colorTarget;
     const char* property = "color";
@@ -326,7 +316,9 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
         armatureFromWhite();
     }
     std::shared_ptr<tw::Tween> colorTween;
-    if (colorTarget) colorTween = j.tween(colorTarget, time, {{property, endValue}}, cp);
+    if (colorTarget)
+        colorTween = j.tween(colorTarget, time, {{property, endValue}},
+                             {.transition = params.transition, .repeatCount = params.repetition});
     return {moveTween, colorTween};
 }
 
@@ -345,15 +337,16 @@ bool Room::testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& ou
     const RoomKit& kit = RoomKit::current();
     const bool eligible = !kit.isSimpleInteractive(object) && object.name() != "cheat" &&
                           object.touchable() && object.visible() && !kit.dontHint(object);
-    if (eligible && (object.hasEventListener(eng::display::events::TRIGGERED) ||
-                     object.hasEventListener(MyEvent::SELECT) || isToldHintTarget(object)))
+    if (eligible && (object.hasEventListener("triggered") || object.hasEventListener(MyEvent::SELECT) ||
+                     isToldHintTarget(object)))
         out.push_back(&object);
     return eligible;
 }
 
 bool Room::isToldHintTarget(const DisplayObject& object) const {
-    return std::any_of(_toldHintTargets.begin(), _toldHintTargets.end(),
-                       [&object](const std::weak_ptr<DisplayObject>& t) { return t.lock().get() == &object; });
+    return std::any_of(
+        _toldHintTargets.begin(), _toldHintTargets.end(),
+        [&object](const std::weak_ptr<DisplayObject>& t) { return t.lock().get() == &object; });
 }
 
 void Room::addHintTarget(const std::shared_ptr<DisplayObject>& object) {
@@ -373,10 +366,9 @@ void Room::markHintTarget(DisplayObject& target) {
     auto& listened = _hintListened[&target];
     if (listened.object.expired()) {
         listened.object = target.sharedFromThis();
-        const char* type = target.hasEventListener(MyEvent::SELECT) &&
-                                   !target.hasEventListener(eng::display::events::TRIGGERED)
+        const char* type = target.hasEventListener(MyEvent::SELECT) && !target.hasEventListener("triggered")
                                ? MyEvent::SELECT
-                               : eng::display::events::TRIGGERED;
+                               : "triggered";
         listened.id = target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
             if (auto room = self.lock()) room->removeHintSpots();
         });
@@ -456,7 +448,7 @@ std::shared_ptr<eng::render::Texture> Room::addDistortionTo(DisplayObject& targe
 }
 
 void Room::removeDistortionFrom(DisplayObject& target, std::shared_ptr<eng::render::Texture>& texture) {
-    target.removeEventListeners(eng::display::events::ENTER_FRAME);
+    target.removeEventListeners("enterFrame");
     if (texture) texture->source()->releaseBitmap();
     texture.reset();
 }

@@ -59,9 +59,8 @@ void MenuItem::build() {
     _hit->setPivotX(50);
     _hit->setPivotY(500);
     _hit->setPosition(0, -200);
-    _hitListener = _hit->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _hitListener =
+        _hit->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
     addChild(_hit);
 
     // The wall stands on the item's origin; the floor lies in front of it.
