@@ -11,10 +11,10 @@ using eng::core::Event;
 
 void Level1Room7::init() {
     Room::init();
-    for (const auto& child : children()) {
-        auto box = std::dynamic_pointer_cast<eng::display::DisplayObjectContainer>(child);
-        if (!box || box->name().find("picture_frame") == std::string::npos) continue;
-        _frames.push_back({box, lookup<GameCoveredFrame>(box->name() + "/picture"), box->y()});
+    for (const char* frame : {"picture_frame1", "picture_frame2", "picture_frame3", "picture_frame4",
+                              "picture_frame5", "picture_frame6"}) {
+        auto box = lookup<eng::display::DisplayObjectContainer>(frame);
+        _frames.push_back({box, lookup<GameCoveredFrame>(std::string(frame) + "/picture"), box->y()});
     }
     for (std::size_t i = 0; i < _frames.size(); ++i)
         once(*_frames[i].picture, "triggered", [this, i](Event&) { pullDown(i); });

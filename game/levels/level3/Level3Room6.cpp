@@ -28,10 +28,7 @@ void Level3Room6::init() {
     gallery->setMask(mask);
     auto strip = lookup<eng::display::DisplayObjectContainer>("gallery_container/photo_container");
     _strip = strip;
-    for (int n = 1; n <= strip->numChildren(); ++n) {
-        const std::string photo = "gallery_container/photo_container/gallery_photo_0" + std::to_string(n);
-        _photos.push_back(lookup(photo));
-    }
+    for (const auto& photo : strip->children()) _photos.push_back(photo);  // gallery_photo_01, _02, ...
     _photoWidth = std::trunc(_photos.front()->width() - 5);
     // Destroyed with the room, so a scramble under way stops with it.
     _date = own(lookup<TextBox>("date"));
