@@ -75,11 +75,6 @@ SoundModerator* sound() {
 
 }  // namespace
 
-std::function<void()>& Menu::rateRequest() {
-    static std::function<void()> rate;
-    return rate;
-}
-
 Menu::Menu() {
     // What shows where nothing is drawn.
     addEventListener("addedToStage", [this](eng::core::Event&) {
@@ -356,10 +351,7 @@ void Menu::showRatePopup() {
     _ratePopup->setName("rateQuestion");
     _ratePopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         enableSwipe(true);
-        if (rateRequest())
-            rateRequest()();
-        else
-            ReviewManager::instance().rate();
+        ReviewManager::instance().rate();
         Shared::hasVoted = true;
         try {
             Save::saveValue("hasVoted", true, ObjectiveManager::SAVE_FILE);
