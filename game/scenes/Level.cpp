@@ -8,8 +8,8 @@
 #include "engine/tween/tween.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomLayout.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/scenes/LevelRooms.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -40,11 +40,11 @@ bool hasCompleted(const std::string& roomName) {
 }
 
 // Destroys the kit objects of a released tree so their timers and listeners stop with it.
-void destroyTree(DisplayObject& object, const RoomKit& kit) {
-    kit.destroyObject(object);
+void destroyTree(DisplayObject& object) {
+    if (auto* kitObject = dynamic_cast<kit::Destroyable*>(&object)) kitObject->destroy();
     if (auto* box = dynamic_cast<eng::display::DisplayObjectContainer*>(&object)) {
         const auto kids = box->children();
-        for (const auto& child : kids) destroyTree(*child, kit);
+        for (const auto& child : kids) destroyTree(*child);
     }
 }
 
@@ -165,7 +165,7 @@ void Level::destroy() {
     if (_currentRoom) _currentRoom->destroy();
     _capture.reset();
     _controls.reset();
-    if (_currentRoom) destroyTree(*_currentRoom, RoomKit::current());
+    if (_currentRoom) destroyTree(*_currentRoom);
     if (_fadeQuad) _fadeQuad->removeFromParent(true);
 }
 
@@ -234,7 +234,7 @@ void Level::releaseRoom() {
     for (const auto id : _roomListeners) old->removeEventListener(id);
     _roomListeners.clear();
     _initializedListener = 0;
-    destroyTree(*old, RoomKit::current());
+    destroyTree(*old);
     old->removeFromParent(true);
     old->dispose();
 }

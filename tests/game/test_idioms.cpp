@@ -299,19 +299,6 @@ TEST_F(IdiomTest, CameraMovesZoomAboutTheCentreAndPan) {
 
 namespace {
 
-// The kit stand-ins plus the real frame clip, for the messenger's typing indicator.
-class MessengerKit : public FakeKit {
-  public:
-    const ClassTable& classes() const override {
-        static const ClassTable table = [this] {
-            ClassTable t = FakeKit::classes();
-            t["obj.GameMovieClip"] = [](const json& p) { return std::make_shared<game::GameMovieClip>(p); };
-            return t;
-        }();
-        return table;
-    }
-};
-
 json textNode(const std::string& name, const std::string& text) {
     json n = node(name);
     n["params"] = {{"className", "TextBoxContainer"}};
@@ -326,8 +313,6 @@ json textNode(const std::string& name, const std::string& text) {
 TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
     const auto saved = game::Shared::assetsPrimary;
     talktest::installBlankTextures();
-    kit = std::make_shared<MessengerKit>();
-    game::RoomKit::install(kit);
     for (int i = 0; i < 4; ++i) scene->addTexture("typing000" + std::to_string(i), talktest::blank(20, 10));
     scene->addTexture("screen_mask0000", talktest::blank(300, 500));
     assets["en"]["snd"] = "!sound_transfer:VoiceNote:a note";

@@ -8,11 +8,13 @@
 
 #include "engine/image/image.hpp"
 #include "engine/particles/particles.hpp"
+#include "game/levels/dialogue/SpeechBalloon.hpp"
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomMakerNew.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -77,7 +79,7 @@ void Room::dispatchInitializationEvent() {
 
 void Room::armCheat() {
     auto cheat = getChildByName("cheat");
-    if (!cheat || !RoomKit::current().isGameQuad(*cheat)) return;
+    if (!cheat || !dynamic_cast<GameQuad*>(cheat.get())) return;
     cheat->setAlpha(0);
     cheat->addEventListener("triggered", [this](eng::core::Event&) {
         if (++_cheatCounter == 10) onCompleteLevel();
@@ -85,11 +87,11 @@ void Room::armCheat() {
 }
 
 void Room::destroy() {
-    const RoomKit& kit = RoomKit::current();
     const auto kids = children();
     for (const auto& child : kids) {
-        if (!kit.isSimpleInteractive(*child)) continue;
-        kit.destroyObject(*child);
+        auto* selfPlaying = dynamic_cast<kit::SelfPlaying*>(child.get());
+        if (!selfPlaying) continue;
+        selfPlaying->destroy();
         removeChild(child.get(), true);
     }
     _hintSpots.clear();
@@ -288,19 +290,19 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
                               .repeatCount = params.repetition,
                               .onComplete = std::move(params.onComplete)});
 
-    const RoomKit& kit = RoomKit::current();
+    auto* figure = dynamic_cast<kit::Figure*>(object.get());
     std::shared_ptr<eng::core::PropertyTarget> colorTarget;
     const char* property = "color";
     double endValue = 0;
     // An object without a tint starts from how it looks, never from black: a figure from white (its
     // colour multiplies), an image from the target's tint at no strength, growing to a full tint.
     auto armatureFromWhite = [&] {
-        if (kit.armatureColor(*object) == 0) kit.setArmatureColor(*object, 0xFFFFFF);
-        colorTarget = kit.armatureColorTarget(*object);
+        if (figure->color() == 0) figure->setColor(0xFFFFFF);
+        colorTarget = object;
     };
     if (const auto tint = tintOf(*target)) {
         endValue = *tint;
-        if (kit.isDBAnimation(*object)) {
+        if (figure) {
             armatureFromWhite();
         } else if (!tintOf(*object)) {
             object->setFilter(makeTint(*tint, 0));
@@ -311,8 +313,9 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
             colorTarget = tintTarget(*object);
             property = "tintColor";
         }
-    } else if (kit.isDBAnimation(*object) && kit.isDBAnimation(*target) && kit.armatureColor(*target) != 0) {
-        endValue = kit.armatureColor(*target);
+    } else if (const auto* targetFigure = dynamic_cast<const kit::Figure*>(target.get());
+               figure && targetFigure && targetFigure->color() != 0) {
+        endValue = targetFigure->color();
         armatureFromWhite();
     }
     std::shared_ptr<tw::Tween> colorTween;
@@ -334,9 +337,9 @@ double Room::getSpeed(double stateTime, double stateMovement) {
 // Hints
 
 bool Room::testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out) {
-    const RoomKit& kit = RoomKit::current();
-    const bool eligible = !kit.isSimpleInteractive(object) && object.name() != "cheat" &&
-                          object.touchable() && object.visible() && !kit.dontHint(object);
+    const auto* hintable = dynamic_cast<const kit::Hintable*>(&object);
+    const bool eligible = !dynamic_cast<const kit::SelfPlaying*>(&object) && object.name() != "cheat" &&
+                          object.touchable() && object.visible() && !(hintable && hintable->dontHint);
     if (eligible && (object.hasEventListener("triggered") || object.hasEventListener(MyEvent::SELECT) ||
                      isToldHintTarget(object)))
         out.push_back(&object);
@@ -373,16 +376,18 @@ void Room::markHintTarget(DisplayObject& target) {
             if (auto room = self.lock()) room->removeHintSpots();
         });
     }
-    const RoomKit& kit = RoomKit::current();
-    const auto bounds = kit.hintBounds(target, this);
+    // A balloon's marker goes on the balloon itself, not on its shaft or number circle.
+    const auto* balloon = dynamic_cast<const SpeechBalloon*>(&target);
+    const auto bounds = balloon ? balloon->getBalloonBounds(this) : target.getBounds(this);
     auto spot = std::make_shared<HintSpot>();
     spot->setName("hintSpot");  // found by name in walkthroughs
     spot->setTouchable(false);
     addChild(spot);
     _hintSpots.push_back(spot);
-    const auto ratio = kit.hintPosRatio(target);
-    if (ratio && ratio->x != 0 && ratio->y != 0)
-        spot->setPosition(bounds.x + bounds.width * ratio->x, bounds.y + bounds.height * ratio->y);
+    const auto* ratio = dynamic_cast<const kit::HintPlaced*>(&target);
+    if (ratio && ratio->hintPosRatioX != 0 && ratio->hintPosRatioY != 0)
+        spot->setPosition(bounds.x + bounds.width * ratio->hintPosRatioX,
+                          bounds.y + bounds.height * ratio->hintPosRatioY);
     else
         spot->setPosition(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     spot->heartbeat();
