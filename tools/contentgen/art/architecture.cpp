@@ -174,6 +174,8 @@ void windowView(Paint& p, const Art& a, Box b) {
         p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.5));
         p.fill();
     }
+    if (a.p.flag("skyline"))
+        drawInside(p, a, "skyline layers=2 lit=0.1 far=horizon", {b.x, b.y + b.h * 0.45, b.w, b.h * 0.55});
     if (a.p.flag("trees")) {
         const std::uint32_t far = mix(low, a.pal("shadow"), 0.55);
         cairo_new_path(p.cr());
@@ -376,6 +378,17 @@ void drawDoor(Paint& p, const Art& a) {
             p.color(withAlpha(a.pal("shadow"), 0.35));
             p.stroke(1.5);
         }
+    // A round plaque on the upper panel names where the door leads, as a pictogram.
+    if (const std::string emblem = a.p.text("emblem", ""); !emblem.empty() && open < 0.5) {
+        const double r = std::min(sw, leafBox.h) * 0.2, cx = leafBox.x + sw / 2,
+                     cy = leafBox.y + leafBox.h * 0.26;
+        p.ellipse(cx - r, cy - r, 2 * r, 2 * r);
+        p.radial(cx - r * 0.3, cy - r * 0.3, r * 1.5,
+                 {{0, mix(a.col("plaque", "light"), 0xFFFFFFFFu, 0.4)},
+                  {1, shade(a.col("plaque", "light"), 0.75)}});
+        p.fillOutlined(inkOf(a, a.col("plaque", "light")), 1.5);
+        drawGlyph(p, a, emblem, cx, cy, r * 1.45 / 24, inkOf(a, wood));
+    }
     // Knob on the free edge.
     const double kr = std::max(2.5, a.w * 0.045);
     const double kx = leafBox.x + sw - std::max(kr * 2.2, sw * 0.12), ky = leafBox.y + leafBox.h * 0.55;
@@ -478,10 +491,11 @@ void drawSign(Paint& p, const Art& a) {
 
 KEST_DRAWER("wall", "paper step dado base trim lamp vignette", drawWall);
 KEST_DRAWER("floor", "kind step rows border pattern", drawFloor);
-KEST_DRAWER("window", "panes open sky low stars moon trees curtains cloth sill frame frameWidth", drawWindow);
+KEST_DRAWER("window", "panes open sky low stars moon trees skyline curtains cloth sill frame frameWidth",
+            drawWindow);
 KEST_DRAWER("glass", "shape alpha panes frame", drawGlass);
 KEST_DRAWER("mask", "shape radius", drawMask);
-KEST_DRAWER("door", "open panels glass frame noframe inside lit knob", drawDoor);
+KEST_DRAWER("door", "open panels glass frame noframe inside lit knob emblem plaque", drawDoor);
 KEST_DRAWER("stairs", "steps rise", drawStairs);
 KEST_DRAWER("railing", "bar step rail", drawRailing);
 KEST_DRAWER("sign", "arrow arrowY", drawSign);

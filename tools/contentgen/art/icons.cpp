@@ -99,6 +99,13 @@ const std::map<std::string, GlyphFn>& glyphs() {
              g.poly({{-4.5, 2}, {-1, 5.5}, {5, -1}});
              g.stroke();
          }},
+        {"phone",
+         [](Glyph& g) {
+             g.rrect(-6.5, -10.5, 13, 21, 2.8);
+             g.stroke();
+             g.poly({{-2, 6.5}, {2, 6.5}});
+             g.stroke();
+         }},
         {"hint",
          [](Glyph& g) {
              g.arc(0, -3, 7, 140, 400);
@@ -391,8 +398,8 @@ void drawIcon(Paint& p, const Art& a) {
     cairo_restore(cr);
 }
 
-void drawGlyph(Paint& p, const Art& a, const std::string& name, double cx, double cy, double k,
-               std::uint32_t ink) {
+void glyphAt(Paint& p, const Art& a, const std::string& name, double cx, double cy, double k,
+             std::uint32_t ink) {
     auto it = glyphs().find(name);
     if (it == glyphs().end()) throw Error(a.p.where() + ": no glyph \"" + name + "\"");
     cairo_t* cr = p.cr();
@@ -413,7 +420,7 @@ void drawGlyph(Paint& p, const Art& a, const std::string& name, double cx, doubl
 void drawButtonFace(Paint& p, const Art& a) {
     const Art light{.w = a.w, .h = a.h, .pal = a.pal, .p = a.p, .color = a.pal("light"), .seed = a.seed};
     plate(p, light, {0, 0, a.w, a.h}, std::min(a.w, a.h) * 0.3);
-    drawGlyph(p, a, a.p.text("glyph", "signin"), a.h * 0.62, a.h / 2 - 0.5, a.h / 48, a.pal("shadow"));
+    glyphAt(p, a, a.p.text("glyph", "signin"), a.h * 0.62, a.h / 2 - 0.5, a.h / 48, a.pal("shadow"));
 }
 
 // A plain plate (a text button's face, a popup's pane).
@@ -480,6 +487,11 @@ void drawViewfinder(Paint& p, const Art& a) {
 }
 
 }  // namespace
+
+void drawGlyph(Paint& p, const Art& a, const std::string& name, double cx, double cy, double k,
+               std::uint32_t ink) {
+    glyphAt(p, a, name, cx, cy, k, ink);
+}
 
 KEST_DRAWER("icon", "glyph muted plate round scale ink bar", drawIcon);
 KEST_DRAWER("plate", "radius", drawPlate);

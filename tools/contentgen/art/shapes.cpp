@@ -71,6 +71,26 @@ void standShadow(Paint& p, Box b, double alpha) {
     p.groundShadow(b.cx(), b.bottom(), b.w * 0.6, std::max(3.0, b.w * 0.08), alpha);
 }
 
+void drawInside(Paint& p, const Art& a, std::string_view spec, Box b) {
+    const Params params = Params::parse(spec, a.p.where());
+    const Drawer* d = findDrawer(params.drawer());
+    if (!d) throw Error(a.p.where() + ": no drawer \"" + params.drawer() + "\"");
+    cairo_save(p.cr());
+    cairo_translate(p.cr(), b.x, b.y);
+    const Art inner{.w = b.w,
+                    .h = b.h,
+                    .pal = a.pal,
+                    .p = params,
+                    .frame = a.frame,
+                    .frames = a.frames,
+                    .seed = a.seed * 31 + 7,
+                    .scene = a.scene,
+                    .originX = a.originX + b.x,
+                    .originY = a.originY + b.y};
+    d->fn(p, inner);
+    cairo_restore(p.cr());
+}
+
 void capsule(Paint& p, double x0, double y0, double x1, double y1, double width) {
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
