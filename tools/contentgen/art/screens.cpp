@@ -92,12 +92,14 @@ void drawDesk(Paint& p, const Art& a) {
     const std::uint32_t wood = a.main("wood");
     const double top = a.h * 0.36, thick = a.h * 0.08;
     p.groundShadow(a.w * 0.5, a.h - 3, a.w * 0.5, 6, 0.45);
-    // The chair behind, its back showing above the desk.
+    // The chair behind, its back showing above the desk: two posts, a curved top rail, slats.
     const std::uint32_t chair = shade(wood, 0.8);
-    block(p, a, {a.w * 0.6, a.h * 0.04, a.w * 0.24, top + thick}, 5, chair);
-    p.rect(a.w * 0.64, a.h * 0.12, a.w * 0.16, top * 0.5);
-    p.color(withAlpha(a.pal("shadow"), 0.25));
-    p.fill();
+    const double cx = a.w * 0.6, cw = a.w * 0.24, ct = a.h * 0.04;
+    for (double x : {cx, cx + cw - 6}) block(p, a, {x, ct, 6, top - ct + 2}, 2, chair);
+    p.roundRect(cx - 2, ct, cw + 4, a.h * 0.1, a.h * 0.05);
+    solid(p, a, chair, {cx, ct, cw, a.h * 0.1});
+    for (int i = 1; i < 4; ++i)
+        block(p, a, {cx + cw * i / 4 - 2, ct + a.h * 0.1, 4, top - ct - a.h * 0.1}, 1, chair);
     // Legs and drawers, then the top.
     for (double x : {a.w * 0.05, a.w * 0.9})
         block(p, a, {x, top, a.w * 0.05, a.h - top - 2}, 2, shade(wood, 0.75));
