@@ -148,15 +148,19 @@ void Paint::rect(double x, double y, double w, double h) {
     cairo_rectangle(_cr, x, y, w, h);
 }
 
-void Paint::roundRect(double x, double y, double w, double h, double radius) {
+void roundRectSubPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void Paint::roundRect(double x, double y, double w, double h, double radius) {
     cairo_new_path(_cr);
-    cairo_new_sub_path(_cr);
-    cairo_arc(_cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(_cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(_cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(_cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(_cr);
+    roundRectSubPath(_cr, x, y, w, h, radius);
 }
 
 void Paint::ellipse(double x, double y, double w, double h) {

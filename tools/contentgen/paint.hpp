@@ -31,6 +31,9 @@ struct Stop {
     std::uint32_t argb;
 };
 
+// A rounded rectangle as a new sub-path of cr's current path.
+void roundRectSubPath(cairo_t* cr, double x, double y, double w, double h, double radius);
+
 class Paint {
   public:
     Paint(double width, double height, double scale);

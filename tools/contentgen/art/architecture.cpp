@@ -22,7 +22,6 @@ void drawWall(Paint& p, const Art& a) {
     p.rect(0, 0, a.w, a.h);
     fillVertical(p, 0, a.h, withAlpha(a.pal("shadow"), 0.25), withAlpha(a.pal("shadow"), 0.0));
     const std::string paper = a.p.text("paper", "plain");
-    Rng r = a.rng();
     const std::uint32_t line = withAlpha(shade(wall, 0.78), 0.55);
     if (paper == "stripes") {
         const double step = a.p.num("step", 24);
@@ -32,15 +31,8 @@ void drawWall(Paint& p, const Art& a) {
             p.fill();
         }
     } else if (paper == "bricks") {
-        const double bw = a.p.num("step", 44), bh = bw * 0.42;
-        int row = 0;
-        for (double y = 0; y < a.h; y += bh, ++row)
-            for (double x = row % 2 ? -bw / 2 : 0; x < a.w; x += bw) {
-                p.roundRect(x + 1.5, y + 1.5, bw - 3, bh - 3, 2);
-                p.color(withAlpha(mix(wall, r.next() < 0.5 ? a.pal("shadow") : a.pal("light"), 0.12),
-                                  0.55 + 0.3 * r.next()));
-                p.fill();
-            }
+        const double bw = a.p.num("step", 44);
+        masonry(p, a, wall, bw, bw * 0.42, 1.5, 2, 0.55, 0.3);
     } else if (paper == "tiles") {
         const double s = a.p.num("step", 40);
         for (double x = s; x < a.w; x += s) {

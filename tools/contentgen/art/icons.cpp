@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "art/art.hpp"
 #include "art/shapes.hpp"
@@ -36,14 +37,7 @@ struct Glyph {
         }
         if (close) cairo_close_path(cr);
     }
-    void rrect(double x, double y, double w, double h, double r) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-        cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-    }
+    void rrect(double x, double y, double w, double h, double r) { roundRectSubPath(cr, x, y, w, h, r); }
 };
 
 void person(Glyph& g, double x, double y, double s) {
@@ -363,43 +357,10 @@ void plate(Paint& p, const Art& a, Box b, double radius, bool round = false) {
     p.stroke(1.6);
 }
 
-void drawIcon(Paint& p, const Art& a) {
-    const std::string name = a.p.text("glyph", "");
-    auto it = glyphs().find(name);
-    if (it == glyphs().end()) throw Error(a.p.where() + ": no glyph \"" + name + "\"");
-    const double s = std::min(a.w, a.h);
-    const bool onPlate = a.p.flag("plate", true);
-    if (onPlate) plate(p, a, {0, 0, a.w, a.h}, s * 0.24, a.p.flag("round"));
-    cairo_t* cr = p.cr();
-    cairo_save(cr);
-    cairo_translate(cr, a.w / 2, a.h / 2 - (onPlate ? 0.5 : 0));
-    const double k = s / 48 * a.p.num("scale", 1);
-    cairo_scale(cr, k, k);
-    cairo_set_line_width(cr, STROKE);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const std::uint32_t ink = a.col("ink", "light");
-    p.color(ink);
-    cairo_new_path(cr);
-    Glyph g{cr};
-    it->second(g);
-    if (a.p.flag("muted")) {
-        // The bar over the glyph, with a gap of the plate's colour so it reads on any glyph.
-        cairo_new_path(cr);
-        g.poly({{-11, -11}, {11, 11}});
-        p.color(onPlate ? mix(a.main("shadow"), a.pal("light"), 0.1) : withAlpha(0xFF000000u, 0.5));
-        cairo_set_line_width(cr, STROKE * 2.4);
-        cairo_stroke(cr);
-        g.poly({{-11, -11}, {11, 11}});
-        p.color(a.col("bar", "accent"));
-        cairo_set_line_width(cr, STROKE);
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
-}
-
+// The glyph centred on (cx, cy) at k times its 48-unit size; a muted one is crossed by the bar, over a gap of
+// `gap` so that it reads on any glyph.
 void glyphAt(Paint& p, const Art& a, const std::string& name, double cx, double cy, double k,
-             std::uint32_t ink) {
+             std::uint32_t ink, std::optional<std::uint32_t> gap = std::nullopt) {
     auto it = glyphs().find(name);
     if (it == glyphs().end()) throw Error(a.p.where() + ": no glyph \"" + name + "\"");
     cairo_t* cr = p.cr();
@@ -413,7 +374,28 @@ void glyphAt(Paint& p, const Art& a, const std::string& name, double cx, double 
     cairo_new_path(cr);
     Glyph g{cr};
     it->second(g);
+    if (gap) {
+        for (auto [color, width] :
+             {std::pair{*gap, STROKE * 2.4}, std::pair{a.col("bar", "accent"), STROKE}}) {
+            cairo_new_path(cr);
+            g.poly({{-11, -11}, {11, 11}});
+            p.color(color);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        }
+    }
     cairo_restore(cr);
+}
+
+void drawIcon(Paint& p, const Art& a) {
+    const double s = std::min(a.w, a.h);
+    const bool onPlate = a.p.flag("plate", true);
+    if (onPlate) plate(p, a, {0, 0, a.w, a.h}, s * 0.24, a.p.flag("round"));
+    std::optional<std::uint32_t> gap;
+    if (a.p.flag("muted"))
+        gap = onPlate ? mix(a.main("shadow"), a.pal("light"), 0.1) : withAlpha(0xFF000000u, 0.5);
+    glyphAt(p, a, a.p.text("glyph", ""), a.w / 2, a.h / 2 - (onPlate ? 0.5 : 0), s / 48 * a.p.num("scale", 1),
+            a.col("ink", "light"), gap);
 }
 
 // A wide light button face with its glyph at the left; the button's words go in the middle.

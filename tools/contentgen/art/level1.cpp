@@ -33,10 +33,7 @@ void windowOpening(Paint& p, const Art& a, Box b, int index) {
         p.fill();
     }
     if (index == 2) {  // the moon, in the top right window
-        glow(p, b.x + b.w * 0.62, b.y + b.h * 0.3, 40, a.pal("light"), 0.3);
-        p.ellipse(b.x + b.w * 0.62 - 13, b.y + b.h * 0.3 - 13, 26, 26);
-        p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.6));
-        p.fill();
+        skyDisc(p, a, b.x + b.w * 0.62, b.y + b.h * 0.3, 13, 3, 0.3, 0.6);
     }
     // Roofs and trees far off, dark against the low sky.
     cairo_new_path(p.cr());

@@ -21,10 +21,7 @@ void skyInto(Paint& p, const Art& a, Box b) {
         p.fill();
     }
     if (const auto m = a.p.nums("moon"); m.size() >= 3) {
-        glow(p, m[0], m[1], m[2] * 4, a.pal("light"), 0.3);
-        p.ellipse(m[0] - m[2], m[1] - m[2], 2 * m[2], 2 * m[2]);
-        p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.6));
-        p.fill();
+        skyDisc(p, a, m[0], m[1], m[2], 4, 0.3, 0.6);
         if (m.size() >= 4) {  // a crescent: the sky bites into it
             p.ellipse(m[0] - m[2] + m[3], m[1] - m[2] - m[3] * 0.3, 2 * m[2], 2 * m[2]);
             p.color(mix(top, low, std::clamp((m[1] - b.y) / b.h, 0.0, 1.0)));
@@ -32,10 +29,7 @@ void skyInto(Paint& p, const Art& a, Box b) {
         }
     }
     if (const auto s = a.p.nums("sun"); s.size() >= 3) {
-        glow(p, s[0], s[1], s[2] * 5, a.pal("light"), 0.45);
-        p.ellipse(s[0] - s[2], s[1] - s[2], 2 * s[2], 2 * s[2]);
-        p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.7));
-        p.fill();
+        skyDisc(p, a, s[0], s[1], s[2], 5, 0.45, 0.7);
     }
 }
 

@@ -66,19 +66,8 @@ void drawVault(Paint& p, const Art& a) {
     p.rect(0, 0, a.w, a.h);
     fillVertical(p, 0, a.h, mix(stone, a.pal("light"), 0.12), shade(stone, 0.55));
     // Courses of stone blocks, each a little different.
-    Rng r = a.rng();
-    const double bh = a.p.num("step", 46), bw = bh * 1.9;
-    int row = 0;
-    for (double y = 0; y < a.h; y += bh, ++row)
-        for (double x = row % 2 ? -bw / 2 : 0; x < a.w; x += bw) {
-            p.roundRect(x + 2, y + 2, bw - 4, bh - 4, 4);
-            p.color(withAlpha(mix(stone, r.next() < 0.5 ? a.pal("shadow") : a.pal("light"), 0.15),
-                              0.25 + 0.25 * r.next()));
-            p.fill();
-            p.rect(x + 4, y + 2, bw - 8, 1.5);
-            p.color(withAlpha(a.pal("light"), 0.08));
-            p.fill();
-        }
+    const double bh = a.p.num("step", 46);
+    masonry(p, a, stone, bh * 1.9, bh, 2, 4, 0.25, 0.25);
     // The light from an opening above.
     const double cx = a.p.num("lightX", a.w / 2);
     p.polygon({{cx - a.w * 0.14, 0}, {cx + a.w * 0.14, 0}, {cx + a.w * 0.45, a.h}, {cx - a.w * 0.45, a.h}});

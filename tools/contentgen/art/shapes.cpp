@@ -67,8 +67,25 @@ void vignette(Paint& p, const Art& a, double strength) {
     p.fill();
 }
 
-void standShadow(Paint& p, Box b, double alpha) {
-    p.groundShadow(b.cx(), b.bottom(), b.w * 0.6, std::max(3.0, b.w * 0.08), alpha);
+void masonry(Paint& p, const Art& a, std::uint32_t base, double bw, double bh, double gap, double radius,
+             double alpha, double spread) {
+    Rng r = a.rng();
+    int row = 0;
+    for (double y = 0; y < a.h; y += bh, ++row)
+        for (double x = row % 2 ? -bw / 2 : 0; x < a.w; x += bw) {
+            p.roundRect(x + gap, y + gap, bw - 2 * gap, bh - 2 * gap, radius);
+            p.color(withAlpha(mix(base, r.next() < 0.5 ? a.pal("shadow") : a.pal("light"), 0.13),
+                              alpha + spread * r.next()));
+            p.fill();
+        }
+}
+
+void skyDisc(Paint& p, const Art& a, double x, double y, double r, double haloScale, double haloAlpha,
+             double pale) {
+    glow(p, x, y, r * haloScale, a.pal("light"), haloAlpha);
+    p.ellipse(x - r, y - r, 2 * r, 2 * r);
+    p.color(mix(a.pal("light"), 0xFFFFFFFFu, pale));
+    p.fill();
 }
 
 void drawInside(Paint& p, const Art& a, std::string_view spec, Box b) {
@@ -89,15 +106,6 @@ void drawInside(Paint& p, const Art& a, std::string_view spec, Box b) {
                     .originY = a.originY + b.y};
     d->fn(p, inner);
     cairo_restore(p.cr());
-}
-
-void capsule(Paint& p, double x0, double y0, double x1, double y1, double width) {
-    cairo_t* cr = p.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 }
 
 }  // namespace contentgen::art

@@ -13,10 +13,13 @@ void cloudPath(Paint& p, Box b, Rng& r);
 void leafPath(Paint& p, double x, double y, double length, double width, double angle);
 // Corners and edges darkened by strength (0..1), as light falls off away from the middle.
 void vignette(Paint& p, const Art& a, double strength);
-// A soft ground shadow under an object standing at the box's bottom.
-void standShadow(Paint& p, Box b, double alpha = 0.35);
-// A rounded capsule between two points (limbs, rails, cords).
-void capsule(Paint& p, double x0, double y0, double x1, double y1, double width);
+// Courses of blocks over the whole picture (bricks, stones), every other course shifted by half a block;
+// each block a little lighter or darker than `base`, at an alpha from `alpha` to `alpha + spread`.
+void masonry(Paint& p, const Art& a, std::uint32_t base, double bw, double bh, double gap, double radius,
+             double alpha, double spread);
+// A round light in the sky (the moon, the sun): a halo r * haloScale wide and a pale disc.
+void skyDisc(Paint& p, const Art& a, double x, double y, double r, double haloScale, double haloAlpha,
+             double pale);
 
 // A faint sweep of light across a glossy surface.
 void glassSheenFor(Paint& p, const Art& a, Box b);
