@@ -243,6 +243,39 @@ void drawPiano(Paint& p, const Art& a) {
     glassSheenFor(p, a, {a.w * 0.02, lid, a.w * 0.96, keysTop - lid});
 }
 
+// A car seen from above, its nose up: a rounded body, windscreen and rear window, lamps at both ends.
+void drawCarTop(Paint& p, const Art& a) {
+    const std::uint32_t body = a.main("accent");
+    const double r = a.w * 0.3;
+    p.roundRect(1, 1, a.w - 2, a.h - 2, r);
+    fillHorizontal(p, 0, a.w, mix(body, 0xFFFFFFFFu, 0.25), shade(body, 0.7), true);
+    p.color(inkOf(a, body));
+    p.stroke(1.5);
+    const std::uint32_t glass = mix(a.pal("glass"), a.pal("shadow"), 0.45);
+    p.polygon({{a.w * 0.16, a.h * 0.3},
+               {a.w * 0.84, a.h * 0.3},
+               {a.w * 0.76, a.h * 0.44},
+               {a.w * 0.24, a.h * 0.44}});
+    p.color(glass);
+    p.fill();
+    p.polygon({{a.w * 0.22, a.h * 0.74},
+               {a.w * 0.78, a.h * 0.74},
+               {a.w * 0.84, a.h * 0.84},
+               {a.w * 0.16, a.h * 0.84}});
+    p.fill();
+    p.roundRect(a.w * 0.22, a.h * 0.46, a.w * 0.56, a.h * 0.26, 4);
+    p.color(mix(body, 0xFFFFFFFFu, 0.12));
+    p.fill();
+    for (double x : {0.14, 0.74}) {
+        p.roundRect(a.w * x, a.h * 0.03, a.w * 0.12, a.h * 0.05, 2);
+        p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.5));
+        p.fill();
+        p.roundRect(a.w * x, a.h * 0.92, a.w * 0.12, a.h * 0.05, 2);
+        p.color(0xFFD83A2Eu);
+        p.fill();
+    }
+}
+
 // A steel cable.
 void drawCable(Paint& p, const Art& a) {
     p.rect(0, 0, a.w, a.h);
@@ -621,6 +654,7 @@ KEST_DRAWER("print_cover", "framed frame tone polaroid", drawPrintCover);
 KEST_DRAWER("piano", "", drawPiano);
 KEST_DRAWER("floor_key", "sharps", drawFloorKey);
 KEST_DRAWER("cable", "", drawCable);
+KEST_DRAWER("car_top", "", drawCarTop);
 KEST_DRAWER("television", "glowColor", drawTelevision);
 KEST_DRAWER("floor_lamp", "lit pole", drawFloorLamp);
 KEST_DRAWER("lamp_light", "lit", drawLampLight);
