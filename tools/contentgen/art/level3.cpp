@@ -121,7 +121,10 @@ void her(Paint& p, double x, double feet, double h, const Her& look, double arm 
     cairo_line_to(p.cr(), x + h * (0.16 + arm * 0.05), feet - h * (0.42 + arm * 0.35));
     p.color(look.skin);
     p.stroke(h * 0.045);
-    p.ellipse(x - head * 1.15, feet - h * 0.98, head * 2.3, head * (look.shortHair ? 1.6 : 2.6));
+    if (look.shortHair)
+        p.ellipse(x - head * 0.95, feet - h * 0.99, head * 1.9, head * 1.3);
+    else
+        p.ellipse(x - head * 1.15, feet - h * 0.98, head * 2.3, head * 2.6);
     p.color(look.hair);
     p.fill();
     if (!look.shortHair) {

@@ -298,6 +298,9 @@ void drawFloorKey(Paint& p, const Art& a) {
     if (a.p.flag("sharps")) {
         p.roundRect(a.w * 0.3, -0.5, a.w * 0.4, (a.h - front) * 0.62, 3);
         fillVertical(p, 0, (a.h - front) * 0.62, 0xFF2A2428u, 0xFF0E0C10u);
+        p.rect(a.w * 0.31, (a.h - front) * 0.62 - 2.5, a.w * 0.38, 1.5);
+        p.color(withAlpha(0xFFFFFFFFu, 0.35));
+        p.fill();
     }
 }
 
