@@ -327,8 +327,10 @@ void solid(Paint& p, const Art& a, std::uint32_t fill, Box box, bool outline) {
     const double lx = a.lightX(), ly = a.lightY();
     const double cx = box.cx(), cy = box.cy();
     const double rx = box.w / 2, ry = box.h / 2;
+    // The light changes the colour, never how much of what lies behind shows through.
+    const double alpha = (fill >> 24) / 255.0;
     p.linear(cx + lx * rx, cy + ly * ry, cx - lx * rx, cy - ly * ry,
-             {{0, mix(fill, a.pal("light"), 0.12)}, {0.55, fill}, {1, shade(fill, 0.72)}});
+             {{0, withAlpha(mix(fill, a.pal("light"), 0.12), alpha)}, {0.55, fill}, {1, shade(fill, 0.72)}});
     if (outline)
         p.fillOutlined(inkOf(a, fill));
     else
