@@ -179,22 +179,46 @@ bool sameFrame(const FrameParams& a, const FrameParams& b) {
            sameRect(a.picture, b.picture);
 }
 
-// Merges the boxes until at most max remain, each time the pair whose union adds the least area.
-void mergeBoxes(std::vector<Box>& boxes, std::size_t max) {
-    auto overlapOrTouch = [](const Box& a, const Box& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+bool overlapOrTouch(const Box& a, const Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+long long areaOf(const std::vector<Box>& boxes) {
+    long long area = 0;
+    for (const Box& b : boxes) area += b.area();
+    return area;
+}
+
+// Merges the boxes until at most max remain: first every two that overlap or touch (so no pixel is drawn
+// twice), then each time the pair whose union adds the least area. Boxes that do not overlap cover at
+// least the pixels of the boxes they came from, so their area only grows from there: once it passes
+// limit the damage is a whole frame whatever merging follows, and true says so at once.
+bool mergeBoxes(std::vector<Box>& boxes, std::size_t max, double limit) {
+    // Boxes that touch, transitively, become one; each keeps the place of its first box in the list.
+    struct Group {
+        Box box;
+        std::size_t first;
     };
-    // Overlapping boxes first: a pixel is never drawn twice.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j)
-                if (overlapOrTouch(boxes[i], boxes[j])) {
-                    boxes[i] = boxes[i].united(boxes[j]);
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Group g{boxes[i], i};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t k = 0; k < groups.size(); ++k)
+                if (overlapOrTouch(groups[k].box, g.box)) {
+                    g = {groups[k].box.united(g.box), std::min(groups[k].first, g.first)};
+                    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+                    grew = true;
+                    break;
                 }
+        }
+        groups.push_back(g);
     }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
+    boxes.clear();
+    for (const Group& g : groups) boxes.push_back(g.box);
+    if (static_cast<double>(areaOf(boxes)) > limit) return true;
+
     while (boxes.size() > max) {
         std::size_t bi = 0, bj = 1;
         long long best = -1;
@@ -205,8 +229,20 @@ void mergeBoxes(std::vector<Box>& boxes, std::size_t max) {
             }
         boxes[bi] = boxes[bi].united(boxes[bj]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
-        mergeBoxes(boxes, max);  // the union may now overlap a third
+        // The union may now touch others (they touch no one else): the earlier of two takes the later.
+        for (std::size_t at = bi;;) {
+            std::size_t other = boxes.size();
+            for (std::size_t k = 0; k < boxes.size() && other == boxes.size(); ++k)
+                if (k != at && overlapOrTouch(boxes[k], boxes[at])) other = k;
+            if (other == boxes.size()) break;
+            const std::size_t keep = std::min(at, other), drop = std::max(at, other);
+            boxes[keep] = boxes[keep].united(boxes[drop]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(drop));
+            at = keep;
+        }
+        if (static_cast<double>(areaOf(boxes)) > limit) return true;
     }
+    return false;
 }
 
 constexpr std::size_t MAX_RECTANGLES = 4;
@@ -432,12 +468,7 @@ void PartialRenderer::endFrame() {
                 hurt(now.commands[j++]);
             }
         }
-        if (!whole) {
-            mergeBoxes(damage, MAX_RECTANGLES);
-            long long area = 0;
-            for (const Box& b : damage) area += b.area();
-            if (static_cast<double>(area) > WHOLE_SHARE * w * h) whole = true;
-        }
+        if (!whole) whole = mergeBoxes(damage, MAX_RECTANGLES, WHOLE_SHARE * w * h);
     }
 
     auto pass = [&](const Rect& clip, bool present) {
