@@ -64,6 +64,7 @@ struct Phone {
     void frame() {
         eng::core::runtime().advance(eng::core::Clock::FRAME_SECONDS);
         eng::tween::juggler().advanceTime(eng::core::Clock::FRAME_SECONDS);
+        stage->advanceTime(eng::core::Clock::FRAME_SECONDS);
         stage->draw(partial, {.widthPx = 360, .heightPx = 640});
         ++frames;
     }

@@ -20,6 +20,19 @@ std::uint64_t mixDouble(std::uint64_t h, double v) {
     return mix(h, std::bit_cast<std::uint64_t>(v));
 }
 
+// A quick hash of a draw's bytes, eight at a time.
+std::uint64_t hashBytes(const void* data, std::size_t n, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = mix(h, w);
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return mix(h, w);
+}
+
 enum class Kind : std::uint8_t { Draw, BeginMask, EndMaskGeometry, PopMask, BeginLayer, EndLayer };
 
 // Pixel rectangle, half-open; empty when x0 >= x1 or y0 >= y1.
@@ -62,6 +75,7 @@ struct Command {
     Rect layerBounds;
     std::shared_ptr<const Filter> filter;
     std::uint64_t filterKey = 0;  // 0: cannot tell, counts as changed
+    std::uint64_t drawKey = 0;  // Draw: a hash of its vertices and indices, so most differences show at once
     float alpha = 1;
     std::uint32_t match = 0;  // BeginLayer: the index of its EndLayer
     Box bounds;               // the pixels the command itself touches
@@ -94,7 +108,9 @@ struct PartialRenderer::Recording {
     }
 
     bool sameDraw(const Command& a, const Recording& ra, const Command& b) const {
-        if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || a.mesh != b.mesh) return false;
+        if (a.drawKey != b.drawKey || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount ||
+            a.mesh != b.mesh)
+            return false;
         if (std::memcmp(ra.vertices.data() + a.firstVertex, vertices.data() + b.firstVertex,
                         a.vertexCount * sizeof(Vertex)) != 0)
             return false;
@@ -295,6 +311,7 @@ void PartialRenderer::drawQuad(const Quad& quad) {
     if (quad.texture && quad.texture->source())
         c.textureKey = mix(quad.texture->source()->id(), quad.texture->source()->version());
     c.bounds = r.pixelBox(quad.v.data(), 4);
+    c.drawKey = hashBytes(quad.v.data(), sizeof(quad.v), 4);
     r.commands.push_back(std::move(c));
 }
 
@@ -320,6 +337,8 @@ void PartialRenderer::drawMesh(std::span<const Vertex> vertices, std::span<const
     if (texture && texture->source())
         c.textureKey = mix(texture->source()->id(), texture->source()->version());
     c.bounds = r.pixelBox(vertices.data(), vertices.size());
+    c.drawKey = hashBytes(indices.data(), indices.size_bytes(),
+                          hashBytes(vertices.data(), vertices.size_bytes(), vertices.size()));
     r.commands.push_back(std::move(c));
 }
 
