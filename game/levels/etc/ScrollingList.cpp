@@ -211,14 +211,7 @@ std::pair<std::size_t, std::size_t> ScrollingList::band() const {
 
 void ScrollingList::cull() {
     if (!_indexed) index();
-    auto [from, to] = band();
-    // A row moved since it joined: the order may be off, so everything is placed again.
-    for (std::size_t i = from; i < to; ++i)
-        if (_rows[i].object->y() != _rows[i].y) {
-            index();
-            std::tie(from, to) = band();
-            break;
-        }
+    const auto [from, to] = band();
     for (std::size_t i = _shownFrom; i < _shownTo; ++i)
         if (i < from || i >= to) _rows[i].object->setVisible(false);
     for (auto* object : _unculled) object->setVisible(false);

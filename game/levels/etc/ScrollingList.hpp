@@ -83,7 +83,7 @@ class ScrollingList : public eng::display::Sprite {
     bool _measured = false;
     double _minChildY = 0, _boundsTop = 0, _boundsBottom = 0;
     // The content's children by their y, the part of them the last cull showed, and those that joined
-    // after it (not culled yet). Built again after a child leaves or moves.
+    // after it (not culled yet). Built again after a child leaves.
     struct Row {
         eng::display::DisplayObject* object;
         double y;
