@@ -6,22 +6,17 @@
 // through the partial redraw to the null renderer; the figure is the median of 9 such rows. Before that,
 // the fills themselves: the rows added all at once and the scroll settled, as a room's history is.
 // Last line: chat: row_cost_3000_vs_300=<the 3,000-row list's median over the 300-row list's>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/testing/testing.hpp"
 #include "engine/tween/tween.hpp"
-#include "game/core/Main.hpp"
 #include "game/lang/TextManager.hpp"
 #include "game/levels/dialogue/ChatSystem.hpp"
 #include "game/levels/etc/ScrollingList.hpp"
-#include "tests/support/fresh_game.hpp"
+#include "tests/support/booted_game.hpp"
 
 namespace {
 
@@ -109,44 +104,29 @@ double rowCost(Phone& phone, const std::string& beforeLast) {
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    const fs::path storage = fs::temp_directory_path() / ("kest_bench_chat_" + std::to_string(::getpid()));
-    fs::remove_all(storage);
-    fs::create_directories(storage);
     eng::core::setLogSink([](std::string_view) {});
-    kest_test::freshGame(KEST_INSTALL_DIR, storage);
-    {
-        eng::testing::Driver driver;
-        game::Main main(game::hostOf(driver.app()));
-        if (!driver.stepUntil(
-                [&] {
-                    return main.rootStarted() && main.root() && main.root()->activeScene() &&
-                           main.root()->activeScene()->sceneName() == "Menu";
-                },
-                20))
-            return std::printf("chat: no Menu\n"), 1;
-        const std::vector<std::string> ids = lines();
-        if (ids.size() < 2) return std::printf("chat: %s has too few lines\n", TREE), 1;
-        const std::string beforeLast = ids[ids.size() - 2];
+    kest_test::BootedGame game("kest_bench_chat");
+    if (!game.until("Menu", 20)) return std::printf("chat: no Menu\n"), 1;
+    const std::vector<std::string> ids = lines();
+    if (ids.size() < 2) return std::printf("chat: %s has too few lines\n", TREE), 1;
+    const std::string beforeLast = ids[ids.size() - 2];
 
-        for (std::size_t n : {10, 100, 1000, 3000}) {
-            Phone phone;
-            const double ms = fill(phone, n);
-            std::printf("chat: %4zu rows at once and settled: %9.3f ms\n", phone.chat->rows().size(), ms);
-        }
+    for (std::size_t n : {10, 100, 1000, 3000}) {
         Phone phone;
-        double cost[2] = {};
-        int i = 0;
-        for (std::size_t n : {300, 3000}) {
-            fill(phone, n);
-            const int frames = phone.frames;
-            cost[i] = rowCost(phone, beforeLast);
-            std::printf("chat: one row more on %4zu rows: %.3f ms (median of %d, %d frames each)\n", n,
-                        cost[i], SAMPLES, (phone.frames - frames) / SAMPLES);
-            ++i;
-        }
-        std::printf("chat: row_cost_3000_vs_300=%.2f\n", cost[1] / cost[0]);
+        const double ms = fill(phone, n);
+        std::printf("chat: %4zu rows at once and settled: %9.3f ms\n", phone.chat->rows().size(), ms);
     }
-    fs::remove_all(storage);
+    Phone phone;
+    double cost[2] = {};
+    int i = 0;
+    for (std::size_t n : {300, 3000}) {
+        fill(phone, n);
+        const int frames = phone.frames;
+        cost[i] = rowCost(phone, beforeLast);
+        std::printf("chat: one row more on %4zu rows: %.3f ms (median of %d, %d frames each)\n", n, cost[i],
+                    SAMPLES, (phone.frames - frames) / SAMPLES);
+        ++i;
+    }
+    std::printf("chat: row_cost_3000_vs_300=%.2f\n", cost[1] / cost[0]);
     return 0;
 }
