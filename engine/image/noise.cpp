@@ -1,7 +1,9 @@
 // Gradient (Perlin) noise on an integer lattice with hashed gradients; stitching wraps the lattice so an
 // octave holds a whole number of cells across the bitmap.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/image/image.hpp"
 
@@ -116,10 +118,16 @@ class OctaveMap {
     std::vector<Gradient> _grid;
 };
 
-// Rounds a value of 0 to 255 to the nearest whole number, halves up, as lround does.
-int roundUp(double v) {
+// An opaque grey pixel of level 0..1 as the four bytes R, G, B, A in memory: the level times 255 to the
+// nearest whole number, halves up, as lround gives it (written without a branch, so a row vectorizes).
+std::uint32_t grey(double level) {
+    const double v = level * 255;
     const int whole = static_cast<int>(v);
-    return v - whole >= 0.5 ? whole + 1 : whole;
+    const auto c = static_cast<std::uint32_t>(whole + (v - whole >= 0.5));
+    if constexpr (std::endian::native == std::endian::little)
+        return 0xFF000000u | c * 0x010101u;
+    else
+        return 0xFFu | c * 0x01010100u;
 }
 
 }  // namespace
@@ -141,7 +149,9 @@ Bitmap perlinNoise(int width, int height, const PerlinParams& p) {
     }
     double total = 0, amplitude = 1;
     for (std::size_t i = 0; i < octaves.size(); ++i, amplitude /= 2) total += amplitude;
-    std::vector<double> sum(static_cast<std::size_t>(width));
+    const auto n = static_cast<std::size_t>(width);
+    std::vector<double> sum(n);
+    std::vector<std::uint32_t> row(n);
     for (int y = 0; y < height; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0);
         amplitude = 1;
@@ -149,12 +159,9 @@ Bitmap perlinNoise(int width, int height, const PerlinParams& p) {
             o.addRow(y, amplitude, sum.data());
             amplitude /= 2;
         }
-        std::uint8_t* px = out.at(0, y);
-        for (int x = 0; x < width; ++x, px += 4) {
-            const double v = std::clamp(0.5 + 0.5 * sum[static_cast<std::size_t>(x)] / total, 0.0, 1.0);
-            px[0] = px[1] = px[2] = static_cast<std::uint8_t>(roundUp(v * 255));
-            px[3] = 255;
-        }
+        for (std::size_t x = 0; x < n; ++x)
+            row[x] = grey(std::min(std::max(0.5 + 0.5 * sum[x] / total, 0.0), 1.0));
+        std::memcpy(out.at(0, y), row.data(), n * 4);
     }
     return out;
 }
