@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -123,7 +124,7 @@ struct GlRenderer::Impl {
         void add(const PixelRect& r);
     };
     Changed pending;
-    std::vector<Changed> shown;
+    std::deque<Changed> shown;
     std::function<int()> windowBufferAge;
     WindowDamage windowDamage;
     // GL state as last set.

@@ -458,7 +458,7 @@ void GlRenderer::Impl::presentFrame() {
     if (!windowDamage.whole)
         for (const PixelRect& r : now.rects)
             windowDamage.rects.push_back({r.x, wh - r.y - r.height, r.width, r.height});
-    shown.insert(shown.begin(), std::move(now));
+    shown.push_front(std::move(now));
     if (shown.size() > MAX_BUFFER_AGE) shown.pop_back();
 
     if (!all) {
