@@ -321,6 +321,9 @@ double timed(F&& f) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    // Allegro's display is GLX's, and a GLX context next to EGL ones on the same X server fails to be
+    // made current: every contender draws through GLX, as SDL would pick on X11 by itself.
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 0);
     platform::Window window(
         {.title = "bench", .width = WIDTH, .height = HEIGHT, .resizable = false, .vsync = false});
     std::vector<std::string> summary;

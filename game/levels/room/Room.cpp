@@ -430,9 +430,9 @@ std::shared_ptr<eng::render::Texture> Room::addDistortionTo(DisplayObject& targe
     noise.seed = 5;
     noise.stitch = true;
     const eng::image::Bitmap tile = eng::image::perlinNoise(std::max(w, 1), std::max(h, 1), noise);
-    eng::image::Bitmap map(tile.width, tile.height * 2, 0xFF000000);
-    for (int y = 0; y < map.height; ++y)
-        for (int x = 0; x < map.width; ++x) map.setPixel32(x, y, tile.getPixel32(x, y % tile.height));
+    eng::image::Bitmap map(tile.width, tile.height * 2);
+    const auto lower = std::copy(tile.pixels.begin(), tile.pixels.end(), map.pixels.begin());
+    std::copy(tile.pixels.begin(), tile.pixels.end(), lower);
     auto texture = eng::render::Texture::fromBitmap(std::move(map), 1);
 
     auto filter = std::make_shared<eng::render::DisplacementMapFilter>();
