@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/assets/assets.hpp"
 #include "engine/testing/testing.hpp"
 #include "engine/tween/tween.hpp"
@@ -25,7 +23,7 @@
 #include "game/levels/room/Room.hpp"
 #include "game/obj/GameCar.hpp"
 #include "game/scenes/Level.hpp"
-#include "tests/support/fresh_game.hpp"
+#include "tests/support/booted_game.hpp"
 
 using namespace eng;
 
@@ -45,19 +43,9 @@ double median(std::vector<double> ms) {
 
 // The game booted on the install tree; each room opened in its chapter and measured.
 int measureRooms() {
-    const std::filesystem::path storage =
-        std::filesystem::temp_directory_path() / ("kest_bench_effects_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(storage);
-    std::filesystem::create_directories(storage);
-    kest_test::freshGame(KEST_INSTALL_DIR, storage);
-    testing::Driver driver;
-    game::Main main(game::hostOf(driver.app()));
-    const auto sceneIs = [&](const std::string& name) {
-        game::Root* r = main.root();
-        return main.rootStarted() && r && r->activeScene() && r->activeScene()->sceneName() == name &&
-               !r->isChangingScene() && !r->fadeQuad()->parent();
-    };
-    if (!driver.stepUntil([&] { return sceneIs("Menu"); }, 20)) return std::printf("effects: no Menu\n"), 1;
+    kest_test::BootedGame game("kest_bench_effects");
+    testing::Driver& driver = game.driver;
+    if (!game.until("Menu", 20)) return std::printf("effects: no Menu\n"), 1;
     const RoomCase rooms[] = {
         {"level6_room1 traffic", "level6", 1, {"tapSpot", "tapSpot"}},
         {"level6_room3 rain, splashes", "level6", 3, {}},
@@ -65,11 +53,8 @@ int measureRooms() {
     };
     double worstMedian = 0;
     for (const RoomCase& c : rooms) {
-        main.root()->activeScene()->dispatchEventWith("requestScene", true,
-                                                      {{"scene", "Level"}, {"levelName", c.level}});
-        if (!driver.stepUntil([&] { return sceneIs("Level"); }, 10))
-            return std::printf("effects: no Level\n"), 1;
-        auto* level = dynamic_cast<game::Level*>(main.root()->activeScene());
+        if (!game.request("Level", c.level)) return std::printf("effects: no Level\n"), 1;
+        auto* level = dynamic_cast<game::Level*>(game.main.root()->activeScene());
         if (c.room != 1) level->addRoom(c.room);
         driver.advance(1);
         for (const char* name : c.taps) {
@@ -94,11 +79,8 @@ int measureRooms() {
         std::printf(
             "effects: %-28s %3d frames drawn, %3zu objects on average, median %.3f ms, worst %.3f ms\n",
             c.name, drawn, objects / ms.size(), median(ms), worst);
-        main.root()->activeScene()->dispatchEventWith("requestScene", true, {{"scene", "Menu"}});
-        if (!driver.stepUntil([&] { return sceneIs("Menu"); }, 10))
-            return std::printf("effects: no Menu\n"), 1;
+        if (!game.request("Menu")) return std::printf("effects: no Menu\n"), 1;
     }
-    std::filesystem::remove_all(storage);
     std::printf("effects: room_cpu_ms_per_frame=%.3f\n", worstMedian);
     return 0;
 }

@@ -18,7 +18,7 @@
 
 #include "engine/display/display.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/gl_internal.hpp"  // the renderer's own sprite program, for the bound
+#include "engine/render/gl_internal.hpp"  // the renderer's own sprite program and textures, for the bound
 
 #ifdef KEST_BENCH_ALLEGRO
 #include <allegro5/allegro.h>
@@ -208,19 +208,8 @@ struct Bound {
         for (std::size_t i = 0; i + 3 < b.pixels.size(); i += 4)
             for (int k = 0; k < 3; ++k)
                 b.pixels[i + k] = static_cast<std::uint8_t>((b.pixels[i + k] * b.pixels[i + 3] + 127) / 255);
-        auto newTexture = [](int tw, int th, const void* px) {
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            glBindTexture(GL_TEXTURE_2D, t);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-            return t;
-        };
-        texture = newTexture(32, 32, b.pixels.data());
-        frameTex = newTexture(WIDTH, HEIGHT, nullptr);
+        texture = render::newTexture(32, 32, b.pixels.data());
+        frameTex = render::newTexture(WIDTH, HEIGHT, nullptr);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex, 0);
@@ -332,6 +321,9 @@ double timed(F&& f) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    // Allegro's display is GLX's, and a GLX context next to EGL ones on the same X server fails to be
+    // made current: every contender draws through GLX, as SDL would pick on X11 by itself.
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "0", 0);
     platform::Window window(
         {.title = "bench", .width = WIDTH, .height = HEIGHT, .resizable = false, .vsync = false});
     std::vector<std::string> summary;

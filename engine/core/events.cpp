@@ -15,22 +15,29 @@ EventDispatcher::~EventDispatcher() = default;
 ListenerId EventDispatcher::addEventListener(std::string type, Listener listener) {
     ListenerId id = nextListenerId();
     _listeners.push_back({id, std::move(type), std::make_shared<Listener>(std::move(listener))});
+    listenersChanged(_listeners.back().type, 1);
     return id;
 }
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
     auto it = std::find_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; });
     if (it == _listeners.end()) return false;
+    const std::string type = std::move(it->type);
     _listeners.erase(it);
+    listenersChanged(type, -1);
     return true;
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
-    std::erase_if(_listeners, [type](const Entry& e) { return e.type == type; });
+    const std::string kept(type);  // type may be one of the entries' own
+    const auto n = std::erase_if(_listeners, [&kept](const Entry& e) { return e.type == kept; });
+    if (n) listenersChanged(kept, -static_cast<int>(n));
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    std::vector<Entry> gone = std::move(_listeners);
     _listeners.clear();
+    for (const Entry& e : gone) listenersChanged(e.type, -1);
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {

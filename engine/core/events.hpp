@@ -79,6 +79,9 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
   protected:
     // The next object up the bubbling chain (a display object's parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    // The listeners of type went up or down by delta (display objects keep count of their frame
+    // listeners this way).
+    virtual void listenersChanged(std::string_view /*type*/, int /*delta*/) {}
 
   private:
     struct Entry {

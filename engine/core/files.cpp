@@ -40,9 +40,23 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Whether path is a regular file that holds exactly these bytes with this mode already.
+bool holds(const fs::path& path, std::string_view bytes, fs::perms mode) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || st.type() != fs::file_type::regular ||
+        (st.permissions() & fs::perms::mask) != (mode & fs::perms::mask))
+        return false;
+    if (fs::file_size(path, ec) != bytes.size() || ec) return false;
+    const auto now = readFile(path);
+    return now && *now == bytes;
+}
+
 }  // namespace
 
 bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, fs::perms mode) {
+    // Rewriting the same bytes changes nothing on disk but costs two fsyncs, a frame's worth.
+    if (holds(path, bytes, mode)) return true;
     std::error_code ec;
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::create_directories(dir, ec);

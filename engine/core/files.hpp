@@ -15,6 +15,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // the folder is fsynced. Missing folders on the path are created. On failure returns false, fills
 // *error when given, and leaves the old file untouched. The file gets `mode` whatever the umask:
 // private to the user by default (save files), PUBLIC_FILE for what others must read (an install tree).
+// A regular file that already holds these bytes with this mode is left as it is (no write, no fsync).
 inline constexpr std::filesystem::perms PRIVATE_FILE =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 inline constexpr std::filesystem::perms PUBLIC_FILE =

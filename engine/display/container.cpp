@@ -14,6 +14,15 @@ void collectListeners(const std::shared_ptr<DisplayObject>& obj, std::string_vie
         for (const auto& child : c->children()) collectListeners(child, type, out);
 }
 
+// The same for "enterFrame", every frame: subtrees without a frame listener are not walked.
+void collectFrameListeners(const std::shared_ptr<DisplayObject>& obj,
+                           std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (obj->enterFrameListenersInTree() == 0) return;
+    if (obj->hasEventListener(events::ENTER_FRAME)) out.push_back(obj);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(obj.get()))
+        for (const auto& child : c->children()) collectFrameListeners(child, out);
+}
+
 void broadcast(const std::shared_ptr<DisplayObject>& obj, const char* type) {
     std::vector<std::shared_ptr<DisplayObject>> listeners;
     collectListeners(obj, type, listeners);
@@ -49,6 +58,7 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, child);
     child->_parent = this;
+    if (child->_enterFrameInTree) countEnterFrame(child->_enterFrameInTree);
     child->dispatchEventWith(events::ADDED, true);
     if (stage() && child->_parent == this) broadcast(child, events::ADDED_TO_STAGE);
     return *child;
@@ -80,6 +90,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     if (now >= 0) {
         _children.erase(_children.begin() + now);
         child->_parent = nullptr;
+        if (child->_enterFrameInTree) countEnterFrame(-child->_enterFrameInTree);
     }
     if (dispose) child->dispose();
     return child;
@@ -175,6 +186,7 @@ void DisplayObjectContainer::dispose() {
     _children.clear();
     for (const auto& c : children) {
         c->_parent = nullptr;
+        if (c->_enterFrameInTree) countEnterFrame(-c->_enterFrameInTree);
         c->dispose();
     }
     DisplayObject::dispose();
@@ -193,13 +205,13 @@ void Stage::advanceTime(double seconds) {
     std::vector<std::shared_ptr<DisplayObject>> listeners;
     std::shared_ptr<DisplayObject> self = sharedFromThis();
     if (self) {
-        collectListeners(self, events::ENTER_FRAME, listeners);
+        collectFrameListeners(self, listeners);
     } else {
         if (hasEventListener(events::ENTER_FRAME)) {
             EnterFrameEvent e(seconds);
             dispatchEvent(e);
         }
-        for (const auto& c : children()) collectListeners(c, events::ENTER_FRAME, listeners);
+        for (const auto& c : children()) collectFrameListeners(c, listeners);
     }
     for (const auto& o : listeners) {
         if (o->disposed() || o->stage() != this) continue;

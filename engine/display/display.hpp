@@ -195,6 +195,9 @@ class DisplayObject : public core::EventDispatcher, public core::PropertyTarget 
     // -- listener helpers: typed listeners for "touch" and "enterFrame".
     core::ListenerId addTouchListener(std::function<void(TouchEvent&)> fn);
     core::ListenerId addEnterFrameListener(std::function<void(EnterFrameEvent&)> fn);
+    // The "enterFrame" listeners of this object and all below it: the stage's frame goes only into
+    // subtrees that have some.
+    int enterFrameListenersInTree() const { return _enterFrameInTree; }
 
     // -- core::PropertyTarget, through propertyTable()
     core::PropertyKind propertyKind(std::string_view name) const final;
@@ -207,12 +210,15 @@ class DisplayObject : public core::EventDispatcher, public core::PropertyTarget 
 
   protected:
     core::EventDispatcher* bubbleParent() const override;
+    void listenersChanged(std::string_view type, int delta) override;
     // The shape's own extent in its own space; the default bounds and hit test use it.
     virtual Rect localBounds() const { return {}; }
 
   private:
     friend class DisplayObjectContainer;
     void markMatrixDirty();
+    // Adds delta frame listeners to this object's count and its ancestors'.
+    void countEnterFrame(int delta);
 
     std::string _name;
     double _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1;
@@ -222,6 +228,7 @@ class DisplayObject : public core::EventDispatcher, public core::PropertyTarget 
     std::shared_ptr<const render::Filter> _filter;
     MaskSlot _mask;
     DisplayObjectContainer* _parent = nullptr;
+    int _enterFrameInTree = 0;
     mutable Matrix _matrix;
     mutable bool _matrixDirty = false;
 };

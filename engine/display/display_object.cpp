@@ -271,6 +271,14 @@ void DisplayObject::dispose() {
     _mask = {};
 }
 
+void DisplayObject::listenersChanged(std::string_view type, int delta) {
+    if (type == events::ENTER_FRAME) countEnterFrame(delta);
+}
+
+void DisplayObject::countEnterFrame(int delta) {
+    for (DisplayObject* o = this; o; o = o->_parent) o->_enterFrameInTree += delta;
+}
+
 core::EventDispatcher* DisplayObject::bubbleParent() const {
     auto& cut = detail::bubbleCutoff();
     if (cut.active && (!_parent || _parent == cut.stopAt)) {

@@ -75,8 +75,8 @@ std::string encodePng(const Bitmap& bitmap) {
     img.width = static_cast<png_uint_32>(bitmap.width);
     img.height = static_cast<png_uint_32>(bitmap.height);
     img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(img, size, 0, bitmap.pixels.data(), 0, nullptr)) return {};
+    // One pass into a buffer of the worst case: asking libpng for the size first compresses twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, bitmap.pixels.data(), 0, nullptr)) return {};
     out.resize(size);

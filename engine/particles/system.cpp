@@ -150,7 +150,9 @@ void ParticleSystem::move(Particle& p, double dt) const {
         p.y = c.sourcePosition.y - std::sin(p.emitRotation) * p.emitRadius;
     } else {
         double dx = p.x - p.startX, dy = p.y - p.startY;
-        const double dist = std::max(0.01, std::hypot(dx, dy));
+        // sqrt rather than hypot: a third of a step's cost, and the same result on every libm (no
+        // distance here comes near an overflow).
+        const double dist = std::max(0.01, std::sqrt(dx * dx + dy * dy));
         dx /= dist;
         dy /= dist;
         // Radial pushes away from where the particle was born, tangential at right angles to that.

@@ -1,3 +1,5 @@
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/platform.hpp"
 
@@ -22,12 +25,27 @@ struct Window::Impl {
     bool presented = false;  // a swap since the last idle
     Uint64 lastCounter = 0;
 
+    // The EGL surface, when SDL made the context through EGL, and what it offers for showing a frame in
+    // part: a back buffer that keeps the frame shown, the buffer's age, a swap told what changed.
+    struct Egl {
+        EGLDisplay display = EGL_NO_DISPLAY;
+        EGLSurface surface = EGL_NO_SURFACE;
+        bool preserved = false;
+        bool bufferAge = false;
+        PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swapWithDamage = nullptr;
+        int shownWidth = 0, shownHeight = 0;  // the surface's size at the last swap (0: none yet)
+    } egl;
+
     ~Impl() {
         renderer.reset();  // its GL objects go while the context is still current
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+
+    void setUpEgl();
+    int bufferAge();
+    void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
 
     // Window points -> drawable pixels.
     double scaleX() const {
@@ -63,6 +81,15 @@ bool isHeadless(const char* driver) {
                       std::strcmp(driver, "evdev") == 0);
 }
 
+bool hasExtension(const char* list, std::string_view name) {
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const auto end = rest.find(' ');
+        if (rest.substr(0, end) == name) return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
+
 // A driver named in SDL_VIDEODRIVER was asked for: tests and servers run headless on purpose.
 bool headlessAsked() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -71,10 +98,65 @@ bool headlessAsked() {
 
 }  // namespace
 
+void Window::Impl::setUpEgl() {
+    egl = {};
+    // A GLX context (or none) leaves EGL without a current context: frames are shown whole.
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) return;
+    egl.display = eglGetCurrentDisplay();
+    egl.surface = eglGetCurrentSurface(EGL_DRAW);
+    if (egl.display == EGL_NO_DISPLAY || egl.surface == EGL_NO_SURFACE) return;
+    const char* extensions = eglQueryString(egl.display, EGL_EXTENSIONS);
+    EGLint id = 0, found = 0, types = 0;
+    EGLConfig config = nullptr;
+    if (eglQuerySurface(egl.display, egl.surface, EGL_CONFIG_ID, &id)) {
+        const EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+        if (eglChooseConfig(egl.display, byId, &config, 1, &found) && found == 1)
+            eglGetConfigAttrib(egl.display, config, EGL_SURFACE_TYPE, &types);
+    }
+    EGLint behaviour = 0;
+    egl.preserved = (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) &&
+                    eglSurfaceAttrib(egl.display, egl.surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+                    eglQuerySurface(egl.display, egl.surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+                    behaviour == EGL_BUFFER_PRESERVED;
+    egl.bufferAge = hasExtension(extensions, "EGL_EXT_buffer_age");
+    // Only on X11 is SDL's swap a plain eglSwapBuffers; elsewhere (Wayland's frame pacing, KMS page
+    // flips, Android) it does more, so the swap stays SDL's there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        if (hasExtension(extensions, "EGL_KHR_swap_buffers_with_damage"))
+            egl.swapWithDamage = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(
+                eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
+        else if (hasExtension(extensions, "EGL_EXT_swap_buffers_with_damage"))
+            egl.swapWithDamage = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(
+                eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
+    }
+}
+
+int Window::Impl::bufferAge() {
+    if (egl.surface == EGL_NO_SURFACE) return 0;
+    // SDL made a new surface (after a pause on a phone): set it up again, and show this frame whole.
+    if (eglGetCurrentSurface(EGL_DRAW) != egl.surface) {
+        setUpEgl();
+        return 0;
+    }
+    if (egl.preserved) {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        // A new size gives a new back buffer with nothing kept.
+        return egl.shownWidth == w && egl.shownHeight == h ? 1 : 0;
+    }
+    EGLint age = 0;
+    if (egl.bufferAge && !eglQuerySurface(egl.display, egl.surface, EGL_BUFFER_AGE_EXT, &age)) age = 0;
+    return age;
+}
+
 Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // EGL on X11 too (SDL takes GLX there unless told): its window surface can keep the frame shown, so a
+    // frame that changed in part is copied in part. SDL_VIDEO_X11_FORCE_EGL=0 in the environment says no.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display found: ") + SDL_GetError());
     // Without a display SDL may fall back to a driver that shows nothing; the game would run unseen.
@@ -83,24 +165,35 @@ Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
         throw std::runtime_error(
             "no display found (no X11 or Wayland server); set SDL_VIDEODRIVER=offscreen to run without one");
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool eglOnX11 = driver && std::strcmp(driver, "x11") == 0 &&
+                          SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (params.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                          (params.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     std::string error;
     // GLES 3 first; a desktop driver without it gets GL 3.3 core. The attributes bind at window creation.
-    for (bool gles : {true, false}) {
-        setContextAttributes(gles);
-        _impl->window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         params.width, params.height, flags);
-        if (!_impl->window) {
+    auto create = [&] {
+        for (bool gles : {true, false}) {
+            setContextAttributes(gles);
+            _impl->window = SDL_CreateWindow(params.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, params.width, params.height, flags);
+            if (!_impl->window) {
+                error = SDL_GetError();
+                continue;
+            }
+            _impl->context = SDL_GL_CreateContext(_impl->window);
+            if (_impl->context) return;
             error = SDL_GetError();
-            continue;
+            SDL_DestroyWindow(_impl->window);
+            _impl->window = nullptr;
         }
-        _impl->context = SDL_GL_CreateContext(_impl->window);
-        if (_impl->context) break;
-        error = SDL_GetError();
-        SDL_DestroyWindow(_impl->window);
-        _impl->window = nullptr;
+    };
+    create();
+    // Without EGL on this X server, GLX as SDL would have it.
+    if (!_impl->context && eglOnX11) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        create();
     }
     if (!_impl->context) {
         _impl.reset();
@@ -111,6 +204,8 @@ Window::Window(const WindowParams& params) : _impl(std::make_unique<Impl>()) {
     if (params.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!params.vsync) SDL_GL_SetSwapInterval(0);
     _impl->renderer = std::make_unique<render::GlRenderer>();
+    _impl->setUpEgl();
+    _impl->renderer->setWindowBufferAge([impl = _impl.get()] { return impl->bufferAge(); });
     _impl->lastCounter = SDL_GetPerformanceCounter();
 }
 
@@ -145,8 +240,21 @@ bool Window::fullscreen() const {
 }
 
 void Window::present() {
-    SDL_GL_SwapWindow(_impl->window);
-    _impl->presented = true;
+    Impl& w = *_impl;
+    const render::WindowDamage& damage = w.renderer->windowDamage();
+    if (w.egl.swapWithDamage && !damage.whole && !damage.rects.empty() &&
+        eglGetCurrentSurface(EGL_DRAW) == w.egl.surface) {
+        std::vector<EGLint> rects;
+        for (const render::PixelRect& r : damage.rects)
+            rects.insert(rects.end(), {r.x, r.y, r.width, r.height});
+        if (!w.egl.swapWithDamage(w.egl.display, w.egl.surface, rects.data(),
+                                  static_cast<EGLint>(damage.rects.size())))
+            SDL_GL_SwapWindow(w.window);
+    } else {
+        SDL_GL_SwapWindow(w.window);
+    }
+    w.drawableSize(w.egl.shownWidth, w.egl.shownHeight);
+    w.presented = true;
 }
 
 double Window::elapsedSeconds() {

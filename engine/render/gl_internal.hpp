@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,18 @@ struct GlRenderer::Impl {
     // The frame's pixels this frame draws (FrameParams::clip); none: all of them.
     bool clipping = false;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // What the frame's passes drew since it was last shown, and what the last few shown frames changed
+    // (newest first), in frame pixels: a window whose back buffer holds an earlier frame gets only those.
+    static constexpr std::size_t MAX_WINDOW_RECTS = 16, MAX_BUFFER_AGE = 4;
+    struct Changed {
+        bool whole = false;
+        std::vector<PixelRect> rects;
+        void add(const PixelRect& r);
+    };
+    Changed pending;
+    std::deque<Changed> shown;
+    std::function<int()> windowBufferAge;
+    WindowDamage windowDamage;
     // GL state as last set.
     GLuint boundProgram = 0, boundTex = 0, boundFbo = ~0u;
     int scissorState = -1;  // -1 unknown, 0 off, 1 on with the clip
@@ -167,6 +180,10 @@ struct GlRenderer::Impl {
 };
 
 GLenum glFactor(BlendFactor f);
+
+// A linear, edge-clamped RGBA8 texture of w x h on the current context, filled from pixels (premultiplied
+// rows, top first) or left undefined when null. The caller deletes it.
+GLuint newTexture(int w, int h, const void* pixels);
 
 // The sprite program alone on the current context, for "gles3" or "gl33" (the sprites benchmark draws its
 // bare-GL bound with it). The caller deletes it.

@@ -24,8 +24,6 @@ void GlTexture::release() {
     stencilAttached = false;
 }
 
-namespace {
-
 GLuint newTexture(int w, int h, const void* pixels) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -37,6 +35,8 @@ GLuint newTexture(int w, int h, const void* pixels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return t;
 }
+
+namespace {
 
 // Straight RGBA -> premultiplied, rounded.
 std::vector<std::uint8_t> premultiplied(const image::Bitmap& b) {
@@ -413,8 +413,19 @@ image::Bitmap GlRenderer::Impl::read(GLuint fbo, int x, int y, int w, int h) {
     return out;
 }
 
+void GlRenderer::Impl::Changed::add(const PixelRect& r) {
+    if (whole) return;
+    rects.push_back(r);
+    // Past a handful the copies cost more than one whole one.
+    if (rects.size() > MAX_WINDOW_RECTS) {
+        whole = true;
+        rects.clear();
+    }
+}
+
 // The finished frame into the window: as it is when the window has its size, else scaled into the picture
-// rectangle with black bars around. The frame's rows run top down, the window's bottom up.
+// rectangle with black bars around. The frame's rows run top down, the window's bottom up. A window whose
+// back buffer still holds a frame shown a known number of frames ago gets only what changed since.
 void GlRenderer::Impl::presentFrame() {
     const int fw = frame.width, fh = frame.height;
     const int ww = frameParams.windowWidthPx > 0 ? frameParams.windowWidthPx : fw;
@@ -425,12 +436,42 @@ void GlRenderer::Impl::presentFrame() {
     const int x0 = static_cast<int>(pic.x), y0 = static_cast<int>(pic.y);
     const int x1 = x0 + static_cast<int>(pic.width), y1 = y0 + static_cast<int>(pic.height);
     const bool whole = x0 == 0 && y0 == 0 && x1 == ww && y1 == wh;
+    const bool scaled = x1 - x0 != fw || y1 - y0 != fh;
+
+    Changed now = std::move(pending);
+    pending = {};
+    // Only a picture that is the window itself, pixel for pixel, is copied in part.
+    const bool plain = whole && !scaled;
+    bool all = !plain || now.whole;
+    std::vector<PixelRect> copy;
+    if (!all) {
+        const int age = windowBufferAge ? windowBufferAge() : 0;
+        all = age < 1 || static_cast<std::size_t>(age - 1) > shown.size();
+        copy = now.rects;
+        for (int i = 0; !all && i < age - 1; ++i) {
+            all = shown[static_cast<std::size_t>(i)].whole;
+            copy.insert(copy.end(), shown[static_cast<std::size_t>(i)].rects.begin(),
+                        shown[static_cast<std::size_t>(i)].rects.end());
+        }
+    }
+    windowDamage = {.whole = !plain || now.whole, .rects = {}};
+    if (!windowDamage.whole)
+        for (const PixelRect& r : now.rects)
+            windowDamage.rects.push_back({r.x, wh - r.y - r.height, r.width, r.height});
+    shown.push_front(std::move(now));
+    if (shown.size() > MAX_BUFFER_AGE) shown.pop_back();
+
+    if (!all) {
+        for (const PixelRect& r : copy)
+            glBlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, wh - r.y, r.x + r.width,
+                              wh - r.y - r.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
     if (!whole) {
         glViewport(0, 0, ww, wh);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    const bool scaled = x1 - x0 != fw || y1 - y0 != fh;
     glBlitFramebuffer(0, 0, fw, fh, x0, wh - y0, x1, wh - y1, GL_COLOR_BUFFER_BIT,
                       scaled ? GL_LINEAR : GL_NEAREST);
 }
@@ -473,6 +514,12 @@ void GlRenderer::beginFrame(const FrameParams& p) {
         r.clipY = std::clamp(static_cast<int>(std::floor(p.clip.y)), 0, h);
         r.clipW = std::clamp(static_cast<int>(std::ceil(p.clip.x + p.clip.width)), 0, w) - r.clipX;
         r.clipH = std::clamp(static_cast<int>(std::ceil(p.clip.y + p.clip.height)), 0, h) - r.clipY;
+    }
+    if (r.params.presentToWindow) {
+        if (r.clipping)
+            r.pending.add({r.clipX, r.clipY, r.clipW, r.clipH});
+        else
+            r.pending.whole = true, r.pending.rects.clear();
     }
     r.scissorState = -1;
     r.pushTarget(r.frame, p.view);
@@ -609,6 +656,14 @@ image::Bitmap GlRenderer::readPixels(const Texture* target) {
     }
     if (!r.targets.empty()) r.bindTarget(r.target());
     return out;
+}
+
+void GlRenderer::setWindowBufferAge(std::function<int()> age) {
+    _impl->windowBufferAge = std::move(age);
+}
+
+const WindowDamage& GlRenderer::windowDamage() const {
+    return _impl->windowDamage;
 }
 
 image::Bitmap GlRenderer::readWindowPixels() {

@@ -20,6 +20,19 @@ std::uint64_t mixDouble(std::uint64_t h, double v) {
     return mix(h, std::bit_cast<std::uint64_t>(v));
 }
 
+// A quick hash of a draw's bytes, eight at a time.
+std::uint64_t hashBytes(const void* data, std::size_t n, std::uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = mix(h, w);
+    }
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return mix(h, w);
+}
+
 enum class Kind : std::uint8_t { Draw, BeginMask, EndMaskGeometry, PopMask, BeginLayer, EndLayer };
 
 // Pixel rectangle, half-open; empty when x0 >= x1 or y0 >= y1.
@@ -62,6 +75,7 @@ struct Command {
     Rect layerBounds;
     std::shared_ptr<const Filter> filter;
     std::uint64_t filterKey = 0;  // 0: cannot tell, counts as changed
+    std::uint64_t drawKey = 0;  // Draw: a hash of its vertices and indices, so most differences show at once
     float alpha = 1;
     std::uint32_t match = 0;  // BeginLayer: the index of its EndLayer
     Box bounds;               // the pixels the command itself touches
@@ -94,7 +108,9 @@ struct PartialRenderer::Recording {
     }
 
     bool sameDraw(const Command& a, const Recording& ra, const Command& b) const {
-        if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount || a.mesh != b.mesh) return false;
+        if (a.drawKey != b.drawKey || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount ||
+            a.mesh != b.mesh)
+            return false;
         if (std::memcmp(ra.vertices.data() + a.firstVertex, vertices.data() + b.firstVertex,
                         a.vertexCount * sizeof(Vertex)) != 0)
             return false;
@@ -179,22 +195,46 @@ bool sameFrame(const FrameParams& a, const FrameParams& b) {
            sameRect(a.picture, b.picture);
 }
 
-// Merges the boxes until at most max remain, each time the pair whose union adds the least area.
-void mergeBoxes(std::vector<Box>& boxes, std::size_t max) {
-    auto overlapOrTouch = [](const Box& a, const Box& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+bool overlapOrTouch(const Box& a, const Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+long long areaOf(const std::vector<Box>& boxes) {
+    long long area = 0;
+    for (const Box& b : boxes) area += b.area();
+    return area;
+}
+
+// Merges the boxes until at most max remain: first every two that overlap or touch (so no pixel is drawn
+// twice), then each time the pair whose union adds the least area. Boxes that do not overlap cover at
+// least the pixels of the boxes they came from, so their area only grows from there: once it passes
+// limit the damage is a whole frame whatever merging follows, and true says so at once.
+bool mergeBoxes(std::vector<Box>& boxes, std::size_t max, double limit) {
+    // Boxes that touch, transitively, become one; each keeps the place of its first box in the list.
+    struct Group {
+        Box box;
+        std::size_t first;
     };
-    // Overlapping boxes first: a pixel is never drawn twice.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j)
-                if (overlapOrTouch(boxes[i], boxes[j])) {
-                    boxes[i] = boxes[i].united(boxes[j]);
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        Group g{boxes[i], i};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t k = 0; k < groups.size(); ++k)
+                if (overlapOrTouch(groups[k].box, g.box)) {
+                    g = {groups[k].box.united(g.box), std::min(groups[k].first, g.first)};
+                    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(k));
+                    grew = true;
+                    break;
                 }
+        }
+        groups.push_back(g);
     }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.first < b.first; });
+    boxes.clear();
+    for (const Group& g : groups) boxes.push_back(g.box);
+    if (static_cast<double>(areaOf(boxes)) > limit) return true;
+
     while (boxes.size() > max) {
         std::size_t bi = 0, bj = 1;
         long long best = -1;
@@ -205,8 +245,20 @@ void mergeBoxes(std::vector<Box>& boxes, std::size_t max) {
             }
         boxes[bi] = boxes[bi].united(boxes[bj]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
-        mergeBoxes(boxes, max);  // the union may now overlap a third
+        // The union may now touch others (they touch no one else): the earlier of two takes the later.
+        for (std::size_t at = bi;;) {
+            std::size_t other = boxes.size();
+            for (std::size_t k = 0; k < boxes.size() && other == boxes.size(); ++k)
+                if (k != at && overlapOrTouch(boxes[k], boxes[at])) other = k;
+            if (other == boxes.size()) break;
+            const std::size_t keep = std::min(at, other), drop = std::max(at, other);
+            boxes[keep] = boxes[keep].united(boxes[drop]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(drop));
+            at = keep;
+        }
+        if (static_cast<double>(areaOf(boxes)) > limit) return true;
     }
+    return false;
 }
 
 constexpr std::size_t MAX_RECTANGLES = 4;
@@ -259,6 +311,7 @@ void PartialRenderer::drawQuad(const Quad& quad) {
     if (quad.texture && quad.texture->source())
         c.textureKey = mix(quad.texture->source()->id(), quad.texture->source()->version());
     c.bounds = r.pixelBox(quad.v.data(), 4);
+    c.drawKey = hashBytes(quad.v.data(), sizeof(quad.v), 4);
     r.commands.push_back(std::move(c));
 }
 
@@ -284,6 +337,8 @@ void PartialRenderer::drawMesh(std::span<const Vertex> vertices, std::span<const
     if (texture && texture->source())
         c.textureKey = mix(texture->source()->id(), texture->source()->version());
     c.bounds = r.pixelBox(vertices.data(), vertices.size());
+    c.drawKey = hashBytes(indices.data(), indices.size_bytes(),
+                          hashBytes(vertices.data(), vertices.size_bytes(), vertices.size()));
     r.commands.push_back(std::move(c));
 }
 
@@ -432,12 +487,7 @@ void PartialRenderer::endFrame() {
                 hurt(now.commands[j++]);
             }
         }
-        if (!whole) {
-            mergeBoxes(damage, MAX_RECTANGLES);
-            long long area = 0;
-            for (const Box& b : damage) area += b.area();
-            if (static_cast<double>(area) > WHOLE_SHARE * w * h) whole = true;
-        }
+        if (!whole) whole = mergeBoxes(damage, MAX_RECTANGLES, WHOLE_SHARE * w * h);
     }
 
     auto pass = [&](const Rect& clip, bool present) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -359,6 +360,19 @@ struct GlRendererParams {
     bool presentToWindow = true;  // blit the finished frame to framebuffer 0
 };
 
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// What the last frame shown changed in the window, in window pixels with GL's origin (bottom left), for a
+// swap that is told the changed area; whole: all of it.
+struct WindowDamage {
+    bool whole = true;
+    std::vector<PixelRect> rects;
+};
+
 class GlRenderer final : public Renderer {
   public:
     // Throws std::runtime_error when no usable GL context is current.
@@ -387,6 +401,12 @@ class GlRenderer final : public Renderer {
     Stats stats() const override;
     // The window's framebuffer as the last frame left it, rows top down (before the swap; for tests).
     image::Bitmap readWindowPixels();
+
+    // How many frames ago the window's back buffer was the frame then shown, asked each time a frame is
+    // shown (the platform knows: a kept back buffer says 1, EGL's buffer age counts); 0 or none: nothing
+    // is known, so the whole frame goes. With a known age only what changed since is copied.
+    void setWindowBufferAge(std::function<int()> age);
+    const WindowDamage& windowDamage() const;
 
     struct Impl;
 

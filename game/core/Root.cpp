@@ -19,10 +19,7 @@ namespace game {
 namespace {
 
 eng::tween::TweenParams ease(const char* transition, std::function<void()> onComplete = nullptr) {
-    eng::tween::TweenParams p;
-    p.transition = transition;
-    p.onComplete = std::move(onComplete);
-    return p;
+    return {.transition = transition, .onComplete = std::move(onComplete)};
 }
 
 constexpr double FADE_IN_SECONDS = 1.0;   // to black

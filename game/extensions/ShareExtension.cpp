@@ -73,11 +73,4 @@ void DesktopShare::share(const std::string& text, const eng::image::Bitmap& bitm
     fail("no free name in " + _folder.string());
 }
 
-void ScriptedShare::share(const std::string& text, const eng::image::Bitmap& bitmap) {
-    ++shares;
-    lastText = text;
-    lastBitmap = bitmap;
-    answerLater(outcome, "scripted", delayMs);
-}
-
 }  // namespace game

@@ -33,7 +33,7 @@ class ShareExtension : public eng::core::EventDispatcher {
                            std::function<void(const char* outcome)> fn);
     void stopListening(std::vector<eng::core::ListenerId>& ids);
 
-    // The one the game uses: the desktop's unless replaced (tests, playtest).
+    // The one the game uses: the desktop's unless another was put in its place.
     static std::shared_ptr<ShareExtension> current();
     static void use(std::shared_ptr<ShareExtension> extension);
 
@@ -58,20 +58,6 @@ class DesktopShare final : public ShareExtension {
   private:
     std::filesystem::path _folder;
     std::string _prefix;
-};
-
-// A share sheet a test scripts: available or not, and which outcome the next shares get.
-class ScriptedShare final : public ShareExtension {
-  public:
-    bool available = true;
-    const char* outcome = COMPLETED;
-    double delayMs = 0;  // how long after the share its outcome comes (at least the next step)
-    int shares = 0;
-    std::string lastText;
-    eng::image::Bitmap lastBitmap;
-
-    bool isAvailable() const override { return available; }
-    void share(const std::string& text, const eng::image::Bitmap& bitmap) override;
 };
 
 }  // namespace game

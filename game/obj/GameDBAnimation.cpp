@@ -59,9 +59,8 @@ GameDBAnimation::GameDBAnimation(const nlohmann::json& params, eng::assets::Asse
     _frame = addEnterFrameListener([this](eng::display::EnterFrameEvent& e) {
         if (auto d = _display) d->advanceTime(e.passedTime());
     });
-    _tap = kit::attachTap(*this, true, [this](const eng::display::Touch&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _tap =
+        kit::attachTap(*this, true, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
 }
 
 GameDBAnimation::~GameDBAnimation() = default;

@@ -21,7 +21,7 @@ namespace game {
 // texture is missing and "Could Not Create Armature <armature>" when the armature cannot be built.
 class GameDBAnimation : public eng::display::DisplayObjectContainer,
                         public kit::HintPlaced,
-                        public kit::ArmatureColored,
+                        public kit::Figure,
                         public kit::Destroyable {
   public:
     explicit GameDBAnimation(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);

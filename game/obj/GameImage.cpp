@@ -15,9 +15,8 @@ GameImage::GameImage(std::shared_ptr<eng::render::Texture> texture) : Image(std:
 
 void GameImage::setEnabled(bool on) {
     if (on && !_tap) {
-        _tap = kit::attachTap(*this, false, [this](const eng::display::Touch&) {
-            dispatchEventWith(eng::display::events::TRIGGERED);
-        });
+        _tap = kit::attachTap(*this, false,
+                              [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
     } else if (!on && _tap) {
         removeEventListener(_tap);
         _tap = 0;
@@ -40,9 +39,8 @@ GameQuad::GameQuad(const nlohmann::json& params)
             corners[i++] = kit::color(nlohmann::json{{"c", c}}, "c", 0);
         setCornerColors(corners);
     }
-    _tap = kit::attachTap(*this, false, [this](const eng::display::Touch&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _tap =
+        kit::attachTap(*this, false, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
 }
 
 void GameQuad::destroy() {

@@ -39,9 +39,7 @@ void GameJoystick::onTouch(eng::display::TouchEvent& e) {
         dispatchEventWith("change", false, {{"angle", angle}});
     }
     if (e.getTouch(_handle.get(), TouchPhase::Ended)) {
-        eng::tween::TweenParams back;
-        back.transition = "easeOut";
-        eng::tween::juggler().tween(_handle, 0.25, {{"x", 0}, {"y", 0}}, std::move(back));
+        eng::tween::juggler().tween(_handle, 0.25, {{"x", 0}, {"y", 0}}, {.transition = "easeOut"});
         dispatchEventWith(MyEvent::END_TOUCH);
     }
 }

@@ -163,14 +163,15 @@ void GameMap::chooseNextDot() {
     }
     _target = next;
     _stepping = true;
-    eng::tween::TweenParams p;
-    p.onUpdate = [this, alive = std::weak_ptr<bool>(_alive)] {
-        if (auto a = alive.lock(); a && *a) follow();
-    };
-    p.onComplete = [this, alive = std::weak_ptr<bool>(_alive)] {
-        if (auto a = alive.lock(); a && *a) _stepping = false;
-    };
-    eng::tween::juggler().tween(_walker, STEP_SECONDS, {{"x", next->x()}, {"y", next->y()}}, std::move(p));
+    eng::tween::juggler().tween(_walker, STEP_SECONDS, {{"x", next->x()}, {"y", next->y()}},
+                                {.onUpdate =
+                                     [this, alive = std::weak_ptr<bool>(_alive)] {
+                                         if (auto a = alive.lock(); a && *a) follow();
+                                     },
+                                 .onComplete =
+                                     [this, alive = std::weak_ptr<bool>(_alive)] {
+                                         if (auto a = alive.lock(); a && *a) _stepping = false;
+                                     }});
 }
 
 void GameMap::destroy() {

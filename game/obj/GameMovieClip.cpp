@@ -22,7 +22,7 @@ GameMovieClip::GameMovieClip(const nlohmann::json& params, eng::assets::AssetMan
     setLoop(loopOf(params));
     _tap = kit::attachTap(*this, false, [this](const eng::display::Touch& t) {
         const eng::core::Point p = t.getLocation(this);
-        dispatchEventWith(eng::display::events::TRIGGERED, false, {{"localPos", {{"x", p.x}, {"y", p.y}}}});
+        dispatchEventWith("triggered", false, {{"localPos", {{"x", p.x}, {"y", p.y}}}});
     });
 }
 
@@ -43,9 +43,8 @@ GameReversibleMovieClip::GameReversibleMovieClip(const nlohmann::json& params,
     : ReversibleMovieClip(kit::frames(kit::assetsOr(assets), kit::text(params, "prefix")),
                           fpsOf(params, 12)) {
     setLoop(loopOf(params));
-    _tap = kit::attachTap(*this, false, [this](const eng::display::Touch&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _tap =
+        kit::attachTap(*this, false, [this](const eng::display::Touch&) { dispatchEventWith("triggered"); });
 }
 
 void GameReversibleMovieClip::destroy() {
@@ -61,8 +60,8 @@ GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params,
     if (loop != params.end() && loop->is_boolean() && loop->get<bool>()) _clip->setLoop(true);
     _clip->setTouchable(false);
     addChild(_clip);
-    _complete = _clip->addEventListener(eng::display::events::COMPLETE,
-                                        [this](eng::core::Event&) { dispatchEventWith("complete"); });
+    _complete =
+        _clip->addEventListener("complete", [this](eng::core::Event&) { dispatchEventWith("complete"); });
     auto area = params.find("touchArea");
     if (area != params.end() && area->is_array()) {
         const auto& a = *area;
@@ -87,8 +86,7 @@ GameMovieClipContainer::GameMovieClipContainer(const nlohmann::json& params,
     _tap = kit::attachTap(*this, false, [this](const eng::display::Touch& t) {
         eng::core::Point p = t.getLocation(this);
         p = {std::trunc(p.x), std::trunc(p.y)};
-        if (_polygon.empty() || eng::display::polygonContains(_polygon, p))
-            dispatchEventWith(eng::display::events::TRIGGERED);
+        if (_polygon.empty() || eng::display::polygonContains(_polygon, p)) dispatchEventWith("triggered");
     });
 }
 

@@ -37,13 +37,12 @@ void GameScrollingBG::startCycle() {
     }
     if (t <= 0) return;
     for (int i = 0; i < 3; ++i) {
-        eng::tween::TweenParams p;
-        if (i == 0) {
-            p.onComplete = [this, alive = std::weak_ptr<bool>(_alive)] {
+        std::function<void()> next;  // the first image's pass starts the next cycle
+        if (i == 0)
+            next = [this, alive = std::weak_ptr<bool>(_alive)] {
                 if (auto a = alive.lock(); a && *a) startCycle();
             };
-        }
-        juggler.tween(_images[i], 2 * t, {{axis, i * _step}}, std::move(p));
+        juggler.tween(_images[i], 2 * t, {{axis, i * _step}}, {.onComplete = std::move(next)});
     }
 }
 
@@ -55,9 +54,8 @@ GameCoveredFrame::GameCoveredFrame(const nlohmann::json& params, eng::assets::As
         .upState = kit::texture(assets, kit::text(params, "coverTextureName")), .scaleWhenDown = 1});
     addChild(_picture);
     addChild(_cover);
-    _press = _cover->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _press =
+        _cover->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
 }
 
 void GameCoveredFrame::hideCover() {
@@ -65,10 +63,8 @@ void GameCoveredFrame::hideCover() {
 }
 
 void GameCoveredFrame::wipeCover(double value) {
-    eng::tween::TweenParams p;
-    p.transition = "easeIn";
     eng::tween::juggler().tween(_cover, 1, {{"alpha", std::clamp(_cover->alpha() - value, 0.0, 1.0)}},
-                                std::move(p));
+                                {.transition = "easeIn"});
 }
 
 void GameCoveredFrame::destroy() {

@@ -12,8 +12,7 @@ GameSimpleInteractive::GameSimpleInteractive(const nlohmann::json& params,
                                              eng::assets::AssetManager* assets) {
     _animation = std::make_shared<GameDBAnimation>(params, assets);
     addChild(_animation);
-    _tap =
-        _animation->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onTap(); });
+    _tap = _animation->addEventListener("triggered", [this](eng::core::Event&) { onTap(); });
     _animation->play("default", 0);
     if (kit::has(params, "sound")) _sound = kit::text(params, "sound");
 }
@@ -31,7 +30,7 @@ void GameSimpleInteractive::setColor(std::uint32_t rgb) {
 
 void GameSimpleInteractive::destroy() {
     if (!_animation) return;
-    _animation->removeEventListeners(eng::display::events::TRIGGERED);
+    _animation->removeEventListeners("triggered");
     _animation->destroy();
     removeChild(_animation.get(), true);
     _animation.reset();

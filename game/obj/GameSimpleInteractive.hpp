@@ -15,7 +15,7 @@ namespace game {
 // never a hint target. Create it with std::make_shared.
 class GameSimpleInteractive : public eng::display::DisplayObjectContainer,
                               public kit::ArmatureColored,
-                              public kit::Destroyable {
+                              public kit::SelfPlaying {
   public:
     explicit GameSimpleInteractive(const nlohmann::json& params, eng::assets::AssetManager* assets = nullptr);
 

@@ -72,14 +72,13 @@ void GameBrickWindow::reveal() {
     }
     std::weak_ptr<eng::display::DisplayObject> self = sharedFromThis();
     for (int k = 0; k < BRICK_COUNT; ++k) {
-        eng::tween::TweenParams p;
-        p.delay = 0.05 * k;
-        if (k == BRICK_COUNT - 1) {
-            p.onComplete = [self] {
+        std::function<void()> last;  // the last brick in tells the room
+        if (k == BRICK_COUNT - 1)
+            last = [self] {
                 if (auto s = self.lock(); s && !s->disposed()) s->dispatchEventWith("complete");
             };
-        }
-        eng::tween::juggler().tween(_bricks->getChildAt(_order[k]), 0.5, {{"alpha", 1}}, std::move(p));
+        eng::tween::juggler().tween(_bricks->getChildAt(_order[k]), 0.5, {{"alpha", 1}},
+                                    {.delay = 0.05 * k, .onComplete = std::move(last)});
     }
 }
 
@@ -111,10 +110,9 @@ GameBreakableWindow::GameBreakableWindow(const nlohmann::json& params, eng::asse
         _touch = 0;
         dispatchEventWith(MyEvent::RUIN);
         std::weak_ptr<eng::display::DisplayObject> self = sharedFromThis();
-        eng::tween::TweenParams fade;
-        fade.onComplete = [self] {
+        eng::tween::TweenParams fade{.onComplete = [self] {
             if (auto s = self.lock()) s->setVisible(false);
-        };
+        }};
         if (auto s = self.lock()) eng::tween::juggler().tween(s, 0.5, {{"alpha", 0}}, std::move(fade));
     });
 }

@@ -50,6 +50,20 @@ class Destroyable {
     ~Destroyable() = default;
 };
 
+// A skeletal figure (GameDBAnimation): a tween to a target object tints it through its multiplied
+// colour, from white when it has none.
+class Figure : public ArmatureColored {
+  protected:
+    ~Figure() = default;
+};
+
+// An object that plays its own answer to a tap (GameSimpleInteractive): the hint search passes it by,
+// and the room destroys and removes it first when it is left.
+class SelfPlaying : public Destroyable {
+  protected:
+    ~SelfPlaying() = default;
+};
+
 // The root's scene asset set (Root::assetsScene); throws when the root has none yet.
 eng::assets::AssetManager& sceneAssets();
 // `assets` when given, else the scene set.

@@ -57,8 +57,7 @@ void Credits::init(double width, double height, const nlohmann::json& data) {
     _item->bgTint = 0x210B30;
     _item->setTargetLevelName("level6");
     _item->setActive(true);
-    _itemTap =
-        _item->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { closeItem(); });
+    _itemTap = _item->addEventListener("triggered", [this](eng::core::Event&) { closeItem(); });
     addChild(_item);
     std::weak_ptr<bool> alive = _alive;
     _item->playAnimationState("turn", 1, [this, alive] {
@@ -85,7 +84,7 @@ void Credits::init(double width, double height, const nlohmann::json& data) {
         eng::display::ButtonParams{.upState = primaryTexture("home_vbtn0000")});
     home->setName("creditsHome");
     home->setPosition(left, top + 8);
-    home->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    home->addEventListener("triggered", [this](eng::core::Event&) {
         play("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
     });

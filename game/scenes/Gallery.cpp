@@ -85,14 +85,14 @@ void Gallery::init(double width, double height, const nlohmann::json& data) {
 
     _homeBtn = homeAndShare("home_vbtn0000", "galleryHome");
     _homeBtn->setPosition(left + 8, top + 8);
-    _homeBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    _homeBtn->addEventListener("triggered", [this](eng::core::Event&) {
         if (auto* s = SoundModerator::getInstance()) s->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
     });
     addChild(_homeBtn);
     _shareBtn = homeAndShare("share_vbtn0000", "galleryShare");
     _shareBtn->setPosition(Shared::ORIGINAL_WIDTH - left - _shareBtn->width() - 8, top + 8);
-    _shareBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onShare(); });
+    _shareBtn->addEventListener("triggered", [this](eng::core::Event&) { onShare(); });
     addChild(_shareBtn);
 
     // Above the whole display, as the platform's own label would be.

@@ -8,8 +8,8 @@
 #include "engine/tween/tween.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/levels/room/Room.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomLayout.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/scenes/LevelRooms.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -40,11 +40,11 @@ bool hasCompleted(const std::string& roomName) {
 }
 
 // Destroys the kit objects of a released tree so their timers and listeners stop with it.
-void destroyTree(DisplayObject& object, const RoomKit& kit) {
-    kit.destroyObject(object);
+void destroyTree(DisplayObject& object) {
+    if (auto* kitObject = dynamic_cast<kit::Destroyable*>(&object)) kitObject->destroy();
     if (auto* box = dynamic_cast<eng::display::DisplayObjectContainer*>(&object)) {
         const auto kids = box->children();
-        for (const auto& child : kids) destroyTree(*child, kit);
+        for (const auto& child : kids) destroyTree(*child);
     }
 }
 
@@ -97,7 +97,7 @@ Level::Level() {
     addEventListener(MyEvent::LEVEL_COMPLETE, [this](eng::core::Event&) { onLevelComplete(); });
     // Once a room or the scene has asked for another scene, no room change is started any more.
     addEventListener(MyEvent::REQUEST_SCENE, [this](eng::core::Event&) { _leaving = true; });
-    addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event&) {
+    addEventListener("addedToStage", [this](eng::core::Event&) {
         if (auto* s = stage()) s->setColor(0x000000);
     });
 }
@@ -165,7 +165,7 @@ void Level::destroy() {
     if (_currentRoom) _currentRoom->destroy();
     _capture.reset();
     _controls.reset();
-    if (_currentRoom) destroyTree(*_currentRoom, RoomKit::current());
+    if (_currentRoom) destroyTree(*_currentRoom);
     if (_fadeQuad) _fadeQuad->removeFromParent(true);
 }
 
@@ -179,6 +179,8 @@ void Level::addRoom(int roomNumber) {
     }
     if (_currentRoom) {
         tw::juggler().purge();
+        // A change the player or the room asked for; the debug digits and a scene on its way out are not.
+        _currentRoom->leaveFor(_changing && !_leaving ? roomNumber : 0);
         _currentRoom->destroy();
         releaseRoom();
     }
@@ -232,7 +234,7 @@ void Level::releaseRoom() {
     for (const auto id : _roomListeners) old->removeEventListener(id);
     _roomListeners.clear();
     _initializedListener = 0;
-    destroyTree(*old, RoomKit::current());
+    destroyTree(*old);
     old->removeFromParent(true);
     old->dispose();
 }
@@ -254,15 +256,13 @@ void Level::onRoomInitialized() {
     if (_fadeQuad && _fadeQuad->parent() == this) {
         setChildIndex(_fadeQuad.get(), numChildren() - 1);
         std::weak_ptr<bool> alive = _alive;
-        tw::TweenParams p;
-        p.transition = "easeIn";
-        p.onComplete = [this, alive] {
-            if (alive.expired()) return;
-            _fadeQuad->removeFromParent();
-            _changing = false;
-            if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
-        };
-        tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 0}}, p);
+        tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 0}},
+                            {.transition = "easeIn", .onComplete = [this, alive] {
+                                 if (alive.expired()) return;
+                                 _fadeQuad->removeFromParent();
+                                 _changing = false;
+                                 if (const int queued = std::exchange(_queuedRoom, 0)) changeRoomTo(queued);
+                             }});
     } else {
         _changing = false;
     }
@@ -301,12 +301,10 @@ void Level::changeRoomTo(int roomNumber) {
     addChild(_fadeQuad);
     _fadeQuad->setAlpha(0);
     std::weak_ptr<bool> alive = _alive;
-    tw::TweenParams p;
-    p.transition = "easeOut";
-    p.onComplete = [this, alive, roomNumber] {
-        if (!alive.expired()) addRoom(roomNumber);
-    };
-    tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 1}}, p);
+    tw::juggler().tween(_fadeQuad, FADE_SECONDS, {{"alpha", 1}},
+                        {.transition = "easeOut", .onComplete = [this, alive, roomNumber] {
+                             if (!alive.expired()) addRoom(roomNumber);
+                         }});
 }
 
 void Level::restartRoom() {

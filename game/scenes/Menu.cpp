@@ -75,14 +75,9 @@ SoundModerator* sound() {
 
 }  // namespace
 
-std::function<void()>& Menu::rateRequest() {
-    static std::function<void()> rate;
-    return rate;
-}
-
 Menu::Menu() {
     // What shows where nothing is drawn.
-    addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event&) {
+    addEventListener("addedToStage", [this](eng::core::Event&) {
         if (auto* s = stage()) s->setColor(BG_COLOR);
     });
 }
@@ -198,7 +193,7 @@ void Menu::addTexts() {
     _playBtn->setAlpha(0);
     _playBtn->setEnabled(false);
     _playBtn->setPosition(240, PLAY_Y);
-    _playBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onTapPlay(); });
+    _playBtn->addEventListener("triggered", [this](eng::core::Event&) { onTapPlay(); });
 
     _continueBtn = std::make_shared<TextButton>(primaryTexture("button_bg0000"));
     _continueBtn->setName("menuContinue");
@@ -214,8 +209,7 @@ void Menu::addTexts() {
     _continueBtn->setPosition(240, Shared::ORIGINAL_HEIGHT - 70);
     _continueBtn->setAlpha(0);
     _continueBtn->setEnabled(false);
-    _continueBtn->addEventListener(eng::display::events::TRIGGERED,
-                                   [this](eng::core::Event&) { onTapContinue(); });
+    _continueBtn->addEventListener("triggered", [this](eng::core::Event&) { onTapContinue(); });
     addChild(_continueBtn);
 
     auto titleFormat = format(36, TextBoxFormat::FONT_STYLE_TITLE);
@@ -280,14 +274,14 @@ void Menu::addButtons() {
     };
     auto options = button("options_vbtn0000", "menuOptions");
     options->setPosition(8 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2, y);
-    options->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    options->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Options"}});
     });
     auto gallery = button("inventory_vbtn0000", "menuGallery");
     gallery->setPosition(
         Shared::ORIGINAL_WIDTH + (Shared::fillWidth - Shared::ORIGINAL_WIDTH) / 2 - gallery->width() - 8, y);
-    gallery->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    gallery->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Gallery"}});
     });
@@ -300,7 +294,7 @@ void Menu::addButtons() {
         return;
     }
     listenToSignIn(true);
-    _signInBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    _signInBtn->addEventListener("triggered", [this](eng::core::Event&) {
         listenToSignIn(true);
         GameServicesManager::instance().authenticate();
     });
@@ -357,10 +351,7 @@ void Menu::showRatePopup() {
     _ratePopup->setName("rateQuestion");
     _ratePopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         enableSwipe(true);
-        if (rateRequest())
-            rateRequest()();
-        else
-            ReviewManager::instance().rate();
+        ReviewManager::instance().rate();
         Shared::hasVoted = true;
         try {
             Save::saveValue("hasVoted", true, ObjectiveManager::SAVE_FILE);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +25,6 @@ class Menu : public Scene {
     static constexpr std::uint32_t BG_COLOR = 0x210B30;
     static constexpr double SWIPE_THRESHOLD = 90;
 
-    // Stands in for the store review request when set (tests); otherwise the review manager rates.
-    static std::function<void()>& rateRequest();
     // The player said "no" to the rate request during this run.
     static inline bool _rejectedRate = false;
 

@@ -42,11 +42,10 @@ void Menu::enableItems(bool on) {
         for (const auto& item : _items) {
             MenuItem* raw = item.get();
             _itemListeners.emplace_back(
-                raw, item->addEventListener(eng::display::events::TRIGGERED,
-                                            [this, raw](eng::core::Event&) { onItemTouch(*raw); }));
+                raw,
+                item->addEventListener("triggered", [this, raw](eng::core::Event&) { onItemTouch(*raw); }));
         }
-        _bgListener = _bg->addEventListener(eng::display::events::TRIGGERED,
-                                            [this](eng::core::Event&) { onTapBackground(); });
+        _bgListener = _bg->addEventListener("triggered", [this](eng::core::Event&) { onTapBackground(); });
         return;
     }
     for (auto& [object, id] : _itemListeners) object->removeEventListener(id);
@@ -241,7 +240,7 @@ void Menu::onTapContinue() {
     auto& progress = ObjectiveManager::getInstance();
     changeSection(progress.ongoingSection());
     if (const auto level = progress.getOngoingLevelName())
-        if (MenuItem* item = itemFor(*level)) item->dispatchEventWith(eng::display::events::TRIGGERED);
+        if (MenuItem* item = itemFor(*level)) item->dispatchEventWith("triggered");
 }
 
 void Menu::onTapPlay() {

@@ -91,7 +91,7 @@ void Options::setupButtons() {
         std::make_shared<Button>(eng::display::ButtonParams{.upState = primaryTexture("home_vbtn0000")});
     home->setName("optionsHome");
     home->setPosition(left + 8, top + 8);
-    home->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    home->addEventListener("triggered", [this](eng::core::Event&) {
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Menu"}});
     });
     addChild(home);
@@ -108,8 +108,7 @@ std::shared_ptr<TextButton> Options::addColumnButton(const std::string& name, co
     b->setScale9Grid(eng::core::Rect{17, 14, 67, 3});
     b->setFaceSize(BUTTON_WIDTH, BUTTON_HEIGHT);
     if (!label.empty()) b->setText(label, labelFormat());
-    b->addEventListener(eng::display::events::TRIGGERED,
-                        [this, onTap](eng::core::Event&) { (this->*onTap)(); });
+    b->addEventListener("triggered", [this, onTap](eng::core::Event&) { (this->*onTap)(); });
     _buttons.emplace_back(name, b);
     return b;
 }
@@ -182,9 +181,9 @@ void Options::addFooter() {
         b->setName(f.what);
         centrePivot(*b, b->width(), b->height());
         b->setPosition(f.x, Shared::ORIGINAL_HEIGHT - 60);
-        b->addEventListener(
-            eng::display::events::TRIGGERED,
-            [this, url = f.url, what = f.what](eng::core::Event&) { openLink(links().*url, what); });
+        b->addEventListener("triggered", [this, url = f.url, what = f.what](eng::core::Event&) {
+            openLink(links().*url, what);
+        });
         addChild(b);
     }
 }
@@ -220,8 +219,7 @@ void Options::addLanguageMenu() {
         b->setText(TextManager::getString("lang_" + code));
         centrePivot(*b, 200, h);
         b->setPosition(240, 384 + (h + 10) * (static_cast<double>(i) - n / 2));
-        b->addEventListener(eng::display::events::TRIGGERED,
-                            [this, code](eng::core::Event&) { changeLang(code); });
+        b->addEventListener("triggered", [this, code](eng::core::Event&) { changeLang(code); });
         _languageMenu->addChild(b);
     }
 }
@@ -236,8 +234,7 @@ void Options::addQualityMenu() {
         b->setText(TextManager::getString("quality_" + std::to_string(k)));
         centrePivot(*b, 200, h);
         b->setPosition(240, 384 + (h + 10) * (1 - k));
-        b->addEventListener(eng::display::events::TRIGGERED,
-                            [this, k](eng::core::Event&) { changeQuality(k); });
+        b->addEventListener("triggered", [this, k](eng::core::Event&) { changeQuality(k); });
         _qualityMenu->addChild(b);
     }
 }

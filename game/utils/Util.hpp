@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/core.hpp"
-#include "game/managers/Descriptor.hpp"
+#include "game/utils/Descriptor.hpp"
 
 namespace game {
 

@@ -369,3 +369,107 @@ TEST_F(ContentgenTest, RoomFiguresComeFromTheCastAndThePoseTable) {
             EXPECT_NE(run.output.find(e), std::string::npos) << run.output;
     }
 }
+
+namespace {
+
+const char* PALETTE =
+    "sky #203040\nhorizon #405060\nwall #6A6460\nfloor #4A4038\nwood #7A5A3A\n"
+    "light #F0E0C0\nshadow #141418\naccent #D04030\n";
+
+// The pixels of a texture of the scene loaded at a scale.
+struct SceneAt {
+    explicit SceneAt(const fs::path& out, int scale) : m(params(scale, out)) {
+        m.enqueue("assets/sceneLevel/level7/{0}x");
+        m.enqueue("assets/levelJsons");
+        LoadLog log;
+        m.loadQueue(log.callbacks());
+        runLoads(m);
+        EXPECT_EQ(log.failed, 0) << (log.errors.empty() ? "" : log.errors[0]);
+    }
+    std::vector<std::uint8_t> pixels(const std::string& name) { return pixelsOf(*m.getTexture(name)); }
+    AssetManager m;
+};
+
+}  // namespace
+
+// Pictures are what their drawers paint: a label is only a note in the source, a lower density halves the
+// stored size and enlarges the node as much, a registration point places a clip around its middle, and the
+// frames of a sequence show the thing in motion.
+TEST_F(ContentgenTest, RoomPicturesAreDrawnAndNeverShowALabel) {
+    src.write("palettes/p7.txt", PALETTE);
+    src.write("rooms/level7_room1.txt", R"(# a test room
+scene  s       palette=p7 light=left horizon=20
+image  one     0,0    40x40  #336699  "ONE"
+image  two     0,0    40x40  #336699  "A LONGER LABEL"
+image  none    0,0    40x40  #336699
+image  brick   0,0    40x40  #336699  art="wall paper=bricks"
+image  back    0,0    80x60  art=wall  res=0.5  touchable=false
+sequence crack frames=4  60x60  art="crack grow"  origin=30,30
+)");
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SceneAt scene(out.path(), scale);
+        EXPECT_EQ(scene.pixels("one0000"), scene.pixels("none0000"));
+        EXPECT_EQ(scene.pixels("two0000"), scene.pixels("none0000"));
+        EXPECT_NE(scene.pixels("brick0000"), scene.pixels("none0000"));
+        const auto back = scene.m.getTexture("back0000");
+        EXPECT_DOUBLE_EQ(back->width(), 40);
+        EXPECT_DOUBLE_EQ(back->height(), 30);
+        auto frames = scene.m.getTextures("crack");
+        ASSERT_EQ(frames.size(), 4u);
+        EXPECT_NE(pixelsOf(*frames[0]), pixelsOf(*frames[3]));
+        const auto box = frames[0]->trimmedBounds();
+        EXPECT_DOUBLE_EQ(box.x, -30);
+        EXPECT_DOUBLE_EQ(box.y, -30);
+    }
+    const Json layout = Json::parse(
+        eng::core::decodeText(*eng::core::readFile(out.path() / "assets/levelJsons/level7_room1.json")));
+    const Json& back = layout["children"][4];
+    ASSERT_EQ(back["name"], "back");
+    EXPECT_DOUBLE_EQ(back["transformationMatrix"]["a"].get<double>(), 2);
+    EXPECT_DOUBLE_EQ(back["transformationMatrix"]["d"].get<double>(), 2);
+    EXPECT_FALSE(back["params"].contains("art"));
+    EXPECT_FALSE(back["params"].contains("res"));
+}
+
+TEST_F(ContentgenTest, BadArtFailsNamingTheLine) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* expected;
+    };
+    const std::string many = std::string(PALETTE) + "glass #010203\n";
+    const Case cases[] = {
+        {"rooms/level7_room1.txt", "image a 0,0 10x10 art=nosuch",
+         "level7_room1.txt:1: no drawer \"nosuch\""},
+        {"rooms/level7_room1.txt", "image a 0,0 10x10 art=\"wall paperr=x\"",
+         "level7_room1.txt:1: the drawer \"wall\" takes no \"paperr\""},
+        {"rooms/level7_room1.txt", "image a 0,0 10x10 art=\"wall paper=zigzag\"",
+         "level7_room1.txt:1: paper is plain, stripes"},
+        {"rooms/level7_room1.txt", "image a 0,0 10x10 art=\"wall vignette=wide\"",
+         "level7_room1.txt:1: art wall: \"vignette=wide\" is not a number"},
+        {"rooms/level7_room1.txt", "\nimage a 0,0 11x10 art=wall res=0.5",
+         "level7_room1.txt:2: res is at most 1 and gives whole units"},
+        {"rooms/level7_room1.txt", "scene s light=below", "level7_room1.txt:1: light is left, right"},
+        {"rooms/level7_room1.txt", "scene s palette=nope\nimage a 0,0 10x10 art=wall",
+         "no palette palettes/nope.txt"},
+        {"palettes/level7.txt", many.c_str(), "palettes/level7.txt: 9 colours; a palette keeps to 8"},
+        {"palettes/level7.txt", "sky #203040\nwall = sky\n",
+         "palettes/level7.txt: the role \"horizon\" is missing"},
+        {"palettes/level7.txt", "sky blue\n", "palettes/level7.txt:1: \"sky blue\" is \"<role> #RRGGBB\""},
+        {"t/textures.json",
+         R"({"folder": "a/{0}x", "atlas": "a", "textures": [{"name": "b", "size": [8, 8], "art": "icon glyph=x"}]})",
+         "t/textures.json: texture \"b\": no glyph \"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TempDir dir, dest;
+        dir.write("rooms/level7_room1.txt", "image a 0,0 10x10 art=wall\n");
+        dir.write(c.file, c.text);
+        ToolRun run = contentgen(dir.path(), dest.path());
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
+}

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "engine/core/core.hpp"
@@ -74,6 +75,47 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(readFile(dir / "missing").has_value());
+    fs::remove_all(dir);
+}
+
+// The same bytes again (a room reporting an objective done before) keep the file, inode and all; anything
+// else that differs, the mode or a link in its place included, is written anew.
+TEST(Files, AnUnchangedWriteLeavesTheFileAsItIs) {
+    const fs::path dir = tempDir() / "unchanged";
+    fs::remove_all(dir);
+    const fs::path file = dir / "save.json";
+    auto inode = [&] {
+        struct stat st {};
+        return ::lstat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(writeFileAtomic(file, "same"));
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        const char* bytes;
+        fs::perms mode;
+        bool kept;
+    } cases[] = {
+        {"the same bytes", [] {}, "same", PRIVATE_FILE, true},
+        {"other bytes", [] {}, "other", PRIVATE_FILE, false},
+        {"the same bytes, another mode", [] {}, "other", PUBLIC_FILE, false},
+        {"a link to a file with the same bytes",
+         [&] {
+             writeFileAtomic(dir / "elsewhere", "other", nullptr, PUBLIC_FILE);
+             fs::remove(file);
+             fs::create_symlink("elsewhere", file);
+         },
+         "other", PUBLIC_FILE, false},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        const auto was = inode();
+        ASSERT_TRUE(writeFileAtomic(file, c.bytes, nullptr, c.mode)) << c.what;
+        EXPECT_EQ(inode() == was, c.kept) << c.what;
+        EXPECT_EQ(readFile(file).value(), c.bytes) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.what;
+        EXPECT_EQ(fs::status(file).permissions(), c.mode) << c.what;
+    }
     fs::remove_all(dir);
 }
 

@@ -1,5 +1,10 @@
-// Touch processing: ownership, bubbling, phases, cancellation, re-entrant release; the push button.
+// Touch processing: ownership, bubbling, phases, cancellation, re-entrant release; the push button; the
+// frame.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
 
 #include "engine/display/display.hpp"
 
@@ -233,6 +238,97 @@ TEST_F(Fixture, EnterFrameReachesListenersOnStage) {
     });
     stage->advanceTime(0.25);
     EXPECT_EQ(heard, (std::vector<std::string>{"", "a"}));
+}
+
+// The frame goes only into subtrees with a frame listener, so each object keeps count of those below it:
+// through random adds, moves, removals and releases of objects and listeners the count stays true, and
+// the frame reaches exactly the listeners a walk of the whole tree finds, in its order.
+TEST(EnterFrame, CountsOfListenersBelowStayTrue) {
+    std::mt19937 random(7);
+    auto stage = std::make_shared<Stage>();
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    std::vector<std::shared_ptr<DisplayObjectContainer>> containers{stage};
+    for (int i = 0; i < 24; ++i) {
+        std::shared_ptr<DisplayObject> o;
+        if (i % 2) {
+            auto c = std::make_shared<Sprite>();
+            containers.push_back(c);
+            o = c;
+        } else {
+            o = std::make_shared<Quad>(1, 1);
+        }
+        o->setName(std::to_string(i));
+        objects.push_back(o);
+    }
+    std::vector<std::pair<DisplayObject*, core::ListenerId>> ids;
+    std::vector<std::string> heard;
+    auto pick = [&](auto& v) -> auto& {
+        return v[random() % v.size()];
+    };
+    auto listens = [](const DisplayObject& o) { return o.hasEventListener(events::ENTER_FRAME); };
+    std::function<bool(const DisplayObject&)> anyBelow = [&](const DisplayObject& o) {
+        if (listens(o)) return true;
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (const auto& child : *c)
+                if (anyBelow(*child)) return true;
+        return false;
+    };
+    std::function<void(const DisplayObject&, std::vector<std::string>&)> walk = [&](const DisplayObject& o,
+                                                                                    auto& out) {
+        if (listens(o) && !o.disposed()) out.push_back(o.name());  // a released object hears nothing
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (const auto& child : *c) walk(*child, out);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        DisplayObject& o = *pick(objects);
+        switch (random() % 8) {
+            case 0:
+                ids.emplace_back(&o, o.addEnterFrameListener(
+                                         [&heard, &o](EnterFrameEvent&) { heard.push_back(o.name()); }));
+                break;
+            case 1:
+                ids.emplace_back(&o, o.addEventListener(events::ENTER_FRAME, [&heard, &o](core::Event&) {
+                    heard.push_back(o.name());
+                }));
+                o.addEventListener(events::TOUCH, [](core::Event&) {});  // other types do not count
+                break;
+            case 2:
+                if (!ids.empty()) {
+                    auto& [owner, id] = pick(ids);
+                    owner->removeEventListener(id);
+                }
+                break;
+            case 3:
+                (random() % 2 ? o.removeEventListeners(events::ENTER_FRAME) : o.removeAllEventListeners());
+                break;
+            case 4:
+            case 5:
+                try {
+                    auto& parent = pick(containers);
+                    if (auto shared = o.sharedFromThis(); parent->numChildren() < 6 && shared)
+                        parent->addChildAt(shared, static_cast<int>(random() % (parent->numChildren() + 1)));
+                } catch (const std::invalid_argument&) {  // an ancestor into its own subtree
+                }
+                break;
+            case 6:
+                o.removeFromParent();
+                break;
+            case 7:
+                if (random() % 10 == 0) o.dispose();  // leaves its parent's children, listeners go
+                break;
+        }
+        for (const auto& c : objects) ASSERT_EQ(c->enterFrameListenersInTree() > 0, anyBelow(*c)) << step;
+        ASSERT_EQ(stage->enterFrameListenersInTree() > 0, anyBelow(*stage)) << step;
+        if (step % 50 == 0) {
+            std::vector<std::string> want;
+            walk(*stage, want);
+            heard.clear();
+            stage->advanceTime(0.01);
+            // An object's listeners run one after the other: one name for each object reached.
+            heard.erase(std::unique(heard.begin(), heard.end()), heard.end());
+            ASSERT_EQ(heard, want) << step;
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "engine/tween/tween.hpp"
 #include "game/levels/dialogue/ChatBalloon.hpp"
 #include "game/levels/dialogue/TalkBalloon.hpp"
-#include "game/levels/room/RoomKit.hpp"
+#include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/levels/room/Room.hpp"
 #include "test_talk_fixture.hpp"
 
 using game::BalloonTheme;
@@ -171,19 +173,26 @@ TEST_F(BalloonTest, FlatteningPutsBackgroundAndShaftIntoOneImageBelow) {
 
 // The room's hint marker sits on the balloon itself, whatever shaft or number circle stands beside it.
 TEST_F(BalloonTest, HintBoundsAreTheBalloons) {
+    game::ObjectiveManager::setObjectiveSource([] { return nlohmann::json::object(); });
+    auto room = std::make_shared<game::Room>(480, 768, "level1_room1");
+    root->addChild(room);
     auto b = TalkBalloon::create(260, "a1", SpeechBalloon::TELLER_ME);
     b->setPosition(100, 200);
-    root->addChild(b);
+    room->addChild(b);
     b->previewNumber(1);
     b->createShaft({130, 300});
-    const auto kit = game::makeGameKit();
-    const auto hint = kit->hintBounds(*b, root.get());
-    const auto balloon = b->getBalloonBounds(root.get());
-    EXPECT_GT(b->getBounds(root.get()).width, balloon.width + 20);
-    EXPECT_DOUBLE_EQ(hint.x, 100);
-    EXPECT_DOUBLE_EQ(hint.y, 200);
-    EXPECT_DOUBLE_EQ(hint.width, balloon.width);
-    EXPECT_DOUBLE_EQ(hint.height, balloon.height);
+    b->addEventListener("triggered", [](eng::core::Event&) {});  // a line waiting for its tap
+    const auto balloon = b->getBalloonBounds(room.get());
+    EXPECT_GT(b->getBounds(room.get()).width, balloon.width + 20);
+    EXPECT_DOUBLE_EQ(balloon.x, 100);
+    EXPECT_DOUBLE_EQ(balloon.y, 200);
+    ASSERT_TRUE(room->showHint());
+    ASSERT_EQ(room->hintSpots().size(), 1u);
+    EXPECT_DOUBLE_EQ(room->hintSpots()[0]->x(), balloon.x + balloon.width / 2);
+    EXPECT_DOUBLE_EQ(room->hintSpots()[0]->y(), balloon.y + balloon.height / 2);
+    room->removeHintSpots();
+    game::ObjectiveManager::resetInstance();
+    game::ObjectiveManager::setObjectiveSource({});
 }
 
 TEST_F(BalloonTest, ACompleteUnguidedBalloonPulsesUntilItLeavesTheStage) {

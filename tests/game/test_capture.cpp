@@ -10,6 +10,7 @@
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/Save.hpp"
 #include "test_controls_fixture.hpp"
+#include "tests/support/scripted_share.hpp"
 
 using namespace testcontrols;
 using game::CropFrame;
@@ -39,7 +40,7 @@ class CaptureTest : public ControlsTest {
         assets["en"]["share_link"] = "https://example.test/get";
         language->changeLanguage("en");
         addTexture("capture_frame0000", 150, 150);
-        share = std::make_shared<game::ScriptedShare>();
+        share = std::make_shared<kest_test::ScriptedShare>();
         game::ShareExtension::use(share);
     }
     void TearDown() override {
@@ -56,7 +57,7 @@ class CaptureTest : public ControlsTest {
     std::string photoFile() const { return (root / "storage" / LevelCapture::fileOf("level1")).string(); }
     std::optional<eng::image::Bitmap> writtenPhoto() const { return eng::image::loadPng(photoFile()); }
 
-    std::shared_ptr<game::ScriptedShare> share;
+    std::shared_ptr<kest_test::ScriptedShare> share;
 };
 
 }  // namespace

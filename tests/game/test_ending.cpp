@@ -4,7 +4,6 @@
 #include "game/levels/idioms/EndingIdioms.hpp"
 #include "game/levels/level10/Level10Room4.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/scenes/Level.hpp"
 #include "test_room_fixture.hpp"
 
@@ -30,7 +29,7 @@ class EndingTest : public RoomTest {
     void SetUp() override {
         RoomTest::SetUp();
         startSaveData();
-        game::RoomKit::install(game::makeGameKit());  // the credits room looks "bg" up as the game's quad
+        kit.reset();  // the credits room looks "bg" up as the game's quad
         Level::resetRegistry();
         Level::registerLevel("level10",
                              {Level::roomClass<PlainRoom>(), Level::roomClass<PlainRoom>(),

@@ -8,6 +8,7 @@
 #include "game/levels/etc/ScrollingList.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/StoryIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
@@ -273,20 +274,30 @@ TEST_F(IdiomTest, TitlesFadeOrSlideAway) {
     EXPECT_EQ(room->layoutObject("title").alpha(), 0);
 }
 
-namespace {
+// A zoom keeps the design box's centre in place; a pan moves only what it names; a move under way is
+// replaced by the next from where it had got to.
+TEST_F(IdiomTest, CameraMovesZoomAboutTheCentreAndPan) {
+    const auto centre = [this] { return room->getTransformationMatrix(room->parent()).transform(240, 384); };
+    idioms::moveView(*room, 1, idioms::View::zoomedAboutCentre(0.8));
+    advance(0.5);
+    EXPECT_NEAR(centre().x, 240, 1e-9);
+    EXPECT_NEAR(centre().y, 384, 1e-9);
+    idioms::moveView(*room, 0.25, idioms::View::zoomedAboutCentre(room->scaleX() - 0.025));
+    advance(1);
+    EXPECT_NEAR(room->scaleX(), room->scaleY(), 1e-12);
+    EXPECT_NEAR(room->x(), 240 * (1 - room->scaleX()), 1e-9);
+    EXPECT_GT(room->scaleX(), 0.8);  // the first move went no further
+    const double x = room->x(), scale = room->scaleX();
+    bool done = false;
+    idioms::moveView(*room, 2, {.y = -300}, {.onComplete = [&done] { done = true; }});
+    advance(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(room->y(), -300);
+    EXPECT_EQ(room->x(), x);
+    EXPECT_EQ(room->scaleX(), scale);
+}
 
-// The kit stand-ins plus the real frame clip, for the messenger's typing indicator.
-class MessengerKit : public FakeKit {
-  public:
-    const ClassTable& classes() const override {
-        static const ClassTable table = [this] {
-            ClassTable t = FakeKit::classes();
-            t["obj.GameMovieClip"] = [](const json& p) { return std::make_shared<game::GameMovieClip>(p); };
-            return t;
-        }();
-        return table;
-    }
-};
+namespace {
 
 json textNode(const std::string& name, const std::string& text) {
     json n = node(name);
@@ -302,8 +313,6 @@ json textNode(const std::string& name, const std::string& text) {
 TEST_F(IdiomTest, MessengerStatusFollowsTheChatAndSoundMessagesDuckTheMusic) {
     const auto saved = game::Shared::assetsPrimary;
     talktest::installBlankTextures();
-    kit = std::make_shared<MessengerKit>();
-    game::RoomKit::install(kit);
     for (int i = 0; i < 4; ++i) scene->addTexture("typing000" + std::to_string(i), talktest::blank(20, 10));
     scene->addTexture("screen_mask0000", talktest::blank(300, 500));
     assets["en"]["snd"] = "!sound_transfer:VoiceNote:a note";

@@ -2,8 +2,8 @@
 // consequences and the failures that stop a build.
 #include <gtest/gtest.h>
 
-#include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomMakerNew.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "test_room_fixture.hpp"
@@ -95,7 +95,7 @@ TEST_F(LayoutTest, EveryNodeKindAndKey) {
     EXPECT_EQ(game::tintOf(*room->getChildByName("tinted")), 0xFF8800u);
     EXPECT_EQ(room->getChildByName("untinted")->filter(), nullptr);
     auto& a = static_cast<FakeAnimation&>(*room->getChildByName("anim"));
-    EXPECT_EQ(a.color, 0x336699u);
+    EXPECT_EQ(a.rgb, 0x336699u);
     EXPECT_EQ(a.filter(), nullptr);
 
     const auto& area = static_cast<FakeClipContainer&>(*room->getChildByName("clip")).touchArea;
@@ -239,18 +239,19 @@ TEST_F(LayoutTest, FailuresStopTheBuild) {
 
 // The game's own binding: real kit quads and sprites, the colour filter as tint, the hint fields.
 TEST_F(LayoutTest, GameKitBinding) {
-    game::RoomKit::install(nullptr);
+    kit.reset();
     json tinted = kitNode("tinted", "GameQuad", {{"width", 30}, {"height", 30}, {"dontHint", true}});
     tinted["color"] = 0x2040FF;
     writeLayout("kit_room1", {{"children", json::array({kitNode("box", "GameSprite"), tinted})}});
     auto room = build("kit_room1");
-    auto& kitNow = game::RoomKit::current();
     auto& quad = *room->getChildByName("tinted");
-    EXPECT_TRUE(kitNow.isGameQuad(quad));
-    EXPECT_FALSE(kitNow.isGameQuad(*room->getChildByName("box")));
+    EXPECT_TRUE(dynamic_cast<game::GameQuad*>(&quad));
+    EXPECT_FALSE(dynamic_cast<game::GameQuad*>(room->getChildByName("box").get()));
     EXPECT_EQ(game::tintOf(quad), 0x2040FFu);
-    EXPECT_TRUE(kitNow.dontHint(quad));
-    EXPECT_EQ(kitNow.hintPosRatio(quad)->x, 0.5);
+    const auto* hint = dynamic_cast<game::kit::HintPlaced*>(&quad);
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->dontHint);
+    EXPECT_EQ(hint->hintPosRatioX, 0.5);
     ASSERT_TRUE(game::tintTarget(quad));
     game::tintTarget(quad)->setProperty("tintColor", 0x010203);
     EXPECT_EQ(game::tintOf(quad), 0x010203u);

@@ -8,6 +8,7 @@
 #include "game/levels/etc/popup/TextButton.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
+#include "game/managers/ReviewManager.hpp"
 #include "game/obj/menu/MenuItem.hpp"
 #include "game/scenes/Menu.hpp"
 #include "game/scenes/MenuSection.hpp"
@@ -23,12 +24,14 @@ class MenuTest : public BootTest {
   protected:
     void TearDown() override {
         Menu::_rejectedRate = false;
-        Menu::rateRequest() = nullptr;
+        ReviewManager::host().openUrl = nullptr;
+        ReviewManager::reset();
         BootTest::TearDown();
     }
     // Boots to a menu whose start section has been applied.
-    void open(std::vector<std::string> completed = {}, const std::string& flavour = "") {
-        boot("", flavour);
+    void open(std::vector<std::string> completed = {}, const std::string& flavour = "",
+              const std::string& market = "") {
+        boot(market, flavour);
         ASSERT_TRUE(untilStarted());
         ObjectiveManager::getInstance().setCompletedLevels(std::move(completed));
         rebuild();
@@ -246,7 +249,8 @@ TEST_F(MenuTest, RateRequestOnlyAtFourOrSixAndNeverInAFestivalBuild) {
 }
 
 TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
-    open({"level1", "level2", "level3", "level4"});
+    ReviewManager::reset();  // the store review of this build's market
+    open({"level1", "level2", "level3", "level4"}, "", "google");
     ASSERT_NE(menu().ratePopup(), nullptr);
     driver->tap("rateQuestion/no");
     EXPECT_TRUE(menu().swipeEnabled());
@@ -256,8 +260,8 @@ TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
     Menu::_rejectedRate = false;  // a new run of the application
     rebuild();
     ASSERT_NE(menu().ratePopup(), nullptr);
-    int rated = 0;
-    Menu::rateRequest() = [&] { ++rated; };
+    int rated = 0;  // the store's page opens
+    ReviewManager::host().openUrl = [&](const std::string&) { return ++rated, true; };
     driver->tap("rateQuestion/yes");
     EXPECT_EQ(rated, 1);
     EXPECT_TRUE(Root::hasVoted);

@@ -150,6 +150,39 @@ TEST_F(MenuItemTest, ArtPlacesItselfAroundTheOrigin) {
     }
 }
 
+// Every door tells its chapter before it opens: the chapter's own picture hangs over the wall, one at a time,
+// and a chapter the art has no picture for shows the plain door.
+TEST_F(MenuItemTest, EachChapterHangsItsPictureOverItsDoor) {
+    auto item = make();
+    struct Case {
+        const char* level;
+        bool hasPicture;
+    };
+    for (const Case c : {Case{"level3", true}, Case{"level11", true}, Case{"leveltest", false}}) {
+        SCOPED_TRACE(c.level);
+        item->setTargetLevelName(c.level);
+        int pictures = 0;
+        for (int i = 0; i < item->numChildren(); ++i)
+            if (item->picture() && item->getChildAt(i).get() == item->picture()) ++pictures;
+        if (!c.hasPicture) {
+            EXPECT_EQ(item->picture(), nullptr);
+            continue;
+        }
+        ASSERT_NE(item->picture(), nullptr);
+        EXPECT_EQ(pictures, 1);
+        EXPECT_EQ(item->picture()->texture(),
+                  Root::assetsScene->getTexture(std::string("door_picture_") + c.level + "_0000"));
+        EXPECT_EQ(item->getChildIndex(item->picture()), item->getChildIndex(item->wall()) + 1);
+        EXPECT_FALSE(item->picture()->touchable());
+        // Above the door, in the wall's column.
+        const auto box = item->picture()->texture()->trimmedBounds();
+        const auto wall = item->wall()->texture()->trimmedBounds();
+        EXPECT_NEAR(box.x + box.width / 2, 0, 1e-9);
+        EXPECT_LT(box.bottom(), 0);
+        EXPECT_GE(box.y, wall.y);
+    }
+}
+
 TEST_F(MenuItemTest, CreditsDoorTakesItsAtlasAndMirrorsItsShadow) {
     // The credits atlas is the credits scene's; bring it in beside the menu's for this test.
     Root::assetsScene->enqueue("assets/sceneCredits/skeletonData");

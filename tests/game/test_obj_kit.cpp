@@ -5,10 +5,10 @@
 
 #include "engine/tween/tween.hpp"
 #include "game/levels/etc/HintSpot.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
 #include "game/obj/GameScrollingBG.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/utils/BlurTween.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/ParticleConfigs.hpp"
@@ -107,11 +107,13 @@ TEST_F(Kit, HintSpotIsAGameImageOfThePrimarySet) {
     tap(100, 100, 100, 100);
     EXPECT_EQ(seen(c), 1);
 
-    auto kit = makeGameKit();
+    // What the room's hint search reads of it.
     spot->dontHint = true;
     spot->hintPosRatioX = 0.25;
-    EXPECT_TRUE(kit->dontHint(*spot));
-    EXPECT_DOUBLE_EQ(kit->hintPosRatio(*spot)->x, 0.25);
+    const auto* hint = dynamic_cast<const kit::HintPlaced*>(spot.get());
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->dontHint);
+    EXPECT_DOUBLE_EQ(hint->hintPosRatioX, 0.25);
 
     spot->heartbeat();
     EXPECT_DOUBLE_EQ(spot->alpha(), 0);

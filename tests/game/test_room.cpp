@@ -159,7 +159,9 @@ TEST_F(RoomBaseTest, HintSearchRules) {
                              "noHint", "off", "faded", "ratio"})
         listen(room->layoutObject(path));
     listen(room->layoutObject("selectable"), "select");
-    static_cast<FakeQuad&>(room->layoutObject("ratio")).hintRatio = eng::core::Point{0.3, 0};
+    auto& ratioQuad = static_cast<FakeQuad&>(room->layoutObject("ratio"));
+    ratioQuad.hintPosRatioX = 0.3;
+    ratioQuad.hintPosRatioY = 0;
 
     ASSERT_TRUE(room->showHint());
     // inOpen (20 x 20 at 100, 0), faded, ratio (centre despite 0.3), the empty selectable sprite.
@@ -216,6 +218,23 @@ TEST_F(RoomBaseTest, HintSearchTellsANewObjectAtAFreedAddress) {
     ASSERT_TRUE(room->showHint());
     tapAt(20, 20);
     EXPECT_TRUE(room->hintSpots().empty());  // the search's own listener is on the new object
+}
+
+// An object played by touches, not taps, is a target once the room says so, on the same terms as the
+// others; a tap on it still takes the spots away.
+TEST_F(RoomBaseTest, HintSearchMarksWhatItIsTold) {
+    auto room = makeRoom(
+        {kitNode("key", "GameQuad", {{"width", 40}, {"height", 40}}),
+         kitNode("offKey", "GameQuad", {{"width", 40}, {"height", 40}, {"touchable", false}}, 100, 0)});
+    EXPECT_FALSE(room->showHint());
+    room->addHintTarget(room->lookup("key"));
+    room->addHintTarget(room->lookup("offKey"));
+    ASSERT_TRUE(room->showHint());
+    EXPECT_EQ(markerPlaces(*room), (std::vector<std::string>{"20,20"}));
+    tapAt(20, 20);
+    EXPECT_TRUE(room->hintSpots().empty());
+    room->lookup("key")->setTouchable(false);
+    EXPECT_FALSE(room->showHint());
 }
 
 // A step's one-shot tap, once used, leaves nothing to hint: the search's own listener went with its spots.
@@ -283,14 +302,14 @@ TEST_F(RoomBaseTest, TweenToTarget) {
     auto t2 = room->tweenToTarget(anim, room->getChildByName("door_target"), 1);
     auto anim2 = std::static_pointer_cast<FakeAnimation>(room->getChildByName("anim2"));
     auto t3 = room->tweenToTarget(anim2, room->getChildByName("anim_target"), 1);
-    EXPECT_EQ(anim->color, 0xFFFFFFu);  // a figure never coloured starts white, its own colours
+    EXPECT_EQ(anim->rgb, 0xFFFFFFu);  // a figure never coloured starts white, its own colours
     advance(0.5);
-    EXPECT_NEAR((anim2->color >> 16) & 0xFF, 0x80, 1);  // white to green: red halfway down
-    EXPECT_NEAR((anim2->color >> 8) & 0xFF, 0xFF, 1);
+    EXPECT_NEAR((anim2->rgb >> 16) & 0xFF, 0x80, 1);  // white to green: red halfway down
+    EXPECT_NEAR((anim2->rgb >> 8) & 0xFF, 0xFF, 1);
     advance(0.6);
-    EXPECT_EQ(anim->color, 0x808040u);
+    EXPECT_EQ(anim->rgb, 0x808040u);
     EXPECT_EQ(anim->filter(), nullptr);
-    EXPECT_EQ(anim2->color, 0x00FF00u);
+    EXPECT_EQ(anim2->rgb, 0x00FF00u);
 
     // Without a tint on either side there is no colour tween, and alpha stays.
     auto plain = room->getChildByName("plain");
@@ -355,7 +374,7 @@ TEST_F(RoomBaseTest, DestroyAndLookups) {
     ASSERT_TRUE(room->showHint());
     room->destroy();
     EXPECT_TRUE(a->destroyed);
-    EXPECT_EQ(kit->destroyed, 2);
+    EXPECT_EQ(kit->destroyed(), 2);
     EXPECT_EQ(room->numChildren(), 3);  // box, lamp and its marker: the list goes, the tree stays for Level
     EXPECT_TRUE(room->hintSpots().empty());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.hpp"
 #include "engine/display/display.hpp"
@@ -16,6 +17,8 @@
 #include "game/lang/TextManager.hpp"
 #include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomLayout.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/Kit.hpp"
 #include "test_core_fixture.hpp"
 
 namespace testroom {
@@ -23,12 +26,11 @@ namespace testroom {
 namespace disp = eng::display;
 using nlohmann::json;
 
-// Sends "triggered" when a touch that began on it ends, as the kit's tappable objects do.
+// Sends "triggered" when a touch that began on it ends, as the kit's tappable objects do, and carries the
+// kit's hint fields.
 template <class Base>
-struct Tappable : Base {
+struct Tappable : Base, game::kit::HintPlaced {
     using Base::Base;
-    bool dontHint = false;
-    std::optional<eng::core::Point> hintRatio;
     void armTap() {
         this->addTouchListener([this](disp::TouchEvent& e) {
             if (e.getTouch(this, disp::TouchPhase::Ended)) this->dispatchEventWith("triggered");
@@ -36,10 +38,13 @@ struct Tappable : Base {
     }
 };
 
-struct FakeQuad : Tappable<disp::Quad> {
-    explicit FakeQuad(const json& p)
-        : Tappable(p.value("width", 20.0), p.value("height", 20.0), p.value("color", 0u)) {
-        armTap();
+// The kit's own quad (the room's cheat is one), 20 x 20 unless the params say otherwise.
+struct FakeQuad : game::GameQuad {
+    explicit FakeQuad(const json& p) : GameQuad(sized(p)) {}
+    static json sized(json p) {
+        if (!p.contains("width")) p["width"] = 20.0;
+        if (!p.contains("height")) p["height"] = 20.0;
+        return p;
     }
 };
 struct FakeImage : Tappable<disp::Quad> {
@@ -49,97 +54,85 @@ struct FakeImage : Tappable<disp::Quad> {
     std::string textureName;
 };
 
+// Counts the stand-ins' destroy() calls of a test.
+inline int& destroyedCount() {
+    static int n = 0;
+    return n;
+}
+
 // An armature stand-in: a container of one 10 x 10 quad with a tweenable "color" that reads 0 until written.
-struct FakeAnimation : Tappable<disp::Sprite> {
+struct FakeAnimation : Tappable<disp::Sprite>, game::kit::Figure, game::kit::Destroyable {
     explicit FakeAnimation(const json&) {
         addChild(std::make_shared<disp::Quad>(10, 10));
         armTap();
     }
-    std::uint32_t color = 0;
+    std::uint32_t rgb = 0;
     bool destroyed = false;
+    std::uint32_t color() const override { return rgb; }
+    void setColor(std::uint32_t c) override { rgb = c; }
+    void destroy() override {
+        destroyed = true;
+        ++destroyedCount();
+    }
     const disp::PropertyTable& propertyTable() const override {
         static const disp::PropertyTable table(
             &disp::DisplayObject::displayObjectProperties(),
             {{"color", eng::core::PropertyKind::Color,
-              [](const disp::DisplayObject& o) { return double(static_cast<const FakeAnimation&>(o).color); },
+              [](const disp::DisplayObject& o) { return double(static_cast<const FakeAnimation&>(o).rgb); },
               [](disp::DisplayObject& o, double v) {
-                  static_cast<FakeAnimation&>(o).color = static_cast<std::uint32_t>(v);
+                  static_cast<FakeAnimation&>(o).rgb = static_cast<std::uint32_t>(v);
               }}});
         return table;
     }
 };
-struct FakeSimpleInteractive : disp::Sprite {
+struct FakeSimpleInteractive : disp::Sprite, game::kit::ArmatureColored, game::kit::SelfPlaying {
     explicit FakeSimpleInteractive(const json& p) { addChild(std::make_shared<FakeAnimation>(p)); }
-    std::uint32_t color = 0;
+    std::uint32_t rgb = 0;
     bool destroyed = false;
+    std::uint32_t color() const override { return rgb; }
+    void setColor(std::uint32_t c) override { rgb = c; }
+    void destroy() override {
+        destroyed = true;
+        ++destroyedCount();
+    }
 };
 struct FakeClipContainer : disp::Sprite {
     explicit FakeClipContainer(const json& p) : touchArea(p.value("touchArea", json())) {}
     json touchArea;
 };
 
-// The stand-in binding; counts destroy() calls.
-class FakeKit : public game::RoomKit {
+// The stand-ins take the names of the kit classes a test layout uses while it lives; the kit's own come
+// back when it goes. `destroyed` counts the stand-ins' destroy() calls since it was made.
+class FakeKit {
   public:
     FakeKit() {
+        destroyedCount() = 0;
         auto add = [this]<class T>(const char* name) {
-            _classes[name] = [](const json& p) { return std::make_shared<T>(p); };
+            use(name, [](const json& p) { return std::make_shared<T>(p); });
         };
         add.template operator()<FakeQuad>("obj.GameQuad");
         add.template operator()<FakeImage>("obj.GameImage");
         add.template operator()<FakeAnimation>("obj.GameDBAnimation");
         add.template operator()<FakeSimpleInteractive>("obj.GameSimpleInteractive");
         add.template operator()<FakeClipContainer>("obj.GameMovieClipContainer");
-        _classes["obj.GameSprite"] = [](const json&) { return std::make_shared<disp::Sprite>(); };
-        _classes["obj.Throwing"] = [](const json&) -> std::shared_ptr<disp::DisplayObject> {
+        use("obj.GameSprite", [](const json&) { return std::make_shared<disp::Sprite>(); });
+        use("obj.Throwing", [](const json&) -> std::shared_ptr<disp::DisplayObject> {
             throw std::runtime_error("GameDBAnimation ::: Texture is null: nothing");
-        };
+        });
     }
-    const ClassTable& classes() const override { return _classes; }
-    bool isGameQuad(const DisplayObject& o) const override { return dynamic_cast<const FakeQuad*>(&o); }
-    bool isSimpleInteractive(const DisplayObject& o) const override {
-        return dynamic_cast<const FakeSimpleInteractive*>(&o);
+    ~FakeKit() {
+        for (const auto& name : _names) game::RoomKit::registerClass(name, nullptr);
     }
-    bool isDBAnimation(const DisplayObject& o) const override {
-        return dynamic_cast<const FakeAnimation*>(&o);
+    FakeKit(const FakeKit&) = delete;
+    FakeKit& operator=(const FakeKit&) = delete;
+    void use(const std::string& name, game::RoomKit::Factory factory) {
+        game::RoomKit::registerClass(name, std::move(factory));
+        _names.push_back(name);
     }
-    std::uint32_t armatureColor(const DisplayObject& o) const override {
-        if (auto* a = dynamic_cast<const FakeAnimation*>(&o)) return a->color;
-        if (auto* s = dynamic_cast<const FakeSimpleInteractive*>(&o)) return s->color;
-        return 0;
-    }
-    void setArmatureColor(DisplayObject& o, std::uint32_t c) const override {
-        if (auto* a = dynamic_cast<FakeAnimation*>(&o)) a->color = c;
-        if (auto* s = dynamic_cast<FakeSimpleInteractive*>(&o)) s->color = c;
-    }
-    template <class F>
-    static bool onTappable(const DisplayObject& o, F&& f) {
-        if (auto* q = dynamic_cast<const Tappable<disp::Quad>*>(&o)) return f(*q), true;
-        if (auto* a = dynamic_cast<const Tappable<disp::Sprite>*>(&o)) return f(*a), true;
-        return false;
-    }
-    bool dontHint(const DisplayObject& o) const override {
-        bool d = false;
-        onTappable(o, [&](const auto& t) { d = t.dontHint; });
-        return d;
-    }
-    void setDontHint(DisplayObject& o, bool d) const override {
-        onTappable(o, [&](const auto& t) { const_cast<std::remove_cvref_t<decltype(t)>&>(t).dontHint = d; });
-    }
-    std::optional<eng::core::Point> hintPosRatio(const DisplayObject& o) const override {
-        std::optional<eng::core::Point> r;
-        onTappable(o, [&](const auto& t) { r = t.hintRatio.value_or(eng::core::Point{0.5, 0.5}); });
-        return r;
-    }
-    void destroyObject(DisplayObject& o) const override {
-        ++destroyed;
-        if (auto* s = dynamic_cast<FakeSimpleInteractive*>(&o)) s->destroyed = true;
-        if (auto* a = dynamic_cast<FakeAnimation*>(&o)) a->destroyed = true;
-    }
-    mutable int destroyed = 0;
+    int destroyed() const { return destroyedCount(); }
 
   private:
-    ClassTable _classes;
+    std::vector<std::string> _names;
 };
 
 // A node with the four keys every node carries.
@@ -163,7 +156,6 @@ class RoomTest : public testcore::CoreTest {
         CoreTest::SetUp();
         eng::tween::juggler().purge();
         kit = std::make_shared<FakeKit>();
-        game::RoomKit::install(kit);
         assets["en"] = {{"hello", "Hello"}, {"door_label", "Door"}};
         assets["fa"] = {{"hello", "salam"}, {"door_label", "dar"}};
         assets["trees"] = json::object();
@@ -179,7 +171,7 @@ class RoomTest : public testcore::CoreTest {
         stage->dispose();
         language->changeLanguage("en");
         game::TextManager::reset();
-        game::RoomKit::install(nullptr);
+        kit.reset();
         CoreTest::TearDown();
     }
 

@@ -150,20 +150,26 @@ TEST_F(RoomOwnedTest, SoundLoopsEndAsTheRoomSays) {
         int voicesAfterInit;
         bool playingAfterDestroy;
         double volumeTwoSecondsLater;  // -1: stopped by then
+        std::vector<int> sharedWith = {};
+        int leftFor = 0;  // the room the scene goes to next
     } cases[] = {
         {"plain loop, stopped", false, false, LoopEnd::Stop, 1, false, 0},
         {"guarded, inherited: no second copy", true, true, LoopEnd::Stop, 1, false, 0},
         {"faded over the next room's start, then stopped", true, false, LoopEnd::FadeOut, 1, true, -1},
         {"left for the next room", true, false, LoopEnd::RunOn, 1, true, 1},
+        {"shared, left for a room sharing it", true, false, LoopEnd::Shared, 1, true, 1, {2, 3}, 3},
+        {"shared, built anew", true, false, LoopEnd::Shared, 1, false, 0, {2, 3}, 1},
+        {"shared, the scene ends", true, true, LoopEnd::Shared, 1, false, 0, {2, 3}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto r = std::make_shared<Room>(480, 768, "level2_room1");
         if (c.alreadyPlaying) m->playAudio("Wind", 1, eng::audio::FOREVER);
-        r->playLoop("Wind", {.volume = 1, .guard = c.guard, .end = c.end});
+        r->playLoop("Wind", {.volume = 1, .guard = c.guard, .end = c.end, .sharedWith = c.sharedWith});
         eng::audio::mixer().update();
         EXPECT_EQ(backend->liveVoices(), c.voicesAfterInit);
         eng::tween::juggler().purge();
+        r->leaveFor(c.leftFor);
         r->destroy();
         EXPECT_EQ(m->soundIsPlaying("Wind"), c.playingAfterDestroy);
         advance(2.1);

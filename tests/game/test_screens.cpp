@@ -23,6 +23,7 @@
 #include "game/texts/TextBox.hpp"
 #include "game/utils/Save.hpp"
 #include "test_core_boot.hpp"
+#include "tests/support/scripted_share.hpp"
 
 using namespace testcore;
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ class ScreensTest : public BootTest {
   protected:
     void SetUp() override {
         BootTest::SetUp();
-        share = std::make_shared<game::ScriptedShare>();
+        share = std::make_shared<kest_test::ScriptedShare>();
         game::ShareExtension::use(share);
     }
     void TearDown() override {
@@ -79,7 +80,7 @@ class ScreensTest : public BootTest {
         return local;
     }
 
-    std::shared_ptr<game::ScriptedShare> share;
+    std::shared_ptr<kest_test::ScriptedShare> share;
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The chat list: fling speed and targets from the last moves, the clamps at both ends, the limit events,
 // culling and fitting to the bottom.
 #include "game/levels/etc/ScrollingList.hpp"
+
+#include <random>
+
 #include "test_talk_fixture.hpp"
 
 using game::ScrollingList;
@@ -147,6 +150,59 @@ TEST_F(ScrollingTest, FitToBottomMovesOnlyUpUnlessForced) {
     l->destroy();
     EXPECT_EQ(row->parent(), nullptr);
     EXPECT_FALSE(row->disposed());
+}
+
+// Rows added to a long list at either end, some taken out, the list scrolled: after every cull
+// each row is shown exactly when its top lies in the band, and the measures are those of a walk over all.
+TEST_F(ScrollingTest, ALongListCullsAndMeasuresAsAWalkOverAllRows) {
+    auto l = make(0, false);
+    std::mt19937 random(4);
+    std::vector<std::shared_ptr<eng::display::Quad>> rows;
+    double bottom = 0, top = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto what = random() % 10;
+        if (what < 5 || rows.size() < 5) {  // a row below the others, or above them
+            auto q = std::make_shared<eng::display::Quad>(300, 30 + random() % 40);
+            const bool below = what % 4 != 0;
+            q->setY(below ? bottom : top - q->height());
+            (below ? bottom : top) += below ? q->height() : -q->height();
+            l->container()->addChild(q);
+            rows.push_back(q);
+        } else if (what == 5) {
+            auto at = rows.begin() + static_cast<std::ptrdiff_t>(random() % rows.size());
+            (*at)->removeFromParent();
+            rows.erase(at);
+        } else {
+            l->container()->setY(-static_cast<double>(random() % 3000) + 500 + 0.5);
+        }
+        l->cull();
+        for (const auto& r : rows) {
+            const double at = std::trunc(r->y() + l->container()->y());
+            ASSERT_EQ(r->visible(), at >= 50 - 200 && at <= 550 + 200) << step;
+        }
+        double minY = 0;
+        for (const auto& c : l->container()->children()) minY = std::min(minY, c->y());
+        ASSERT_EQ(l->contentTop(), std::trunc(minY)) << step;
+        ASSERT_NEAR(l->contentHeight(), l->container()->height(), 1e-9) << step;
+    }
+}
+
+// Rows coming one frame after another: each fit ends the scroll before it, and the list comes to rest
+// 0.5 s after the last one, 20 above the bottom limit.
+TEST_F(ScrollingTest, EachScrollEndsTheOneBefore) {
+    auto l = make(0, false);
+    double y = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto row = std::make_shared<eng::display::Quad>(300, 100);
+        row->setY(y);
+        y += 100;
+        l->container()->addChild(row);
+        l->fitToBottom(false);
+        frames(1);
+    }
+    EXPECT_EQ(eng::tween::juggler().size(), 1u);
+    EXPECT_NEAR(settle(*l), 0.5 - eng::core::Clock::FRAME_SECONDS, 0.02);
+    EXPECT_DOUBLE_EQ(l->container()->y(), 550 - 1000 - 20);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Source conventions a compiler does not check. Include layers: engine modules form no include cycle, and
-// game folders none but the ones docs/architecture.md names as needed (a folder is engine/<module>,
-// game/<folder>, or for levels/ and obj/ one level deeper: game/levels/room, game/obj/menu). Constants are
-// named in UPPER_SNAKE_CASE.
+// each game folder includes only folders below it in the layer table of docs/architecture.md (a folder is
+// engine/<module>, game/<folder>, or for levels/ and obj/ one level deeper: game/levels/room,
+// game/obj/menu). Constants are named in UPPER_SNAKE_CASE.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Group = std::vector<std::string>;
-
-// The game folder groups the package structure itself ties together (see docs/architecture.md).
-const std::set<Group> NEEDED_CYCLES = {{"game/extensions", "game/managers", "game/utils"}};
 
 std::string folderOf(const std::string& rel) {
     std::vector<std::string> p;
@@ -121,15 +119,83 @@ std::string join(const Group& group) {
     return s;
 }
 
-TEST(IncludeLayers, TheTreeHasNoCycleButTheNeededOnes) {
+// The game's layer table: the row of each folder, top first. A row is "folders   what they hold" in the
+// first code block after "### Layers"; the folders of a row are parted by spaces, the description by three
+// or more. "levels/level*" stands for every chapter folder.
+struct Layers {
+    std::map<std::string, int> row;
+    int rowOf(const std::string& folder) const {
+        if (auto it = row.find(folder); it != row.end()) return it->second;
+        static const std::regex chapter(R"(game/levels/level\d+)");
+        if (std::regex_match(folder, chapter))
+            if (auto it = row.find("game/levels/level*"); it != row.end()) return it->second;
+        return -1;
+    }
+};
+
+Layers readLayers(std::istream& doc) {
+    Layers layers;
+    bool inSection = false, inBlock = false;
+    int n = 0;
+    static const std::regex gap(R"(\s{3,})");
+    for (std::string line; std::getline(doc, line);) {
+        if (!inSection) {
+            inSection = line == "### Layers";
+            continue;
+        }
+        if (line.rfind("```", 0) == 0) {
+            if (inBlock) break;
+            inBlock = true;
+            continue;
+        }
+        if (!inBlock || line.empty()) continue;
+        std::smatch m;
+        const std::string folders = std::regex_search(line, m, gap) ? line.substr(0, m.position(0)) : line;
+        std::istringstream words(folders);
+        for (std::string folder; words >> folder;) layers.row["game/" + folder] = n;
+        ++n;
+    }
+    return layers;
+}
+
+// Includes that go up the table or across one row, and game folders the table lacks, with their lines.
+std::vector<std::string> layerBreaks(const Graph& g, const Layers& layers) {
+    std::vector<std::string> found;
+    auto unlisted = [&](const std::string& folder) {
+        return folder.rfind("game", 0) == 0 && layers.rowOf(folder) < 0;
+    };
+    std::set<std::string> named;
+    for (const auto& [from, out] : g.edges) {
+        if (unlisted(from) && named.insert(from).second) found.push_back("not in the layer table: " + from);
+        for (const auto& [to, why] : out) {
+            if (unlisted(to) && named.insert(to).second) found.push_back("not in the layer table: " + to);
+            if (from.rfind("game", 0) != 0 || to.rfind("game", 0) != 0 || unlisted(from) || unlisted(to))
+                continue;
+            if (layers.rowOf(to) > layers.rowOf(from)) continue;
+            for (const std::string& line : why)
+                found.push_back(from + " may not include " + to + ": " + line);
+        }
+    }
+    return found;
+}
+
+TEST(IncludeLayers, EngineModulesHaveNoCycle) {
     const fs::path root = KEST_SOURCE_DIR;
     const Graph g = scan(root);
     ASSERT_FALSE(g.edges.empty()) << "no includes found under " << root;
-    for (const Group& group : cycles(g)) {
-        const bool engine = group.front().rfind("engine/", 0) == 0;
-        EXPECT_TRUE(!engine && NEEDED_CYCLES.contains(group))
+    for (const Group& group : cycles(g))
+        EXPECT_NE(group.front().rfind("engine/", 0), 0u)
             << "include cycle: " << join(group) << explain(g, group);
-    }
+}
+
+TEST(IncludeLayers, GameFoldersIncludeOnlyTheLayersBelow) {
+    const fs::path root = KEST_SOURCE_DIR;
+    std::ifstream doc(root / "docs/architecture.md");
+    const Layers layers = readLayers(doc);
+    ASSERT_GT(layers.row.size(), 10u) << "no layer table in docs/architecture.md";
+    std::string list;
+    for (const std::string& line : layerBreaks(scan(root), layers)) list += "\n    " + line;
+    EXPECT_TRUE(list.empty()) << "includes against the layer table:" << list;
 }
 
 // Declarations of constants named in another style ("kForever"), as "file:line: name".
@@ -234,6 +300,51 @@ TEST_F(FixtureTree, TheMessageNamesTheIncludeLines) {
     const std::string text = explain(g, *found.begin());
     EXPECT_NE(text.find("game/sound/Sound.cpp -> game/core/Root.hpp"), std::string::npos) << text;
     EXPECT_NE(text.find("game/core/Root.hpp -> game/sound/Sound.hpp"), std::string::npos) << text;
+}
+
+TEST_F(FixtureTree, IncludesFollowTheLayerTable) {
+    std::istringstream doc(
+        "# Architecture\n### Layers\n\nText.\n\n```\n"
+        "core                 the top\n"
+        "levels/level*  obj/menu   rooms; menu items\n"
+        "sound  texts         sound; text boxes\n"
+        "utils                the bottom\n"
+        "```\n\n```\nnot a table   at all\n```\n");
+    const Layers layers = readLayers(doc);
+    EXPECT_EQ(layers.rowOf("game/core"), 0);
+    EXPECT_EQ(layers.rowOf("game/levels/level11"), 1);
+    EXPECT_EQ(layers.rowOf("game/obj/menu"), 1);
+    EXPECT_EQ(layers.rowOf("game/texts"), 2);
+    EXPECT_EQ(layers.rowOf("game/levels/room"), -1);
+    EXPECT_EQ(layers.rowOf("game/not"), -1);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<std::string>>> files;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"downward includes, also across several rows",
+         {{"game/core/Root.cpp", {"game/levels/level3/Room.hpp", "game/utils/Util.hpp"}},
+          {"game/levels/level3/Room.hpp", {"game/sound/Sound.hpp"}},
+          {"game/sound/Sound.hpp", {"game/utils/Util.hpp", "engine/core/core.hpp"}},
+          {"game/utils/Util.hpp", {}},
+          {"engine/core/core.hpp", {}}},
+         {}},
+        {"an upward include, though no cycle",
+         {{"game/levels/level2/Room.cpp", {"game/core/Root.hpp"}}, {"game/core/Root.hpp", {}}},
+         {"game/levels/level2 may not include game/core: game/levels/level2/Room.cpp -> game/core/Root.hpp"}},
+        {"one row's folders know nothing of each other",
+         {{"game/sound/Sound.cpp", {"game/texts/TextBox.hpp"}}, {"game/texts/TextBox.hpp", {}}},
+         {"game/sound may not include game/texts: game/sound/Sound.cpp -> game/texts/TextBox.hpp"}},
+        {"a folder the table lacks",
+         {{"game/core/Root.cpp", {"game/levels/room/Room.hpp"}}, {"game/levels/room/Room.hpp", {}}},
+         {"not in the layer table: game/levels/room"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        for (const auto& [rel, includes] : c.files) file(rel, includes);
+        EXPECT_EQ(layerBreaks(scan(root), layers), c.expected) << c.what;
+    }
 }
 
 TEST_F(FixtureTree, FindsConstantsInAnotherStyle) {

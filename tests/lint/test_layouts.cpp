@@ -53,7 +53,7 @@ void walk(const json& nodes, const std::string& where, Needs& needs, std::vector
         problems.push_back(where + ": \"children\" is not a list");
         return;
     }
-    const auto& classes = game::RoomKit::current().classes();
+    const auto& classes = game::RoomKit::classes();
     for (const json& node : nodes) {
         const std::string name = node.value("name", "?");
         const std::string at = where + "/" + name;

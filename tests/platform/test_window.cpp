@@ -1,4 +1,5 @@
 // The window under SDL's offscreen driver. Events are pushed into SDL's queue as the system would send them.
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -236,6 +237,79 @@ TEST_F(WindowTest, ResizedWindowShowsTheWholeStage) {
         }
         window->present();
     }
+}
+
+// A window whose back buffer still holds a frame it showed gets only what changed since: this frame's
+// passes and, for an older buffer, those of the frames shown after it. An age the renderer cannot cover,
+// none at all, or a picture that is not the window pixel for pixel get the whole frame. (The offscreen
+// driver's buffer keeps what it holds; the test says how old it is.)
+TEST_F(WindowTest, OnlyWhatChangedGoesToAWindowThatKeepsItsPixels) {
+    render::GlRenderer& gl = window->glRenderer();
+    int age = 0;
+    gl.setWindowBufferAge([&] { return age; });
+    const int w = window->drawableWidth(), h = window->drawableHeight();
+    auto frame = [&](std::uint32_t color, render::Rect clip, bool letterboxed = false) {
+        render::FrameParams p;
+        p.widthPx = w, p.heightPx = h, p.clearColor = color, p.clip = clip;
+        if (letterboxed) p.windowWidthPx = w, p.windowHeightPx = h, p.picture = {10, 0, w - 20.0, h - 0.0};
+        gl.beginFrame(p);
+        gl.endFrame();
+        window->present();
+    };
+    // Blue over the window's pixels behind the renderer's back: what is copied shows, the rest stays blue.
+    auto scribble = [] {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    };
+    auto at = [&](int x, int y) { return gl.readWindowPixels().getPixel32(x, y); };
+    constexpr std::uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, WHITE = 0xFFFFFFFF, BLUE = 0xFF0000FF;
+
+    frame(RED, {});
+    EXPECT_TRUE(gl.windowDamage().whole);
+    scribble();
+    age = 1;
+    frame(GREEN, {10, 10, 20, 20});
+    EXPECT_EQ(at(15, 15), GREEN);
+    EXPECT_EQ(at(60, 100), BLUE);
+    EXPECT_FALSE(gl.windowDamage().whole);
+    EXPECT_EQ(gl.windowDamage().rects, (std::vector<render::PixelRect>{{10, h - 30, 20, 20}}));
+
+    scribble();
+    age = 2;  // the buffer last showed the red frame: the green square goes again too
+    frame(WHITE, {40, 40, 10, 10});
+    EXPECT_EQ(at(45, 45), WHITE);
+    EXPECT_EQ(at(15, 15), GREEN);
+    EXPECT_EQ(at(60, 100), BLUE);
+    EXPECT_EQ(gl.windowDamage().rects, (std::vector<render::PixelRect>{{40, h - 50, 10, 10}}));
+
+    struct Case {
+        const char* what;
+        int age;
+        bool letterboxed;
+    } wholeCases[] = {
+        {"a buffer as old as the first, whole frame", 4, false},
+        {"older than the frames remembered", 9, false},
+        {"nothing known", 0, false},
+        {"a picture scaled into the window", 1, true},
+    };
+    for (const Case& c : wholeCases) {
+        scribble();
+        age = c.age;
+        frame(WHITE, {40, 40, 10, 10}, c.letterboxed);
+        EXPECT_EQ(at(60, 100), RED) << c.what;
+        EXPECT_EQ(at(5, 100), c.letterboxed ? 0xFF000000u : RED) << c.what;
+        // What the window is told changed is this frame's square whenever the picture is the window.
+        if (c.letterboxed)
+            EXPECT_TRUE(gl.windowDamage().whole) << c.what;
+        else
+            EXPECT_EQ(gl.windowDamage().rects, (std::vector<render::PixelRect>{{40, h - 50, 10, 10}}))
+                << c.what;
+    }
+    gl.setWindowBufferAge(nullptr);
 }
 
 // Last: it closes the shared window.

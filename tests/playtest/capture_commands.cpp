@@ -18,6 +18,7 @@
 #include "game/levels/etc/LevelCapture.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/utils/Offscreen.hpp"
+#include "tests/support/scripted_share.hpp"
 
 namespace {
 
@@ -36,8 +37,8 @@ game::LevelCapture& capture(CommandContext& c) {
 }
 
 // Tests never write into the user's pictures folder: the stand-in answers unless told otherwise.
-game::ScriptedShare& standIn() {
-    static const auto share = std::make_shared<game::ScriptedShare>();
+kest_test::ScriptedShare& standIn() {
+    static const auto share = std::make_shared<kest_test::ScriptedShare>();
     if (game::ShareExtension::current() != share) game::ShareExtension::use(share);
     return *share;
 }
@@ -135,7 +136,7 @@ eng::testing::RegisterCommand shareOutcome{"share outcome", "completed|cancelled
                                                    {"cancelled", game::ShareExtension::CANCELLED},
                                                    {"failed", game::ShareExtension::FAILED},
                                                    {"closed", game::ShareExtension::CLOSED}};
-                                               game::ScriptedShare& share = standIn();
+                                               kest_test::ScriptedShare& share = standIn();
                                                share.available = c.args[0] != "unavailable";
                                                if (share.available) {
                                                    const auto it = outcomes.find(c.args[0]);

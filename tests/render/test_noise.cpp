@@ -56,5 +56,47 @@ TEST(PerlinNoise, StitchedEdgesMeet) {
     }
 }
 
+// The lattice gradients are worked out once per map: the pixels must stay those of one gradient per pixel
+// and corner, checksummed here from that first form.
+TEST(PerlinNoise, SamePixelsAsTheDirectForm) {
+    auto fnv = [](const Bitmap& b) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::uint8_t v : b.pixels) h = (h ^ v) * 0x100000001b3ull;
+        return h;
+    };
+    struct Case {
+        int w, h;
+        PerlinParams p;
+        std::uint64_t sum;
+    } cases[] = {
+        {480,
+         301,
+         {.baseX = 200, .baseY = 20, .octaves = 2, .seed = 5, .stitch = true},
+         0x2fbe1d8451c721a6ull},  // a room's water
+        {37,
+         13,
+         {.baseX = 200, .baseY = 20, .octaves = 2, .seed = 5, .stitch = true},
+         0xe325909e0c4f5928ull},  // under one cell
+        {1, 1, {.baseX = 200, .baseY = 20, .octaves = 2, .seed = 5, .stitch = true}, 0x9d868bad2b3b13d8ull},
+        {96, 40, {.baseX = 24, .baseY = 10, .octaves = 2, .seed = 3, .stitch = false}, 0xd795d3528954e1feull},
+        {64,
+         64,
+         {.baseX = 7.5, .baseY = 3, .octaves = 5, .seed = -9, .stitch = true},
+         0x33185b850cdbac10ull},  // 5 octaves, fine
+        {50,
+         70,
+         {.baseX = 0, .baseY = -4, .octaves = 0, .seed = 1, .stitch = false},
+         0xecb764a6a0e2de0eull},  // defaults kick in
+        {300,
+         20,
+         {.baseX = 1000, .baseY = 1000, .octaves = 3, .seed = 77, .stitch = false},
+         0x41bb8a62bf1b7c65ull},
+    };
+    for (const Case& c : cases) {
+        const Bitmap b = perlinNoise(c.w, c.h, c.p);
+        EXPECT_EQ(fnv(b), c.sum) << c.w << " x " << c.h;
+    }
+}
+
 }  // namespace
 }  // namespace eng::image

@@ -52,12 +52,21 @@ std::vector<Placed> pack(const std::vector<Sprite>& sprites, const std::vector<s
     return out;
 }
 
-// The smallest power-of-two page (by area, then squarer) that holds them all, or a full page of the
-// biggest size holding as many as fit.
+// Page sides: powers of two up to 256, then every multiple of 256 up to the largest page, so a page wastes
+// at most a strip of 256 pixels (a scene's whole level is loaded at once: its pages are its memory).
+std::vector<int> sides(int maxSize) {
+    std::vector<int> out;
+    for (int s = 16; s < 256 && s <= maxSize; s *= 2) out.push_back(s);
+    for (int s = 256; s <= maxSize; s += 256) out.push_back(s);
+    return out;
+}
+
+// The smallest page (by area, then squarer) that holds them all, or a full page of the biggest size holding
+// as many as fit.
 Page layoutPage(const std::vector<Sprite>& sprites, const std::vector<size_t>& which, int maxSize, int pad) {
     std::vector<std::pair<int, int>> sizes;
-    for (int w = 16; w <= maxSize; w *= 2)
-        for (int h = 16; h <= maxSize; h *= 2) sizes.emplace_back(w, h);
+    for (int w : sides(maxSize))
+        for (int h : sides(maxSize)) sizes.emplace_back(w, h);
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
         const long aa = static_cast<long>(a.first) * a.second, bb = static_cast<long>(b.first) * b.second;
         if (aa != bb) return aa < bb;

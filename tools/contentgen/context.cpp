@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "contentgen.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/core/files.hpp"
 
 namespace contentgen {
@@ -17,22 +18,6 @@ constexpr const char* MANIFEST = ".contentgen-manifest";
 std::vector<Generator>& registry() {
     static std::vector<Generator> list;
     return list;
-}
-
-// "assets/a/b.png" only: relative, '/' separated, no empty, "." or ".." parts.
-bool safeRel(std::string_view rel) {
-    if (rel.empty() || rel.front() == '/' || rel.find('\\') != std::string_view::npos ||
-        rel.find(':') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= rel.size()) {
-        size_t end = rel.find('/', start);
-        if (end == std::string_view::npos) end = rel.size();
-        std::string_view part = rel.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,7 +61,8 @@ Json Context::readJson(const fs::path& file) const {
 }
 
 void Context::write(std::string_view rel, std::string_view bytes) {
-    if (!safeRel(rel)) throw Error("output path outside the install tree: " + std::string(rel));
+    if (!eng::assets::isSafeRelativePath(rel))
+        throw Error("output path outside the install tree: " + std::string(rel));
     fs::path path = _outDir / fs::path(std::string(rel));
     {
         std::lock_guard lock(_mutex);
@@ -119,7 +105,7 @@ void Context::finish() {
     std::ifstream in(_outDir / MANIFEST);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || now.count(line) || !safeRel(line)) continue;
+        if (line.empty() || now.count(line) || !eng::assets::isSafeRelativePath(line)) continue;
         std::error_code ec;
         fs::remove(_outDir / fs::path(line), ec);
     }

@@ -1,9 +1,11 @@
 // Chapter rooms: one short text file a room, content/rooms/<level>_room<n>.txt, gives the room's layout
-// ("assets/levelJsons/<level>_room<n>.json", UTF-16), its placeholder textures and clips at both scales (the
-// atlas "<room>" in "assets/sceneLevel/<level>/{0}x") and its skeletons ("<room>_ske" in ".../skeletonData").
-// The format is in docs/formats.md, "Room sources". One line an object:
+// ("assets/levelJsons/<level>_room<n>.json", UTF-16), its pictures and clips at both scales (the atlas
+// "<room>" in "assets/sceneLevel/<level>/{0}x"), drawn by the scene art's drawers (art/art.hpp) in the
+// chapter's palette, and its skeletons ("<room>_ske" in ".../skeletonData"). The format is in
+// docs/formats.md, "Room sources". One line an object:
 //
-//     image  door     60,300  100x180  #8B5A2B  "DOOR"  shape=door
+//     scene  room     palette=level1 light=left horizon=420
+//     image  door     60,300  100x180  art="door panels=4"
 //     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife   (who is who: content/figures)
 //     group  screen_of_mobile 40,80
 //       image background_of_mobile 0,0 300x520 #101820
@@ -14,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "art/art.hpp"
 #include "contentgen.hpp"
 
 namespace contentgen {
@@ -155,52 +158,47 @@ std::uint32_t colourOf(const std::string& name) {
 struct Room {
     std::string name, level, file;
     Json children = Json::array();
-    Json textures = Json::array();   // placeholder descriptions, drawn at each scale
-    Json armatures = Json::array();  // one skeleton "<room>" holds every actor and prop
+    std::vector<art::Picture> pictures;  // drawn at each scale
+    Json armatures = Json::array();      // one skeleton "<room>" holds every actor and prop
+    art::Scene scene;
+    std::string palette;  // empty: the level's
+    bool paletteNamed = false;
 };
 
-Json textureDesc(const Line& l, const std::string& texture, double w, double h) {
-    const std::uint32_t fill = l.color.value_or(colourOf(l.name));
-    const std::string label = l.label.value_or(l.name);
-    const std::string shape = l.keys.count("shape") ? l.keys.at("shape") : "rect";
-    Json d = {{"name", texture},
-              {"size", {w, h}},
-              {"color", hex(fill)},
-              {"border", "#FFFFFF"},
-              {"borderWidth", 2},
-              {"label", label},
-              {"labelSize", std::min(14.0, std::max(6.0, h / 4))}};
-    if (shape == "door") {
-        // A door: a frame, two panels and a knob.
-        d["shape"] = "rect";
-        d["border"] = "#3A2410";
-        d["borderWidth"] = 4;
-        d["shapes"] = Json::array({{{"type", "rect"},
-                                    {"x", w * 0.15},
-                                    {"y", h * 0.08},
-                                    {"w", w * 0.7},
-                                    {"h", h * 0.34},
-                                    {"color", "#40000000"}},
-                                   {{"type", "rect"},
-                                    {"x", w * 0.15},
-                                    {"y", h * 0.55},
-                                    {"w", w * 0.7},
-                                    {"h", h * 0.37},
-                                    {"color", "#40000000"}},
-                                   {{"type", "ellipse"},
-                                    {"x", w * 0.72},
-                                    {"y", h * 0.47},
-                                    {"w", w * 0.1},
-                                    {"h", w * 0.1},
-                                    {"color", "#F0D060"}}});
-    } else if (shape == "ellipse" || shape == "roundRect" || shape == "none") {
-        d["shape"] = shape;
-        if (shape == "roundRect") d["radius"] = std::min(w, h) / 6;
-    } else if (shape != "rect") {
-        throw Error("shape \"" + shape + "\" is rect, roundRect, ellipse, door or none");
+double numberOf(const Line& l, const std::string& key, double fallback, const std::string& where) {
+    auto it = l.keys.find(key);
+    if (it == l.keys.end()) return fallback;
+    char* end = nullptr;
+    const double v = std::strtod(it->second.c_str(), &end);
+    if (it->second.empty() || *end != '\0') throw Error(where + ": \"" + key + "\" is a number");
+    return v;
+}
+
+// The picture a line shows: its drawer (art=) or the neutral default of its shape. Labels are never drawn.
+art::Picture pictureOf(const Line& l, const std::string& texture, double w, double h,
+                       const std::string& where, std::pair<double, double> place) {
+    art::Picture pic;
+    pic.name = texture;
+    pic.where = where;
+    pic.w = w;
+    pic.h = h;
+    pic.color = l.color;
+    pic.placeX = place.first;
+    pic.placeY = place.second;
+    if (l.keys.count("art")) pic.spec = l.keys.at("art");
+    pic.shape = l.keys.count("shape") ? l.keys.at("shape") : "rect";
+    static const std::set<std::string> shapes = {"rect", "roundRect", "ellipse", "door", "none"};
+    if (!shapes.count(pic.shape))
+        throw Error(where + ": shape \"" + pic.shape + "\" is rect, roundRect, ellipse, door or none");
+    if (l.keys.count("alphaShape")) pic.shape = "none";
+    pic.res = numberOf(l, "res", 1, where);
+    if (l.keys.count("origin")) {
+        const auto o = pairOf(l.keys.at("origin"), ',', where);
+        pic.originX = o.first;
+        pic.originY = o.second;
     }
-    if (l.keys.count("alphaShape")) d["color"] = "#00000000";
-    return d;
+    art::check(pic);
+    return pic;
 }
 
 Json nodeOf(const Line& l, const std::string& where) {
@@ -210,6 +208,12 @@ Json nodeOf(const Line& l, const std::string& where) {
     if (l.keys.count("scaleX")) sx = std::stod(l.keys.at("scaleX"));
     if (l.keys.count("scaleY")) sy = std::stod(l.keys.at("scaleY"));
     if (l.keys.count("rotation")) rot = std::stod(l.keys.at("rotation"));
+    // A picture drawn at a lower density (res=) is shown larger by as much.
+    if (l.keys.count("res")) {
+        const double res = std::stod(l.keys.at("res"));
+        sx /= res;
+        sy /= res;
+    }
     const double c = std::cos(rot), s = std::sin(rot);
     Json n = {
         {"name", l.name},
@@ -223,9 +227,10 @@ Json nodeOf(const Line& l, const std::string& where) {
 
 // Keys that are the line's own and not params of the class.
 bool ownKey(const std::string& k) {
-    static const std::set<std::string> own = {
-        "shape", "scale", "scaleX", "scaleY", "rotation", "alpha",   "visible",    "tint", "frames",
-        "anims", "slots", "figure", "key",    "size",     "texture", "alphaShape", "feet"};
+    static const std::set<std::string> own = {"shape",      "scale",   "scaleX", "scaleY", "rotation",
+                                              "alpha",      "visible", "tint",   "frames", "anims",
+                                              "slots",      "figure",  "key",    "size",   "texture",
+                                              "alphaShape", "feet",    "art",    "res",    "origin"};
     return own.count(k) > 0;
 }
 
@@ -240,14 +245,14 @@ int framesOf(const Line& l, const std::string& where) {
     return frames;
 }
 
-Json build(const Line& l, Room& room) {
+Json build(const Line& l, Room& room, std::pair<double, double> place) {
     const std::string where = room.file + ":" + std::to_string(l.number);
     Json n = nodeOf(l, where);
     const auto size = l.size.value_or(std::pair<double, double>{60, 60});
     const std::string& k = l.kind;
     auto texture = [&](const std::string& suffix = "0000") {
         const std::string t = l.keys.count("texture") ? l.keys.at("texture") : l.name + suffix;
-        room.textures.push_back(textureDesc(l, t, size.first, size.second));
+        room.pictures.push_back(pictureOf(l, t, size.first, size.second, where, place));
         return t;
     };
     static const std::map<std::string, std::string> textured = {
@@ -263,10 +268,9 @@ Json build(const Line& l, Room& room) {
                        {"height", size.second},
                        {"color", rgbOnly(l.color.value_or(colourOf(l.name)), where, "a quad's colour")}};
     } else if (clips.count(k)) {
-        const int frames = framesOf(l, where);
-        Json d = textureDesc(l, l.name, size.first, size.second);
-        d["frames"] = frames;
-        room.textures.push_back(std::move(d));
+        art::Picture pic = pictureOf(l, l.name, size.first, size.second, where, place);
+        pic.frames = framesOf(l, where);
+        room.pictures.push_back(std::move(pic));
         n["params"] = {{"className", "obj." + clips.at(k)}, {"prefix", l.name}, {"fps", 30}, {"loop", false}};
     } else if (k == "actor" || k == "prop") {
         // Who the figure is and how it moves is the cast's (content/figures); the line gives its place,
@@ -325,20 +329,62 @@ Json build(const Line& l, Room& room) {
     return n;
 }
 
-// Lines that add no node: extra scene textures and frame sequences the script shows.
+// Lines that add no node: extra scene textures and frame sequences the script shows, and the room's scene.
 bool extra(const Line& l, Room& room) {
     const auto size = l.size.value_or(std::pair<double, double>{60, 60});
+    const std::string where = room.file + ":" + std::to_string(l.number);
     if (l.kind == "texture") {
-        room.textures.push_back(textureDesc(l, l.name, size.first, size.second));
+        room.pictures.push_back(pictureOf(l, l.name, size.first, size.second, where, {0, 0}));
         return true;
     }
     if (l.kind == "sequence") {
-        Json d = textureDesc(l, l.name, size.first, size.second);
-        d["frames"] = framesOf(l, room.file + ":" + std::to_string(l.number));
-        room.textures.push_back(std::move(d));
+        art::Picture pic = pictureOf(l, l.name, size.first, size.second, where, {0, 0});
+        pic.frames = framesOf(l, where);
+        room.pictures.push_back(std::move(pic));
+        return true;
+    }
+    if (l.kind == "scene") {
+        for (const auto& [key, value] : l.keys) {
+            if (key == "palette") {
+                room.palette = value;
+                room.paletteNamed = true;
+            } else if (key == "horizon") {
+                room.scene.horizon = numberOf(l, key, 0, where);
+            } else if (key == "vanish") {
+                room.scene.vanishX = numberOf(l, key, 0, where);
+            } else if (key == "light") {
+                // The side the room's light comes from.
+                static const std::map<std::string, std::pair<double, double>> sides = {
+                    {"left", {-0.9, -0.45}},   {"right", {0.9, -0.45}},   {"top", {0, -1}},
+                    {"topleft", {-0.6, -0.8}}, {"topright", {0.6, -0.8}}, {"front", {0, 0.3}}};
+                auto it = sides.find(value);
+                if (it == sides.end())
+                    throw Error(where + ": light is left, right, top, topleft, topright or front");
+                room.scene.lightX = it->second.first;
+                room.scene.lightY = it->second.second;
+            } else {
+                throw Error(where + ": a scene line takes palette=, light=, horizon= and vanish=");
+            }
+        }
         return true;
     }
     return false;
+}
+
+// Where each named object lies in the room, for the drawers of the pictures around it.
+void remember(Room& room, const Line& l, const std::string& path, std::pair<double, double> place) {
+    if (l.kind == "target" || l.kind == "text") return;
+    art::Box b{place.first, place.second, 0, 0};
+    if (l.size && l.kind != "actor") {
+        b.w = l.size->first;
+        b.h = l.size->second;
+    }
+    if (l.keys.count("pivot") && l.keys.at("pivot") == "center") {
+        b.x -= b.w / 2;
+        b.y -= b.h / 2;
+    }
+    room.scene.objects.emplace(l.name, b);
+    if (path != l.name) room.scene.objects.emplace(path, b);
 }
 
 Room parse(Context& ctx, const fs::path& file) {
@@ -350,7 +396,13 @@ Room parse(Context& ctx, const fs::path& file) {
         throw Error(room.file + ": a room source is named <level>_room<n>.txt");
     std::istringstream in(ctx.read(file));
     // Open groups by indent: a line belongs to the nearest group above it that is indented less.
-    std::vector<std::pair<int, Json*>> open = {{-1, &room.children}};
+    struct Open {
+        int indent;
+        Json* into;
+        std::pair<double, double> at;  // the group's place in the room
+        std::string path;
+    };
+    std::vector<Open> open = {{-1, &room.children, {0, 0}, ""}};
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -362,48 +414,65 @@ Room parse(Context& ctx, const fs::path& file) {
             throw Error(room.file + ":" + std::to_string(number) + ": indent with spaces");
         Line l = parseLine(raw, number, room.file);
         if (extra(l, room)) continue;
-        while (open.back().first >= l.indent) open.pop_back();
-        Json& into = *open.back().second;
-        into.push_back(build(l, room));
-        if (l.kind == "group") open.push_back({l.indent, &into.back()["children"]});
+        while (open.back().indent >= l.indent) open.pop_back();
+        const auto at = l.at.value_or(std::pair<double, double>{0, 0});
+        const std::pair<double, double> place = {open.back().at.first + at.first,
+                                                 open.back().at.second + at.second};
+        const std::string path = open.back().path.empty() ? l.name : open.back().path + "/" + l.name;
+        remember(room, l, path, place);
+        Json& into = *open.back().into;
+        into.push_back(build(l, room, place));
+        if (l.kind == "group") open.push_back({l.indent, &into.back()["children"], place, path});
     }
     return room;
 }
 
-void run(Context& ctx) {
-    std::vector<std::string> unknown;
-    for (const fs::path& file : ctx.contentFiles("rooms", ".txt")) {
-        Room room = parse(ctx, file);
-        // Two sources of one layout would overwrite each other in turn.
-        if (fs::exists(ctx.contentDir() / "levelJsons" / (room.name + ".json")))
-            throw Error(room.file + ": levelJsons/" + room.name + ".json is the same room");
-        ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
-        const std::string folder = "assets/sceneLevel/" + room.level;
-        if (!room.textures.empty()) {
-            for (int scale : SCALES) {
-                std::vector<Sprite> sprites;
-                for (const Json& d : room.textures) {
-                    const int frames = d.value("frames", 0);
-                    if (frames <= 0) {
-                        sprites.push_back({d["name"], drawPlaceholder(d, scale)});
-                        continue;
-                    }
-                    for (int i = 0; i < frames; ++i) {
-                        char n[16];
-                        std::snprintf(n, sizeof n, "%04d", i);
-                        sprites.push_back(
-                            {d["name"].get<std::string>() + n, drawPlaceholder(d, scale, i, frames)});
-                    }
+void writeRoom(Context& ctx, const Room& room, std::vector<std::string>& unknown) {
+    ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
+    const std::string folder = "assets/sceneLevel/" + room.level;
+    if (!room.pictures.empty()) {
+        const art::Palette palette =
+            art::loadPalette(ctx, room.palette.empty() ? room.level : room.palette, room.paletteNamed);
+        for (int scale : SCALES) {
+            std::vector<Sprite> sprites;
+            for (const art::Picture& pic : room.pictures) {
+                const int ox = static_cast<int>(std::lround(pic.originX * scale * pic.res));
+                const int oy = static_cast<int>(std::lround(pic.originY * scale * pic.res));
+                if (pic.frames <= 0) {
+                    sprites.push_back({pic.name, art::draw(pic, palette, &room.scene, scale), ox, oy});
+                    continue;
                 }
-                writeAtlas(ctx, {.folder = scaled(folder + "/{0}x", scale), .name = room.name},
-                           std::move(sprites));
+                for (int i = 0; i < pic.frames; ++i) {
+                    char n[16];
+                    std::snprintf(n, sizeof n, "%04d", i);
+                    sprites.push_back({pic.name + n, art::draw(pic, palette, &room.scene, scale, i), ox, oy});
+                }
             }
+            writeAtlas(ctx, {.folder = scaled(folder + "/{0}x", scale), .name = room.name},
+                       std::move(sprites));
         }
-        if (!room.armatures.empty())
-            writeSkeleton(ctx, folder + "/skeletonData", {{"name", room.name}, {"armatures", room.armatures}},
-                          room.file, unknown);
     }
-    failOnUnknown(unknown);
+    if (!room.armatures.empty())
+        writeSkeleton(ctx, folder + "/skeletonData", {{"name", room.name}, {"armatures", room.armatures}},
+                      room.file, unknown);
+}
+
+void run(Context& ctx) {
+    art::loadFonts(ctx);
+    std::vector<Room> rooms;
+    for (const fs::path& file : ctx.contentFiles("rooms", ".txt")) {
+        rooms.push_back(parse(ctx, file));
+        // Two sources of one layout would overwrite each other in turn.
+        if (fs::exists(ctx.contentDir() / "levelJsons" / (rooms.back().name + ".json")))
+            throw Error(rooms.back().file + ": levelJsons/" + rooms.back().name + ".json is the same room");
+    }
+    // Rooms are independent: each draws and writes its own files; the names no verb covers are listed in
+    // the rooms' order.
+    std::vector<std::vector<std::string>> unknown(rooms.size());
+    parallelFor(ctx, rooms.size(), [&](std::size_t i) { writeRoom(ctx, rooms[i], unknown[i]); });
+    std::vector<std::string> all;
+    for (auto& u : unknown) all.insert(all.end(), u.begin(), u.end());
+    failOnUnknown(all);
 }
 
 }  // namespace

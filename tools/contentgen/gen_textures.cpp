@@ -1,10 +1,12 @@
-// Placeholder texture sets: every content file whose name ends in "textures.json" describes one set,
-// drawn at each scale into an atlas and/or single PNG files (docs/formats.md, "Texture atlases"). Sets
-// of one folder and atlas name are packed together.
+// Texture sets: every content file whose name ends in "textures.json" describes one set, drawn at each
+// scale into an atlas and/or single PNG files (docs/formats.md, "Texture atlases"). A texture with "art" is
+// painted by that drawer of the scene art (art/art.hpp) in the set's palette; one without is a plain
+// placeholder shape. Sets of one folder and atlas name are packed together.
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "art/art.hpp"
 #include "contentgen.hpp"
 
 namespace contentgen {
@@ -38,6 +40,33 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
     if (format != "xml" && format != "json") throw Error(where + ": \"format\" is xml or json");
     std::vector<int> scales(std::begin(SCALES), std::end(SCALES));
     if (set.contains("scales")) scales = set.at("scales").get<std::vector<int>>();
+    const art::Palette palette = set.contains("palette")
+                                     ? art::loadPalette(ctx, set.at("palette").get<std::string>(), true)
+                                     : art::Palette::neutral();
+    // "art": "<drawer> key=value ..." paints the texture; checked once, before any scale is drawn.
+    auto pictureOf = [&](const Json& desc) {
+        art::Picture pic;
+        pic.name = desc.value("name", "");
+        pic.where = where + ": texture \"" + pic.name + "\"";
+        pic.spec = desc.at("art").get<std::string>();
+        const auto size = desc.at("size").get<std::vector<double>>();
+        if (size.size() != 2) throw Error("\"size\" wants [width, height]");
+        pic.w = size[0];
+        pic.h = size[1];
+        if (desc.contains("color")) pic.color = parseColor(desc.at("color"));
+        pic.frames = desc.value("frames", 0);
+        art::check(pic);
+        return pic;
+    };
+    std::map<std::string, art::Picture> pictures;
+    for (const Json& desc : set.at("textures"))
+        if (desc.contains("art")) pictures.emplace(desc.value("name", ""), pictureOf(desc));
+    auto drawn = [&](const Json& desc, int scale, int frame, int frames) {
+        auto it = pictures.find(desc.value("name", ""));
+        if (it == pictures.end())
+            return frames > 0 ? drawPlaceholder(desc, scale, frame, frames) : drawPlaceholder(desc, scale);
+        return art::draw(it->second, palette, nullptr, scale, std::max(0, frame));
+    };
 
     for (int scale : scales) {
         for (const Json& desc : set.at("textures")) {
@@ -47,7 +76,7 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                     const std::string out = desc.contains("file")
                                                 ? scaled(desc.at("file").get<std::string>(), scale)
                                                 : scaled(folder, scale) + "/" + name + ".png";
-                    ctx.writePng(out, drawPlaceholder(desc, scale));
+                    ctx.writePng(out, drawn(desc, scale, -1, 0));
                     continue;
                 }
                 if (atlas.empty() || folder.empty())
@@ -67,9 +96,8 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
                     pending.sprites.push_back({std::move(frame), std::move(bitmap), originX, originY});
                 };
                 const int frames = desc.value("frames", 0);
-                if (frames <= 0) add(name, drawPlaceholder(desc, scale));
-                for (int i = 0; i < frames; ++i)
-                    add(frameName(name, i), drawPlaceholder(desc, scale, i, frames));
+                if (frames <= 0) add(name, drawn(desc, scale, -1, 0));
+                for (int i = 0; i < frames; ++i) add(frameName(name, i), drawn(desc, scale, i, frames));
             } catch (const Json::exception& e) {
                 throw Error(where + ": texture \"" + name + "\": " + e.what());
             } catch (const Error& e) {
@@ -80,6 +108,7 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
 }
 
 void run(Context& ctx) {
+    art::loadFonts(ctx);
     std::map<AtlasKey, Pending> atlases;
     for (const fs::path& file : ctx.contentFiles("", "textures.json")) drawSet(ctx, file, atlases);
     for (auto& [key, pending] : atlases) {

@@ -1,6 +1,7 @@
 // contentgen --content <content dir> --out <install dir> [--only name[,name...]] [--jobs N] [--list]
+//            [--drawers]
 // Runs every registered generator (or the named ones), side by side on up to N threads (default 4).
-// Exits 1 when any failed.
+// Exits 1 when any failed. --drawers names the scene art's drawers with the keys each takes.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "art/art.hpp"
 #include "contentgen.hpp"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: contentgen --content DIR --out DIR [--only a,b] [--list]\n");
+    std::fprintf(stderr, "usage: contentgen --content DIR --out DIR [--only a,b] [--list] [--drawers]\n");
     return 2;
 }
 
@@ -23,12 +25,14 @@ int usage() {
 int main(int argc, char** argv) {
     std::string content, out;
     std::set<std::string> only;
-    bool list = false;
+    bool list = false, drawers = false;
     int jobs = 4;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--list") {
             list = true;
+        } else if (arg == "--drawers") {
+            drawers = true;
         } else if (i + 1 < argc && arg == "--content") {
             content = argv[++i];
         } else if (i + 1 < argc && arg == "--out") {
@@ -44,6 +48,14 @@ int main(int argc, char** argv) {
     }
     if (list) {
         for (const auto& g : contentgen::generators()) std::printf("%s\n", g.name.c_str());
+        return 0;
+    }
+    if (drawers) {
+        for (const std::string& name : contentgen::art::drawerNames()) {
+            std::string keys;
+            for (const std::string& k : contentgen::art::findDrawer(name)->keys) keys += " " + k;
+            std::printf("%s:%s\n", name.c_str(), keys.c_str());
+        }
         return 0;
     }
     if (content.empty() || out.empty()) return usage();

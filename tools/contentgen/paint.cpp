@@ -1,7 +1,13 @@
 #include "paint.hpp"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace contentgen {
@@ -24,6 +30,32 @@ void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
 
 std::uint32_t byte(double v) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
+
+// Font faces live for the whole run, one per file, made under a lock (FreeType's library is not thread-safe
+// for opening faces; cairo locks a face while it draws with it).
+cairo_font_face_t* fontFace(const std::string& file) {
+    static std::mutex mutex;
+    static FT_Library library = nullptr;
+    static std::map<std::string, cairo_font_face_t*> faces;
+    std::lock_guard lock(mutex);
+    if (auto it = faces.find(file); it != faces.end()) return it->second;
+    if (!library && FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), 0, &face) != 0)
+        throw std::runtime_error("cannot open font " + file);
+    cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
+    return faces[file] = cf;
+}
+
+void useFont(cairo_t* cr, double size, const std::string& file) {
+    cairo_set_font_face(cr, fontFace(file));
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
 }
 
 }  // namespace
@@ -116,15 +148,19 @@ void Paint::rect(double x, double y, double w, double h) {
     cairo_rectangle(_cr, x, y, w, h);
 }
 
-void Paint::roundRect(double x, double y, double w, double h, double radius) {
+void roundRectSubPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::clamp(radius, 0.0, std::min(w, h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void Paint::roundRect(double x, double y, double w, double h, double radius) {
     cairo_new_path(_cr);
-    cairo_new_sub_path(_cr);
-    cairo_arc(_cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(_cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(_cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(_cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(_cr);
+    roundRectSubPath(_cr, x, y, w, h, radius);
 }
 
 void Paint::ellipse(double x, double y, double w, double h) {
@@ -200,6 +236,25 @@ void Paint::groundShadow(double cx, double cy, double rx, double ry, double alph
     cairo_fill(_cr);
     cairo_pattern_destroy(p);
     cairo_restore(_cr);
+}
+
+double Paint::textPath(std::string_view utf8, double x, double y, double size, const std::string& fontFile) {
+    useFont(_cr, size, fontFile);
+    const std::string text(utf8);
+    cairo_text_extents_t e;
+    cairo_text_extents(_cr, text.c_str(), &e);
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, x, y);
+    cairo_text_path(_cr, text.c_str());
+    return e.x_advance;
+}
+
+double Paint::textWidth(std::string_view utf8, double size, const std::string& fontFile) {
+    useFont(_cr, size, fontFile);
+    const std::string text(utf8);
+    cairo_text_extents_t e;
+    cairo_text_extents(_cr, text.c_str(), &e);
+    return e.x_advance;
 }
 
 }  // namespace contentgen

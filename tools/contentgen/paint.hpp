@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct Stop {
     double at;  // 0..1 along the gradient
     std::uint32_t argb;
 };
+
+// A rounded rectangle as a new sub-path of cr's current path.
+void roundRectSubPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 
 class Paint {
   public:
@@ -65,6 +70,11 @@ class Paint {
     void fillOutlined(std::uint32_t line, double width = OUTLINE);
     // A soft shadow on the ground, an ellipse centred on (cx, cy).
     void groundShadow(double cx, double cy, double rx, double ry, double alpha = 0.35);
+
+    // One line of text as a path (fill or stroke it after), in the font file at size (the em, design
+    // units), its baseline starting at (x, y). Returns the advance width.
+    double textPath(std::string_view utf8, double x, double y, double size, const std::string& fontFile);
+    double textWidth(std::string_view utf8, double size, const std::string& fontFile);
 
     void save() { cairo_save(_cr); }
     void restore() { cairo_restore(_cr); }

@@ -53,7 +53,7 @@ void ChatBalloon::setTextBox(int width, int exWt) {
         _play->setName("chatPlayButton");
         _play->setPosition(_rect.x, _rect.y / 2);
         _main->addChild(_play);
-        _play->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event& e) {
+        _play->addEventListener("triggered", [this](eng::core::Event& e) {
             e.stopPropagation();  // the play tap is not a tap on the row
             onPlayTapped();
         });

@@ -173,7 +173,7 @@ void ChatSystem::showOptions(const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
         auto row = makeRow(id, SpeechBalloon::TELLER_OPTION, BALLOON_WIDTH);
         row->setName("chatOption" + std::to_string(number));
-        row->addEventListener(eng::display::events::TRIGGERED, [this, id](Event&) { pick(id); });
+        row->addEventListener("triggered", [this, id](Event&) { pick(id); });
         if (ids.size() > 1) row->shiftString(std::to_string(number) + "- ");
         ++number;
         row->alignContainer("right");

@@ -131,7 +131,7 @@ void SpeechBalloon::onTouch(TouchEvent& e) {
     if (!t || t->cancelled) return;
     auto* s = stage();
     const auto* hit = s ? s->hitTest(s->globalToLocal({t->globalX, t->globalY})) : nullptr;
-    if (hit && contains(hit)) dispatchEventWith(eng::display::events::TRIGGERED);
+    if (hit && contains(hit)) dispatchEventWith("triggered");
 }
 
 void SpeechBalloon::destroy() {

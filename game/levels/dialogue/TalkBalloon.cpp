@@ -21,7 +21,7 @@ std::shared_ptr<TalkBalloon> TalkBalloon::create(int width, std::string id, int 
 TalkBalloon::TalkBalloon(int width, std::string id, int teller, std::shared_ptr<BalloonTheme> theme)
     : SpeechBalloon(width, std::move(id), teller, std::move(theme)) {
     // Whatever moves a balloon that has left the stage (its pulse, a pop-in, a fade) is no longer seen.
-    addEventListener(eng::display::events::REMOVED_FROM_STAGE, [this](eng::core::Event&) {
+    addEventListener("removedFromStage", [this](eng::core::Event&) {
         eng::tween::juggler().removeTweens(this);
         _pulsing = false;
     });
@@ -101,25 +101,23 @@ void TalkBalloon::setIsComplete(bool complete) {
 // the next starts when it ends. Both steps are tweens of the balloon, so removing its tweens ends it.
 void TalkBalloon::pulse() {
     std::weak_ptr<TalkBalloon> self = std::static_pointer_cast<TalkBalloon>(sharedFromThis());
-    eng::tween::TweenParams wait;
-    wait.onComplete = [self] {
-        auto b = self.lock();
-        if (!b || !b->_pulsing || b->destroyed()) return;
-        const double s = b->scaleX() - PULSE_SHRINK;
-        const double w = b->width(), h = b->height();
-        eng::tween::TweenParams p;
-        p.transition = "easeInBack";
-        p.repeatCount = 2;
-        p.repeatReverse = true;
-        p.onComplete = [self] {
-            if (auto again = self.lock(); again && again->_pulsing && !again->destroyed()) again->pulse();
-        };
-        eng::tween::juggler().tween(
-            b, PULSE_TIME,
-            {{"scaleX", s}, {"scaleY", s}, {"x", b->x() + w * (1 - s) / 2}, {"y", b->y() + h * (1 - s) / 2}},
-            std::move(p));
-    };
-    eng::tween::juggler().tween(sharedFromThis(), PULSE_DELAY, {}, std::move(wait));
+    eng::tween::juggler().tween(
+        sharedFromThis(), PULSE_DELAY, {}, {.onComplete = [self] {
+            auto b = self.lock();
+            if (!b || !b->_pulsing || b->destroyed()) return;
+            const double s = b->scaleX() - PULSE_SHRINK;
+            const double w = b->width(), h = b->height();
+            eng::tween::juggler().tween(
+                b, PULSE_TIME,
+                {{"scaleX", s},
+                 {"scaleY", s},
+                 {"x", b->x() + w * (1 - s) / 2},
+                 {"y", b->y() + h * (1 - s) / 2}},
+                {.transition = "easeInBack", .repeatCount = 2, .repeatReverse = true, .onComplete = [self] {
+                     if (auto again = self.lock(); again && again->_pulsing && !again->destroyed())
+                         again->pulse();
+                 }});
+        }});
 }
 
 void TalkBalloon::destroy() {

@@ -187,7 +187,7 @@ void TalkSystem::showLine(const std::string& id, int teller, bool autoContinue) 
     } else {
         if (!guided) {
             std::weak_ptr<TalkBalloon> weak = b;
-            _shownTap = b->addEventListener(eng::display::events::TRIGGERED, [this, weak](Event&) {
+            _shownTap = b->addEventListener("triggered", [this, weak](Event&) {
                 if (auto tapped = weak.lock()) onLineTapped(tapped);
             });
         }
@@ -210,15 +210,14 @@ void TalkSystem::popIn(const std::shared_ptr<TalkBalloon>& b) {
     b->setAlpha(0);
     b->setPosition(px + b->balloonWidth() / 2, py + b->height());
     std::weak_ptr<TalkBalloon> weak = b;
-    eng::tween::TweenParams p;
-    p.onComplete = [this, weak, self = weakSelf()] {
-        auto s = self.lock();
-        auto w = weak.lock();
-        if (!s || _destroyed || !w || w->destroyed()) return;
-        if (!w->isComplete()) w->startTyping();
-    };
-    track(eng::tween::juggler().tween(
-        b, POP_TIME, {{"x", px}, {"y", py}, {"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}}, std::move(p)));
+    track(eng::tween::juggler().tween(b, POP_TIME,
+                                      {{"x", px}, {"y", py}, {"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}},
+                                      {.onComplete = [this, weak, self = weakSelf()] {
+                                          auto s = self.lock();
+                                          auto w = weak.lock();
+                                          if (!s || _destroyed || !w || w->destroyed()) return;
+                                          if (!w->isComplete()) w->startTyping();
+                                      }}));
     if (_p.container) _p.container->addChild(b);
     dispatchEventWith(ADD_TO_BOTTOM);
 }
@@ -249,7 +248,7 @@ void TalkSystem::showOptions(const std::vector<std::string>& ids) {
     for (const auto& id : ids) {
         auto b = TalkBalloon::create(_balloonWidth, id, SpeechBalloon::TELLER_OPTION, _p.balloonTheme);
         b->setName("talkOption" + std::to_string(number));
-        b->addEventListener(eng::display::events::TRIGGERED, [this, id](Event&) { pick(id); });
+        b->addEventListener("triggered", [this, id](Event&) { pick(id); });
         b->previewNumber(number++);
         total += b->balloonHeight() + OPTION_GAP;
         _options.push_back(b);
@@ -314,16 +313,14 @@ void TalkSystem::fade(std::shared_ptr<TalkBalloon> b) {
     b->setTouchable(false);
     _fading.push_back(b);
     std::weak_ptr<TalkBalloon> weak = b;
-    eng::tween::TweenParams p;
-    p.transition = "easeInBack";
-    p.onComplete = [this, weak, self = weakSelf()] {
-        auto s = self.lock();
-        auto w = weak.lock();
-        if (!s || !w) return;
-        std::erase(_fading, w);
-        w->removeFromParent();
-        w->destroy();
-    };
+    eng::tween::TweenParams p{.transition = "easeInBack", .onComplete = [this, weak, self = weakSelf()] {
+                                  auto s = self.lock();
+                                  auto w = weak.lock();
+                                  if (!s || !w) return;
+                                  std::erase(_fading, w);
+                                  w->removeFromParent();
+                                  w->destroy();
+                              }};
     eng::tween::juggler().removeTweens(b.get());
     track(eng::tween::juggler().tween(b, FADE_TIME, {{"alpha", 0}}, std::move(p)));
 }

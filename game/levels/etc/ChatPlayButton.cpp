@@ -32,9 +32,8 @@ void ChatPlayButton::build() {
     _bars->setY(_button->height() + 15);
     _bars->setVisible(false);
     addChild(_bars);
-    _button->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
-        dispatchEventWith(eng::display::events::TRIGGERED, true);
-    });
+    _button->addEventListener("triggered",
+                              [this](eng::core::Event&) { dispatchEventWith("triggered", true); });
 }
 
 void ChatPlayButton::setState(int state) {

@@ -38,7 +38,7 @@ CropFrame::CropFrame(int maxW, int maxH) : _maxWidth(maxW), _maxHeight(maxH) {
     }
     updateFrame();
     _touchListener = addTouchListener([this](eng::display::TouchEvent& e) { onTouchToModify(e); });
-    _addedListener = addEventListener(eng::display::events::ADDED, [this](eng::core::Event& e) {
+    _addedListener = addEventListener("added", [this](eng::core::Event& e) {
         if (e.target() == this) dispatchEventWith(CHANGE);
     });
 }

@@ -25,7 +25,7 @@ GalleryPhotoFrame::GalleryPhotoFrame(std::shared_ptr<eng::display::DisplayObject
     addChild(_outer);
     _touchListener = addTouchListener([this](eng::display::TouchEvent& e) {
         const eng::display::Touch* t = e.getTouch(this, eng::display::TouchPhase::Ended);
-        if (t && !t->cancelled) dispatchEventWith(eng::display::events::TRIGGERED);
+        if (t && !t->cancelled) dispatchEventWith("triggered");
     });
 }
 

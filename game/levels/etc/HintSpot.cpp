@@ -27,24 +27,16 @@ void HintSpot::heartbeat() {
     auto& juggler = eng::tween::juggler();
     juggler.removeTweens(this);
     auto self = std::static_pointer_cast<HintSpot>(sharedFromThis());
-    eng::tween::TweenParams p;
-    p.transition = "easeIn";
-    p.repeatCount = 0;
-    p.repeatReverse = true;
-    juggler.tween(self, 0.5, {{"scaleX", 0.75}, {"scaleY", 0.75}, {"alpha", 1}}, p);
+    juggler.tween(self, 0.5, {{"scaleX", 0.75}, {"scaleY", 0.75}, {"alpha", 1}},
+                  {.transition = "easeIn", .repeatCount = 0, .repeatReverse = true});
 }
 
 void HintSpot::swipeSide(int movement) {
     auto& juggler = eng::tween::juggler();
     auto self = std::static_pointer_cast<HintSpot>(sharedFromThis());
-    eng::tween::TweenParams fade;
-    fade.transition = "easeIn";
-    fade.delay = 0.5;
-    fade.repeatCount = 0;
-    juggler.tween(self, 1.5, {{"alpha", 0}}, fade);
-    eng::tween::TweenParams slide = fade;
-    slide.transition = "easeInOut";
-    juggler.tween(self, 1.5, {{"x", x() + movement}}, slide);
+    juggler.tween(self, 1.5, {{"alpha", 0}}, {.transition = "easeIn", .delay = 0.5, .repeatCount = 0});
+    juggler.tween(self, 1.5, {{"x", x() + movement}},
+                  {.transition = "easeInOut", .delay = 0.5, .repeatCount = 0});
 }
 
 }  // namespace game

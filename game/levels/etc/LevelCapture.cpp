@@ -76,8 +76,7 @@ LevelCapture::LevelCapture(LevelCaptureHost& host) : _host(host), _scene(host.ca
         {_cancelCaptureBtn.get(), &LevelCapture::cancelCapture},
         {_returnCaptureBtn.get(), &LevelCapture::returnCapture}};
     for (const auto& [button, fn] : taps)
-        button->addEventListener(eng::display::events::TRIGGERED,
-                                 [this, fn = fn](eng::core::Event&) { (this->*fn)(); });
+        button->addEventListener("triggered", [this, fn = fn](eng::core::Event&) { (this->*fn)(); });
     for (const auto& b : {_confirmCaptureBtn, _shareCaptureBtn, _cancelCaptureBtn, _returnCaptureBtn}) {
         b->setVisible(false);
         _scene.addChild(b);

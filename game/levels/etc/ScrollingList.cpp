@@ -27,7 +27,22 @@ ScrollingList::ScrollingList(int topLimit, int bottomLimit, int defaultY)
     _square->setName("touchSquare");
     _square->setAlpha(0);
     _content->addChild(_square);
-    _stageListener = addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event& e) {
+    // Rows joining or leaving the content (and parts added to or taken from a row) keep the measure and
+    // the cull's index true; "removed" comes while the child is still in.
+    _joinListener = _content->addEventListener("added", [this](eng::core::Event& e) {
+        auto* child = dynamic_cast<eng::display::DisplayObject*>(e.target());
+        if (!child) return;
+        if (child->parent() == _content.get())
+            joined(*child);
+        else
+            _measured = false;
+    });
+    _leaveListener = _content->addEventListener("removed", [this](eng::core::Event& e) {
+        auto* child = dynamic_cast<eng::display::DisplayObject*>(e.target());
+        _measured = false;
+        if (child && child->parent() == _content.get()) _indexed = false;
+    });
+    _stageListener = addEventListener("addedToStage", [this](eng::core::Event& e) {
         if (e.target() != this || _destroyed) return;
         if (_content->parent() != this) addChild(_content);
         removeEventListener(_stageListener);
@@ -37,17 +52,59 @@ ScrollingList::ScrollingList(int topLimit, int bottomLimit, int defaultY)
 }
 
 ScrollingList::~ScrollingList() {
-    if (_content) eng::tween::juggler().removeTweens(_content.get());
+    if (!_content) return;
+    eng::tween::juggler().removeTweens(_content.get());
+    // The messenger may hold the content longer than the list lives.
+    _content->removeEventListener(_joinListener);
+    _content->removeEventListener(_leaveListener);
 }
 
-double ScrollingList::contentTop() const {
-    double top = 0;
-    for (const auto& c : _content->children()) top = std::min(top, c->y());
-    return std::trunc(top);
+void ScrollingList::joined(eng::display::DisplayObject& child) {
+    if (_measured) {
+        const eng::core::Rect b = child.getBounds(_content.get());
+        _minChildY = std::min(_minChildY, child.y());
+        _boundsTop = std::min(_boundsTop, b.y);
+        _boundsBottom = std::max(_boundsBottom, b.y + b.height);
+    }
+    if (_indexed) {
+        // In the order of y; a row with the y of others goes after them. The messenger adds at either end.
+        const Row row{&child, child.y()};
+        auto at = std::upper_bound(_rows.begin(), _rows.end(), row.y,
+                                   [](double y, const Row& r) { return y < r.y; });
+        const auto i = static_cast<std::size_t>(at - _rows.begin());
+        _rows.insert(at, row);
+        if (i <= _shownFrom)
+            ++_shownFrom, ++_shownTo;
+        else if (i < _shownTo)
+            ++_shownTo;
+        _unculled.push_back(&child);
+    }
 }
 
-double ScrollingList::contentHeight() const {
-    return _content->height();
+void ScrollingList::measure() {
+    _minChildY = 0;
+    if (_content->children().empty()) {
+        _boundsTop = _boundsBottom = 0;
+    } else {
+        _boundsTop = INFINITY, _boundsBottom = -INFINITY;
+        for (const auto& c : _content->children()) {
+            const eng::core::Rect b = c->getBounds(_content.get());
+            _minChildY = std::min(_minChildY, c->y());
+            _boundsTop = std::min(_boundsTop, b.y);
+            _boundsBottom = std::max(_boundsBottom, b.y + b.height);
+        }
+    }
+    _measured = true;
+}
+
+double ScrollingList::contentTop() {
+    if (!_measured) measure();
+    return std::trunc(_minChildY);
+}
+
+double ScrollingList::contentHeight() {
+    if (!_measured) measure();
+    return _boundsBottom - _boundsTop;
 }
 
 int ScrollingList::containerY() const {
@@ -123,21 +180,44 @@ void ScrollingList::released() {
 
 void ScrollingList::scrollTo(double y, double seconds) {
     if (_destroyed) return;
-    eng::tween::TweenParams p;
-    p.transition = "easeOut";
     std::weak_ptr<eng::display::Sprite> content = _content;
-    p.onUpdate = [this, content] {
-        if (content.lock() && !_destroyed) cull();
-    };
-    eng::tween::juggler().tween(_content, seconds, {{"y", y}}, std::move(p));
+    // The later of two scrolls would set the place each frame anyway; the earlier one only costs.
+    if (auto running = _scroll.lock()) eng::tween::juggler().remove(running.get());
+    _scroll = eng::tween::juggler().tween(_content, seconds, {{"y", y}},
+                                          {.transition = "easeOut", .onUpdate = [this, content] {
+                                               if (content.lock() && !_destroyed) cull();
+                                           }});
+}
+
+void ScrollingList::index() {
+    _rows.clear();
+    for (const auto& c : _content->children()) _rows.push_back({c.get(), c->y()});
+    std::stable_sort(_rows.begin(), _rows.end(), [](const Row& a, const Row& b) { return a.y < b.y; });
+    _unculled.clear();
+    for (const Row& r : _rows) _unculled.push_back(r.object);
+    _shownFrom = _shownTo = 0;
+    _indexed = true;
+}
+
+std::pair<std::size_t, std::size_t> ScrollingList::band() const {
+    // A row's top in the list, the fraction dropped, grows with its y: the shown rows are one run.
+    const double lo = _topLimit - CULL_MARGIN, hi = _bottomLimit + CULL_MARGIN, at = _content->y();
+    auto top = [at](const Row& r) { return std::trunc(r.y + at); };
+    const auto from =
+        std::partition_point(_rows.begin(), _rows.end(), [&](const Row& r) { return top(r) < lo; });
+    const auto to = std::partition_point(from, _rows.end(), [&](const Row& r) { return top(r) <= hi; });
+    return {static_cast<std::size_t>(from - _rows.begin()), static_cast<std::size_t>(to - _rows.begin())};
 }
 
 void ScrollingList::cull() {
-    const double lo = _topLimit - CULL_MARGIN, hi = _bottomLimit + CULL_MARGIN;
-    for (const auto& c : _content->children()) {
-        const double top = std::trunc(c->y() + _content->y());
-        c->setVisible(!(top < lo || top > hi));
-    }
+    if (!_indexed) index();
+    const auto [from, to] = band();
+    for (std::size_t i = _shownFrom; i < _shownTo; ++i)
+        if (i < from || i >= to) _rows[i].object->setVisible(false);
+    for (auto* object : _unculled) object->setVisible(false);
+    for (std::size_t i = from; i < to; ++i) _rows[i].object->setVisible(true);
+    _unculled.clear();
+    _shownFrom = from, _shownTo = to;
 }
 
 void ScrollingList::fitToBottom(bool force) {
@@ -149,6 +229,11 @@ void ScrollingList::destroy() {
     if (_destroyed) return;
     _destroyed = true;
     eng::tween::juggler().removeTweens(_content.get());
+    _content->removeEventListener(_joinListener);
+    _content->removeEventListener(_leaveListener);
+    _rows.clear();
+    _unculled.clear();
+    _indexed = _measured = false;
     for (const auto& c : std::vector(_content->children()))
         if (c != _square) _content->removeChild(c.get());
     _square->removeFromParent(true);

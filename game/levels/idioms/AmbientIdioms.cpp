@@ -63,11 +63,8 @@ std::shared_ptr<GameImage> sceneImage(const std::string& texture) {
 }
 
 void pulse(const std::shared_ptr<GameImage>& marker, double seconds, tw::Properties to) {
-    tw::TweenParams p;
-    p.transition = "easeIn";
-    p.repeatCount = 0;
-    p.repeatReverse = true;
-    tw::juggler().tween(marker, seconds, std::move(to), p);
+    tw::juggler().tween(marker, seconds, std::move(to),
+                        {.transition = "easeIn", .repeatCount = 0, .repeatReverse = true});
 }
 
 }  // namespace
@@ -95,19 +92,18 @@ TapSpot TapSpot::scaling(const std::string& texture) {
 }
 
 void TapSpot::showAt(Room& room, double x, double y, std::function<void()> onTap) {
-    _marker->removeEventListeners(eng::display::events::TRIGGERED);
+    _marker->removeEventListeners("triggered");
     _marker->setPosition(x, y);
     if (_fades) _marker->setAlpha(0);
     room.addChild(_marker);  // on top, again at every step
-    room.once(*_marker, eng::display::events::TRIGGERED,
-              [marker = _marker, onTap = std::move(onTap)](eng::core::Event&) {
-                  marker->removeFromParent();
-                  if (onTap) onTap();
-              });
+    room.once(*_marker, "triggered", [marker = _marker, onTap = std::move(onTap)](eng::core::Event&) {
+        marker->removeFromParent();
+        if (onTap) onTap();
+    });
 }
 
 void TapSpot::hide() {
-    _marker->removeEventListeners(eng::display::events::TRIGGERED);
+    _marker->removeEventListeners("triggered");
     _marker->removeFromParent();
 }
 
@@ -208,9 +204,8 @@ void driftClouds(Room& room, const std::vector<CloudDrift>& clouds, double endX)
         auto cloud = room.lookup(c.name);
         const double scale = c.phase.random ? random.next() : 1;
         const double phase = (c.phase.seconds + c.phase.ofDuration * c.duration) * scale;
-        tw::TweenParams p;
-        p.repeatCount = CLOUD_REPEATS;  // each pass starts again from the layout x
-        auto tween = tw::juggler().tween(cloud, c.duration, {{"x", endX}}, p);
+        // each pass starts again from the layout x
+        auto tween = tw::juggler().tween(cloud, c.duration, {{"x", endX}}, {.repeatCount = CLOUD_REPEATS});
         tween->advanceTime(phase);
     }
 }

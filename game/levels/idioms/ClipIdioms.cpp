@@ -13,7 +13,7 @@ std::shared_ptr<GameMovieClip> playClipOnce(Room& room, const std::string& seque
     clip->setPosition(x, y);
     room.addChild(clip);
     std::weak_ptr<GameMovieClip> weak = clip;
-    clip->addEventListener(eng::display::events::COMPLETE, [weak](eng::core::Event&) {
+    clip->addEventListener("complete", [weak](eng::core::Event&) {
         auto c = weak.lock();
         if (!c) return;
         eng::tween::juggler().remove(c.get());

@@ -49,27 +49,26 @@ std::shared_ptr<TalkBalloon> popStandaloneBalloon(Room& room, const std::string&
     balloon->setScale(0.1);
     balloon->setPosition(x + balloon->width() / 2, y + balloon->height());
     room.addChild(balloon);
-    tw::TweenParams p;
     std::weak_ptr<TalkBalloon> weak = balloon;
-    p.onStart = [weak] {
-        if (auto b = weak.lock()) b->setVisible(true);
-    };
-    p.onComplete = [weak] {
-        if (auto b = weak.lock()) b->startTyping();
-    };
-    tw::juggler().tween(balloon, 0.25, {{"x", x}, {"y", y}, {"scaleX", 1}, {"scaleY", 1}}, p);
+    tw::juggler().tween(balloon, 0.25, {{"x", x}, {"y", y}, {"scaleX", 1}, {"scaleY", 1}},
+                        {.onStart =
+                             [weak] {
+                                 if (auto b = weak.lock()) b->setVisible(true);
+                             },
+                         .onComplete =
+                             [weak] {
+                                 if (auto b = weak.lock()) b->startTyping();
+                             }});
     return balloon;
 }
 
 void shrinkBalloon(const std::shared_ptr<TalkBalloon>& balloon, Point to, std::function<void()> onGone) {
-    tw::TweenParams p;
-    p.transition = "easeInBack";
     std::weak_ptr<TalkBalloon> weak = balloon;
-    p.onComplete = [weak, onGone = std::move(onGone)] {
-        if (auto b = weak.lock()) b->removeFromParent();
-        if (onGone) onGone();
-    };
-    tw::juggler().tween(balloon, 0.25, {{"scaleX", 0.1}, {"scaleY", 0.1}, {"x", to.x}, {"y", to.y}}, p);
+    tw::juggler().tween(balloon, 0.25, {{"scaleX", 0.1}, {"scaleY", 0.1}, {"x", to.x}, {"y", to.y}},
+                        {.transition = "easeInBack", .onComplete = [weak, onGone = std::move(onGone)] {
+                             if (auto b = weak.lock()) b->removeFromParent();
+                             if (onGone) onGone();
+                         }});
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -88,9 +87,7 @@ std::shared_ptr<ChatBalloon> addFrameHintBalloon(DisplayObject& frame, DisplayOb
     balloon->setTouchable(false);
     balloon->setPosition(frame.x() + margin, frame.y() + margin);
     container.addChild(balloon);
-    tw::TweenParams p;
-    p.delay = 1;
-    tw::juggler().tween(balloon, 1, {{"alpha", 0}}, p);
+    tw::juggler().tween(balloon, 1, {{"alpha", 0}}, {.delay = 1});
     return balloon;
 }
 
@@ -142,11 +139,8 @@ std::shared_ptr<GameImage> addCaptureArrow(Room& room) {
     arrow->setPivotX(arrow->width() / 2);  // centre-top
     arrow->setPosition(Shared::captureBtnX + 30, Shared::captureBtnY + 70);
     room.addChild(arrow);
-    tw::TweenParams p;
-    p.transition = "easeOut";
-    p.repeatCount = 0;
-    p.repeatReverse = true;
-    tw::juggler().tween(arrow, 0.5, {{"scaleY", 0.75}, {"scaleX", 1.25}, {"y", arrow->y() - 10}}, p);
+    tw::juggler().tween(arrow, 0.5, {{"scaleY", 0.75}, {"scaleX", 1.25}, {"y", arrow->y() - 10}},
+                        {.transition = "easeOut", .repeatCount = 0, .repeatReverse = true});
     return arrow;
 }
 

@@ -15,8 +15,7 @@ void addBackToHub(Room& room, std::string_view objective) {
     box->setPosition(480 - button->width(), 768 - button->height());
     room.addChild(box);
     box->setVisible(level1Done(objective));
-    room.once(*button, eng::display::events::TRIGGERED,
-              [&room](eng::core::Event&) { room.requestRoom(1, false); });
+    room.once(*button, "triggered", [&room](eng::core::Event&) { room.requestRoom(1, false); });
 }
 
 bool level1Done(std::string_view objective) {

@@ -13,9 +13,7 @@ void swayCrowd(Room& room, bool sideways) {
     };
     for (const Row& row : {Row{"crowd1", -5, -15, 0.5}, Row{"crowd2", -3, -8, 0.7}}) {
         auto crowd = room.lookup(row.name);
-        tw::TweenParams p;
-        p.repeatCount = 0;
-        p.repeatReverse = true;
+        tw::TweenParams p{.repeatCount = 0, .repeatReverse = true};
         tw::Properties to = {{"y", crowd->y() + row.dy}};
         if (sideways) to.push_back({"x", crowd->x() + row.dx});
         tw::juggler().tween(crowd, row.seconds, to, std::move(p));

@@ -81,12 +81,6 @@ void Level1Room1::init() {
     if (_soundModerator->soundIsPlaying("BoxingCrowd1")) _soundModerator->stopAudio("BoxingCrowd1");
 }
 
-void Level1Room1::destroy() {
-    Room::destroy();
-    if (_autoHint) tw::juggler().remove(_autoHint.get());
-    _autoHint.reset();
-}
-
 void Level1Room1::listenForDoors() {
     // The doors stay open on every visit; the hub is completed only by the knife.
     once(layoutObject("trophy"), "triggered", [this](Event&) {
@@ -127,15 +121,18 @@ void Level1Room1::afterBreak(const std::string& window) {
         const double y0 = _title1->y();
         const std::uint32_t c0 = _title1->color();
         std::weak_ptr<TextBox> weak = _title1;
-        tw::TweenParams p;
-        p.transition = "easeInOut";
-        p.onUpdate = [weak, y0, c0] {
-            if (auto t = weak.lock()) t->setColor(mix(c0, CHANGED_TITLE_COLOR, (t->y() - y0) / TITLE_DROP));
-        };
-        p.onComplete = [weak] {
-            if (auto t = weak.lock()) t->setColor(CHANGED_TITLE_COLOR);
-        };
-        tw::juggler().tween(_title1, 1, {{"y", y0 + TITLE_DROP}}, std::move(p));
+        tw::juggler().tween(
+            _title1, 1, {{"y", y0 + TITLE_DROP}},
+            {.transition = "easeInOut",
+             .onUpdate =
+                 [weak, y0, c0] {
+                     if (auto t = weak.lock())
+                         t->setColor(mix(c0, CHANGED_TITLE_COLOR, (t->y() - y0) / TITLE_DROP));
+                 },
+             .onComplete =
+                 [weak] {
+                     if (auto t = weak.lock()) t->setColor(CHANGED_TITLE_COLOR);
+                 }});
         fadeOut(_title2);
         fadeOut(_date);
     } else if (window == "window2") {
@@ -172,19 +169,13 @@ void Level1Room1::leavesFall(eng::display::DisplayObjectContainer& branch) {
     for (const auto& child : branch.children()) {
         auto leaf = std::dynamic_pointer_cast<GameLight>(child);
         if (!leaf || leaf->name() == "branch") continue;
-        tw::TweenParams fall;
-        fall.transition = "easeInOut";
-        fall.delay = random.next();
+        tw::TweenParams fall{.transition = "easeInOut", .delay = random.next()};
         tw::juggler().tween(
             leaf, 2,
             {{"x", leaf->x() + 300 + random.next() * 200}, {"y", leaf->y() + 300 + random.next() * 200}},
             std::move(fall));
-        tw::TweenParams spin;
-        spin.transition = "easeInOut";
-        spin.repeatReverse = true;
-        spin.repeatCount = 6;
         tw::juggler().tween(leaf, 0.5 + random.next(), {{"rotation", random.next() * 2 * std::numbers::pi}},
-                            std::move(spin));
+                            {.transition = "easeInOut", .repeatCount = 6, .repeatReverse = true});
     }
 }
 

@@ -24,7 +24,6 @@ class Level1Room1 : public Room {
     using Room::Room;
 
     void init() override;
-    void destroy() override;
 
     // Names of the windows broken in this run of the application, shared by every visit; not saved.
     static std::vector<std::string>& brokenWindows();

@@ -2,6 +2,7 @@
 
 #include "game/levels/dialogue/ChatSystem.hpp"
 #include "game/levels/etc/HintSpot.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/levels/level1/BackToHub.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
@@ -62,14 +63,11 @@ void Level1Room6::heal(GameMovieClipContainer& crack) {
 }
 
 void Level1Room6::lightUp() {
-    tw::TweenParams fade;
-    fade.delay = 0.75;
-    fade.onComplete = [this] {
-        _dark->setVisible(false);
-        _messenger->startClock();
-        _messenger->startChat();
-    };
-    tw::juggler().tween(_dark, 1, {{"alpha", 0}}, std::move(fade));
+    tw::juggler().tween(_dark, 1, {{"alpha", 0}}, {.delay = 0.75, .onComplete = [this] {
+                                                       _dark->setVisible(false);
+                                                       _messenger->startClock();
+                                                       _messenger->startChat();
+                                                   }});
     tw::juggler().tween(_bg, 1.5, {{"color", 0xFEB954}});
 }
 
@@ -90,21 +88,12 @@ void Level1Room6::onBreakPoint(const std::string& id) {
 // The view jolts back a step from wherever an earlier step has got to, about the room's centre.
 void Level1Room6::zoomStep() {
     _soundModerator->playAudio("DramaticHit");
-    const double s = scaleX() - ZOOM_STEP;
-    tw::juggler().removeTweens(this);
-    tw::TweenParams p;
-    p.transition = "easeInOutBack";
-    tw::juggler().tween(std::static_pointer_cast<Room>(sharedFromThis()), 0.25,
-                        {{"scaleX", s}, {"scaleY", s}, {"x", 240 * (1 - s)}, {"y", 384 * (1 - s)}},
-                        std::move(p));
+    idioms::moveView(*this, 0.25, idioms::View::zoomedAboutCentre(scaleX() - ZOOM_STEP),
+                     {.transition = "easeInOutBack"});
 }
 
 void Level1Room6::drawBack() {
-    tw::juggler().removeTweens(this);
-    tw::TweenParams p;
-    p.transition = "easeInOut";
-    tw::juggler().tween(std::static_pointer_cast<Room>(sharedFromThis()), 4,
-                        {{"scaleX", 0.8}, {"scaleY", 0.8}, {"x", 48}, {"y", 76.8}}, std::move(p));
+    idioms::moveView(*this, 4, idioms::View::zoomedAboutCentre(0.8), {.transition = "easeInOut"});
     once(*_bg, "triggered", [this](Event&) { darken(); });
     once(_messenger->chat(), "chatAddToBottom", [this](Event&) {
         auto& typing = layoutObjectAs<GameMovieClip>("screen_of_mobile/typing_stat_mc");
@@ -126,9 +115,7 @@ void Level1Room6::drawBack() {
 
 void Level1Room6::darken() {
     _dark->setVisible(true);
-    tw::TweenParams p;
-    p.onComplete = [this] { crackAgain(); };
-    tw::juggler().tween(_dark, 1, {{"alpha", 1}}, std::move(p));
+    tw::juggler().tween(_dark, 1, {{"alpha", 1}}, {.onComplete = [this] { crackAgain(); }});
     if (_spot) _spot->removeFromParent(true);
     _spot.reset();
     tw::juggler().tween(_bg, 1.5, {{"color", 0x0F0B25}});

@@ -11,10 +11,10 @@ using eng::core::Event;
 
 void Level1Room7::init() {
     Room::init();
-    for (const auto& child : children()) {
-        auto box = std::dynamic_pointer_cast<eng::display::DisplayObjectContainer>(child);
-        if (!box || box->name().find("picture_frame") == std::string::npos) continue;
-        _frames.push_back({box, lookup<GameCoveredFrame>(box->name() + "/picture"), box->y()});
+    for (const char* frame : {"picture_frame1", "picture_frame2", "picture_frame3", "picture_frame4",
+                              "picture_frame5", "picture_frame6"}) {
+        auto box = lookup<eng::display::DisplayObjectContainer>(frame);
+        _frames.push_back({box, lookup<GameCoveredFrame>(std::string(frame) + "/picture"), box->y()});
     }
     for (std::size_t i = 0; i < _frames.size(); ++i)
         once(*_frames[i].picture, "triggered", [this, i](Event&) { pullDown(i); });
@@ -24,22 +24,21 @@ void Level1Room7::init() {
 void Level1Room7::pullDown(std::size_t i) {
     const Frame& frame = _frames[i];
     _soundModerator->playAudio("Reel3");
-    tw::TweenParams p;
-    p.transition = "easeInOutBack";
-    p.onComplete = [this, i] { once(*_frames[i].picture, "triggered", [this, i](Event&) { develop(i); }); };
-    tw::juggler().tween(frame.box, 1, {{"y", 700}}, std::move(p));
+    tw::juggler().tween(frame.box, 1, {{"y", 700}}, {.transition = "easeInOutBack", .onComplete = [this, i] {
+                                                         once(*_frames[i].picture, "triggered",
+                                                              [this, i](Event&) { develop(i); });
+                                                     }});
 }
 
 void Level1Room7::develop(std::size_t i) {
     const Frame& frame = _frames[i];
     _soundModerator->playAudio("PhotoExposure");
     frame.picture->hideCover();
-    tw::TweenParams bounce;
-    bounce.transition = "easeInElastic";
-    bounce.repeatCount = 2;
-    bounce.repeatReverse = true;
-    bounce.onComplete = [this, i] { checkCover(i); };
-    tw::juggler().tween(frame.box, 0.5, {{"y", frame.box->y() + 20}}, std::move(bounce));
+    tw::juggler().tween(
+        frame.box, 0.5, {{"y", frame.box->y() + 20}},
+        {.transition = "easeInElastic", .repeatCount = 2, .repeatReverse = true, .onComplete = [this, i] {
+             checkCover(i);
+         }});
 }
 
 // The cover's fade and the bounce both take 1 s and end in the same frame, in either order: a fade still
@@ -64,16 +63,14 @@ void Level1Room7::checkCover(std::size_t i) {
 void Level1Room7::pullUp(std::size_t i) {
     const Frame& frame = _frames[i];
     _soundModerator->playRandomAudio({"Reel1", "Reel2"});
-    tw::TweenParams p;
-    p.transition = "easeInOut";
-    p.onComplete = [this, i] {
-        if (_frames[i].box->name() != "picture_frame4") return;
-        once(*_frames[i].picture, "triggered", [this](Event&) {
-            objectiveDone("tap_knife_picture");
-            requestRoom(1, true);
-        });
-    };
-    tw::juggler().tween(frame.box, 0.5, {{"y", frame.homeY}}, std::move(p));
+    tw::juggler().tween(frame.box, 0.5, {{"y", frame.homeY}},
+                        {.transition = "easeInOut", .onComplete = [this, i] {
+                             if (_frames[i].box->name() != "picture_frame4") return;
+                             once(*_frames[i].picture, "triggered", [this](Event&) {
+                                 objectiveDone("tap_knife_picture");
+                                 requestRoom(1, true);
+                             });
+                         }});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/levels/level10/Level10Room1.hpp"
 
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/levels/music/Scores.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameMovieClip.hpp"
@@ -67,8 +68,7 @@ void Level10Room1::sitDown() {
 
 void Level10Room1::letPianoPlayItself() {
     _duet->manager(0).setAutoPlay(true);
-    tw::juggler().tween(std::static_pointer_cast<Room>(sharedFromThis()), SLIDE_SECONDS, {{"x", SLIDE_TO_X}},
-                        {.transition = "easeInOut"});
+    idioms::moveView(*this, SLIDE_SECONDS, {.x = SLIDE_TO_X}, {.transition = "easeInOut"});
 }
 
 void Level10Room1::slowDown() {

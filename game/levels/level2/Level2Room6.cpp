@@ -3,6 +3,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/TalkIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
 
@@ -40,8 +41,7 @@ void Level2Room6::wake() {
                    [this] { once(*_vozoded, "triggered", [this](Event&) { onCompleteLevel(); }); });
     _soundModerator->playAudio("WomanQuickBreath");
     _soundModerator->playAudio("BlanketFluffing");
-    tw::juggler().tween(sharedFromThis(), 0.25, {{"scaleX", 1}, {"scaleY", 1}, {"x", 0}, {"y", 0}},
-                        {.transition = "easeOut"});
+    idioms::moveView(*this, 0.25, idioms::View::zoomedAboutCentre(1), {.transition = "easeOut"});
 }
 
 }  // namespace game

@@ -94,15 +94,15 @@ void Level3Room1::goTo(int floor) {
     _downLamp->setVisible(!up);
     tw::juggler().removeTweens(_car.get());
     const double seconds = SECONDS_PER_UNIT * std::abs(to.y - _car->y());
-    tw::TweenParams p;
-    p.transition = "easeInOut";
-    p.onUpdate = [this] { onTrip(); };
-    p.onComplete = [this] {
-        _upLamp->setVisible(false);
-        _downLamp->setVisible(false);
-    };
-    _trip = tw::juggler().tween(
-        _car, seconds, {{"x", to.x}, {"y", to.y}, {"scaleX", to.scale}, {"scaleY", to.scale}}, std::move(p));
+    _trip = tw::juggler().tween(_car, seconds,
+                                {{"x", to.x}, {"y", to.y}, {"scaleX", to.scale}, {"scaleY", to.scale}},
+                                {.transition = "easeInOut",
+                                 .onUpdate = [this] { onTrip(); },
+                                 .onComplete =
+                                     [this] {
+                                         _upLamp->setVisible(false);
+                                         _downLamp->setVisible(false);
+                                     }});
     if (seconds > 0.8) _soundModerator->playAudio("ElevatorStart");
 }
 

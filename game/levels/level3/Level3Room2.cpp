@@ -61,10 +61,8 @@ void Level3Room2::stepOut() {
 }
 
 void Level3Room2::arrive() {
-    tw::TweenParams blink;
-    blink.repeatCount = 6;  // three blinks, back at the start
-    blink.repeatReverse = true;
-    tw::juggler().tween(_sign, 0.25, {{"alpha", 0.2}}, std::move(blink));
+    // three blinks, back at the start
+    tw::juggler().tween(_sign, 0.25, {{"alpha", 0.2}}, {.repeatCount = 6, .repeatReverse = true});
     _outside->setVisible(true);
     _outside->play("stand_side", 1);
     _inside->setVisible(false);
@@ -79,11 +77,9 @@ void Level3Room2::arrive() {
 void Level3Room2::moveDoors(double apart, std::function<void()> onOpen) {
     tw::juggler().removeTweens(_right.get());
     tw::juggler().removeTweens(_left.get());
-    tw::TweenParams p;
-    p.transition = "easeInOut";
-    tw::juggler().tween(_left, 1, {{"x", _leftX - apart}}, p);
-    p.onComplete = std::move(onOpen);
-    tw::juggler().tween(_right, 1, {{"x", _rightX + apart}}, p);
+    tw::juggler().tween(_left, 1, {{"x", _leftX - apart}}, {.transition = "easeInOut"});
+    tw::juggler().tween(_right, 1, {{"x", _rightX + apart}},
+                        {.transition = "easeInOut", .onComplete = std::move(onOpen)});
 }
 
 }  // namespace game

@@ -70,12 +70,10 @@ void Level3Room3::standUp() {
 void Level3Room3::walkOff() {
     idioms::startFootsteps(*_secretary, "walk", "WoodenStep1");
     const double seconds = getTweenTime(SECRETARY_SPEED, SECRETARY_EXIT_X - _secretary->x());
-    tw::TweenParams p;
-    p.onComplete = [this] {
-        idioms::stopFootsteps(*_secretary);
-        _talk->resumeCurrentChat();
-    };
-    tw::juggler().tween(_secretary, seconds, {{"x", SECRETARY_EXIT_X}}, std::move(p));
+    tw::juggler().tween(_secretary, seconds, {{"x", SECRETARY_EXIT_X}}, {.onComplete = [this] {
+                            idioms::stopFootsteps(*_secretary);
+                            _talk->resumeCurrentChat();
+                        }});
 }
 
 }  // namespace game

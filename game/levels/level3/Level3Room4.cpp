@@ -11,7 +11,6 @@
 namespace game {
 
 namespace tw = eng::tween;
-using eng::core::Event;
 using eng::display::TouchPhase;
 
 namespace {
@@ -50,7 +49,7 @@ void Level3Room4::init() {
         if (!key || key->name().find("key") == std::string::npos) continue;
         key->setColor(KEY_TINT);
         key->addTouchListener([this](eng::display::TouchEvent& e) { onTouch(e); });
-        key->addEventListener("triggered", [](Event&) {});  // the keys are what the hint shows
+        addHintTarget(key);  // played by touches, not taps: the keys are what the hint shows
         _keys.push_back(key);
     }
     _soundModerator->tweenVolume("Sefrin2", 0.3, 1);
@@ -75,9 +74,7 @@ void Level3Room4::playKey(const std::shared_ptr<GameImage>& key) {
     if (!key->enabled()) return;
     tw::juggler().removeTweens(key.get());
     key->setColor(0xFFFFFF);
-    tw::TweenParams back;
-    back.delay = KEY_LIT_SECONDS;
-    tw::juggler().tween(key, KEY_FADE_SECONDS, {{"color", KEY_TINT}}, std::move(back));
+    tw::juggler().tween(key, KEY_FADE_SECONDS, {{"color", KEY_TINT}}, {.delay = KEY_LIT_SECONDS});
     const std::string note =
         "Piano_mf_" + key->name().substr(key->name().find("key_") + 4, 2);  // "key_C5": C5
     _soundModerator->playAudio(note);

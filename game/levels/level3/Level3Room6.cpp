@@ -28,10 +28,7 @@ void Level3Room6::init() {
     gallery->setMask(mask);
     auto strip = lookup<eng::display::DisplayObjectContainer>("gallery_container/photo_container");
     _strip = strip;
-    for (int n = 1; n <= strip->numChildren(); ++n) {
-        const std::string photo = "gallery_container/photo_container/gallery_photo_0" + std::to_string(n);
-        _photos.push_back(lookup(photo));
-    }
+    for (const auto& photo : strip->children()) _photos.push_back(photo);  // gallery_photo_01, _02, ...
     _photoWidth = std::trunc(_photos.front()->width() - 5);
     // Destroyed with the room, so a scramble under way stops with it.
     _date = own(lookup<TextBox>("date"));
@@ -68,8 +65,7 @@ void Level3Room6::showPhoto(int n) {
             tw::juggler().delayedCall(3, [this] { requestNextRoom(); });
         }
     }
-    tw::TweenParams p;
-    p.transition = "easeInOut";
+    tw::TweenParams p{.transition = "easeInOut"};
     for (int i = 1; i <= static_cast<int>(_photos.size()); ++i) {
         tw::juggler().removeTweens(_photos[i - 1].get());
         tw::juggler().tween(_photos[i - 1], SETTLE_SECONDS, {{"x", slot(i)}}, p);

@@ -15,13 +15,6 @@ namespace {
 constexpr double SLIT_OPEN = 30, SLIT_BREATH = 40;  // design units wide
 constexpr double SHRINK_SCALE = 0.05;
 constexpr eng::core::Point SHRINK_POINT{204, 366};  // the picture on the wall
-
-tw::TweenParams eased(std::function<void()> onComplete = {}) {
-    tw::TweenParams p;
-    p.transition = "easeInOut";
-    p.onComplete = std::move(onComplete);
-    return p;
-}
 }  // namespace
 
 void Level3Room7::init() {
@@ -60,19 +53,19 @@ void Level3Room7::uncover() {
     const auto local = _image->getBounds(_image.get());
     _slit->setPosition(local.x + local.width / 2, local.y + local.height / 2);
     _image->setMask(_slit);
-    tw::juggler().tween(_slit, 0.2, {{"width", SLIT_OPEN}}, eased([this] {
-                            auto breathe = eased();
-                            breathe.repeatCount = 0;
-                            breathe.repeatReverse = true;
-                            tw::juggler().tween(_slit, 0.5, {{"width", SLIT_BREATH}}, breathe);
-                        }));
+    tw::juggler().tween(_slit, 0.2, {{"width", SLIT_OPEN}},
+                        {.transition = "easeInOut", .onComplete = [this] {
+                             tw::juggler().tween(
+                                 _slit, 0.5, {{"width", SLIT_BREATH}},
+                                 {.transition = "easeInOut", .repeatCount = 0, .repeatReverse = true});
+                         }});
     once(*_memory.balloon, "triggered", [this](Event&) { widen(); });
 }
 
 void Level3Room7::widen() {
     _memory.balloon->removeEventListeners("triggered");
     tw::juggler().removeTweens(_slit.get());
-    tw::juggler().tween(_slit, 0.5, {{"width", 1.5 * _memory.balloon->width()}}, eased());
+    tw::juggler().tween(_slit, 0.5, {{"width", 1.5 * _memory.balloon->width()}}, {.transition = "easeInOut"});
     _image->setTouchable(true);
     _rerav = lookup<GameDBAnimation>("rerav_come_in_office");
     _rerav->hintPosRatioX = 0.5;
@@ -107,14 +100,16 @@ void Level3Room7::faceHim() {
 // The slit shuts, the balloon shrinks into the picture and the clouds fold back, all at once.
 void Level3Room7::closeMemory() {
     tw::juggler().removeTweens(_slit.get());
-    tw::juggler().tween(_slit, 0.25, {{"width", 0}}, eased([this] {
-                            tw::juggler().tween(_memory.balloon, 0.25,
-                                                {{"scaleX", SHRINK_SCALE},
-                                                 {"scaleY", SHRINK_SCALE},
-                                                 {"x", SHRINK_POINT.x},
-                                                 {"y", SHRINK_POINT.y}},
-                                                eased([this] { awaken(); }));
-                        }));
+    tw::juggler().tween(_slit, 0.25, {{"width", 0}},
+                        {.transition = "easeInOut", .onComplete = [this] {
+                             tw::juggler().tween(
+                                 _memory.balloon, 0.25,
+                                 {{"scaleX", SHRINK_SCALE},
+                                  {"scaleY", SHRINK_SCALE},
+                                  {"x", SHRINK_POINT.x},
+                                  {"y", SHRINK_POINT.y}},
+                                 {.transition = "easeInOut", .onComplete = [this] { awaken(); }});
+                         }});
     _memory.foldClouds();
 }
 
@@ -124,15 +119,13 @@ void Level3Room7::awaken() {
     _image->setTouchable(false);
     if (_soundModerator->soundIsPlaying("Memories")) _soundModerator->stopAudio("Memories");
     _soundModerator->playAudio("Reawaken");
-    tw::TweenParams fade;
-    fade.onComplete = [this] {
-        auto quad = idioms::addTapQuad(*this);
-        once(*quad, "triggered", [this](Event&) {
-            objectiveDone("visit_rerav");
-            requestNextRoom();
-        });
-    };
-    tw::juggler().tween(_overlay, 0.5, {{"alpha", 0}}, std::move(fade));
+    tw::juggler().tween(_overlay, 0.5, {{"alpha", 0}}, {.onComplete = [this] {
+                            auto quad = idioms::addTapQuad(*this);
+                            once(*quad, "triggered", [this](Event&) {
+                                objectiveDone("visit_rerav");
+                                requestNextRoom();
+                            });
+                        }});
 }
 
 }  // namespace game

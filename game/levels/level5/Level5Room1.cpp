@@ -25,12 +25,6 @@ void Level5Room1::init() {
     _soundModerator->playBackgroundMusic("Sefrin1");
 }
 
-void Level5Room1::destroy() {
-    Room::destroy();
-    _window->destroy();
-    _window.reset();
-}
-
 // The window is stepped by taps, never played: its frames are the stages of the break.
 void Level5Room1::smash(eng::core::Event& tap) {
     _window->setCurrentFrame(_window->currentFrame() + 1);

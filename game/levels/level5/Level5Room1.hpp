@@ -15,7 +15,6 @@ class Level5Room1 : public Room {
     using Room::Room;
 
     void init() override;
-    void destroy() override;
 
   private:
     void smash(eng::core::Event& tap);

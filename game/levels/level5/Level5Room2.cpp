@@ -8,9 +8,9 @@
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameMovieClip.hpp"
-#include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/texts/TextBox.hpp"
+#include "game/utils/Shared.hpp"
 
 namespace game {
 
@@ -96,27 +96,6 @@ void Level5Room2::init() {
         idioms::setCaptureButtonVisible(*this, false);
 }
 
-void Level5Room2::destroy() {
-    Room::destroy();
-    _phone->destroy();
-    for (const auto& light : _lights) light->destroy();
-    _ravud->destroy();
-    _owl->destroy();
-    _exit->destroy();
-    _quote->destroy();
-    _camera->destroy();
-    _lights = {};
-    _phone.reset();
-    _quote.reset();
-    _balloon.reset();
-    _camera.reset();
-    _ravud.reset();
-    _owl.reset();
-    _branch2.reset();
-    _branch3.reset();
-    _exit.reset();
-}
-
 bool Level5Room2::allReadBefore() const {
     const Objective* all = ObjectiveManager::getInstance().getObjective("read_all_testament", "level5");
     return all && all->status == Objective::STATUS_DONE;
@@ -163,13 +142,8 @@ void Level5Room2::sway(eng::display::DisplayObject& branch) {
     tw::juggler().removeTweens(&branch);
     branch.setRotation(0);
     auto shared = branch.sharedFromThis();
-    tw::TweenParams out;
-    out.transition = "easeInOut";
-    tw::juggler().tween(shared, 0.15, {{"rotation", 0.2}}, out);
-    tw::TweenParams back;
-    back.transition = "easeOutElastic";
-    back.delay = 0.15;
-    tw::juggler().tween(shared, 1.5, {{"rotation", 0}}, back);
+    tw::juggler().tween(shared, 0.15, {{"rotation", 0.2}}, {.transition = "easeInOut"});
+    tw::juggler().tween(shared, 1.5, {{"rotation", 0}}, {.transition = "easeOutElastic", .delay = 0.15});
 }
 
 // -- the owl and light 4
@@ -245,19 +219,15 @@ void Level5Room2::setCameraTappable(bool on) {
 void Level5Room2::cameraTap() {
     _phone->dontHint = true;
     setCameraTappable(false);
-    tw::TweenParams fly;
-    fly.transition = "easeInOut";
-    fly.onComplete = [this] {
-        _camera->setVisible(false);
-        _cameraCollected = true;
-        openExitIfDone();
-        idioms::setCaptureButtonVisible(*this, true);
-    };
-    tw::juggler().tween(_camera, 1, {{"x", Level::captureBtnX}, {"y", Level::captureBtnY}}, std::move(fly));
-    tw::TweenParams pulse;
-    pulse.repeatCount = 2;
-    pulse.repeatReverse = true;
-    tw::juggler().tween(_camera, 0.5, {{"scaleX", 1.5}, {"scaleY", 1.5}}, std::move(pulse));
+    tw::juggler().tween(_camera, 1, {{"x", Shared::captureBtnX}, {"y", Shared::captureBtnY}},
+                        {.transition = "easeInOut", .onComplete = [this] {
+                             _camera->setVisible(false);
+                             _cameraCollected = true;
+                             openExitIfDone();
+                             idioms::setCaptureButtonVisible(*this, true);
+                         }});
+    tw::juggler().tween(_camera, 0.5, {{"scaleX", 1.5}, {"scaleY", 1.5}},
+                        {.repeatCount = 2, .repeatReverse = true});
 }
 
 void Level5Room2::openExitIfDone() {

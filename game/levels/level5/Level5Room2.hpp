@@ -24,7 +24,6 @@ class Level5Room2 : public Room {
     using Room::Room;
 
     void init() override;
-    void destroy() override;
 
   private:
     static constexpr int LIGHTS = 6;

@@ -4,6 +4,7 @@
 
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/StoryIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
 #include "game/obj/GameScrollingBG.hpp"
@@ -62,26 +63,6 @@ void Level5Room3::init() {
     _soundModerator->tweenVolume("Sefrin1", 0.2, 2);
 }
 
-void Level5Room3::destroy() {
-    Room::destroy();
-    _knife->destroy();
-    _ravud->destroy();
-    _cricket->destroy();
-    _lamp->destroy();
-    _touchSpot->destroy();
-    for (const auto& photo : _unplaced) photo->destroy();
-    _unplaced.clear();
-    _places.clear();
-    _desk.reset();
-    _bigKnife.reset();
-    _lampLight.reset();
-    _knife.reset();
-    _ravud.reset();
-    _cricket.reset();
-    _lamp.reset();
-    _touchSpot.reset();
-}
-
 // -- seated: the windows fill with bricks, in any order
 
 void Level5Room3::windowFilled() {
@@ -103,9 +84,8 @@ void Level5Room3::tryKnife() {
     _touchSpot->setTouchable(false);
     objectiveDone("try_to_pick_knife");
     _ravud->play("try", 1);
-    tw::TweenParams stretch;
-    stretch.transition = "easeInOut";
-    tw::juggler().tween(_desk, KNIFE_FLIGHT, {{"width", layoutObject("deskTarget").width()}}, stretch);
+    tw::juggler().tween(_desk, KNIFE_FLIGHT, {{"width", layoutObject("deskTarget").width()}},
+                        {.transition = "easeInOut"});
     tweenToTarget(_knife, lookup("target_small"), KNIFE_FLIGHT, {.transition = "easeInOut"});
     tweenToTarget(_bigKnife, lookup("target_big"), KNIFE_FLIGHT, {.transition = "easeInOut"});
     tw::juggler().delayedCall(RAVUD_WAKES,
@@ -126,7 +106,7 @@ void Level5Room3::walkTo(const char* target, double seconds, std::function<void(
 void Level5Room3::firstWalk() {
     const double scrollTo = x() + (_ravud->x() - layoutObject("ravud_target1").x()) - 50;
     walkTo("ravud_target1", 6, [this] { atPhotographs(); });
-    tw::juggler().tween(sharedFromThis(), 6, {{"x", scrollTo}});
+    idioms::moveView(*this, 6, {.x = scrollTo});
 }
 
 void Level5Room3::atPhotographs() {
@@ -161,18 +141,14 @@ void Level5Room3::snap(std::size_t i) {
     const auto photo = _unplaced[i];
     const auto place = _places[i];
     setChildIndex(photo.get(), getChildIndex(place.get()));  // directly below its marker
-    tw::TweenParams settle;
-    settle.transition = "easeOut";
-    tw::juggler().tween(photo, 0.25, {{"x", place->x()}, {"y", place->y()}}, settle);
-    tw::TweenParams fade;
-    fade.transition = "easeIn";
-    tw::juggler().tween(place, 0.25, {{"alpha", 0}}, fade);
+    tw::juggler().tween(photo, 0.25, {{"x", place->x()}, {"y", place->y()}}, {.transition = "easeOut"});
+    tw::juggler().tween(place, 0.25, {{"alpha", 0}}, {.transition = "easeIn"});
     objectiveDone(WATCHED[_unplaced.size() - 1]);  // 3, 2, 1 in the order placed, whichever they are
     _soundModerator->playAudio("RevealPicture");
     _unplaced.erase(_unplaced.begin() + static_cast<std::ptrdiff_t>(i));
     _places.erase(_places.begin() + static_cast<std::ptrdiff_t>(i));
     photo->hideCover();
-    photo->removeEventListeners(eng::display::events::TOUCH);
+    photo->removeEventListeners("touch");
     photo->addEventListener("triggered", [this, p = photo.get()](Event&) { caption(*p); });
     if (_unplaced.empty()) once(*_ravud, "triggered", [this](Event&) { secondWalk(); });
 }
@@ -197,10 +173,7 @@ void Level5Room3::switchLamp() {
 void Level5Room3::burstBulb() {
     _lamp->removeEventListeners("triggered");
     _lampLight->setVisible(true);
-    tw::TweenParams blink;
-    blink.repeatCount = 3;
-    blink.repeatReverse = true;
-    tw::juggler().tween(_lampLight, 0.05, {{"alpha", 0}}, blink);
+    tw::juggler().tween(_lampLight, 0.05, {{"alpha", 0}}, {.repeatCount = 3, .repeatReverse = true});
     _lamp->setTexture(kit::texture(kit::sceneAssets(), "lamp_broken0000"));
     _lamp->readjustSize();
     _soundModerator->playAudio("BulbBurnOut");
@@ -211,7 +184,7 @@ void Level5Room3::burstBulb() {
 void Level5Room3::secondWalk() {
     const double scrollTo = x() + (_ravud->x() - layoutObject("ravud_target2").x()) / 2;
     walkTo("ravud_target2", 8, [this] { atKnife(); });
-    tw::juggler().tween(sharedFromThis(), 4, {{"x", scrollTo}});
+    idioms::moveView(*this, 4, {.x = scrollTo});
 }
 
 void Level5Room3::atKnife() {

@@ -21,7 +21,6 @@ class Level5Room3 : public Room {
     using Room::Room;
 
     void init() override;
-    void destroy() override;
 
   private:
     void windowFilled();

@@ -37,19 +37,6 @@ void Level5Room4::init() {
     _hanger->setColor(0x272585);
 }
 
-void Level5Room4::destroy() {
-    Room::destroy();
-    _ravud->destroy();
-    _litDoor->destroy();
-    _shadow->destroy();
-    _ravud.reset();
-    _door.reset();
-    _litDoor.reset();
-    _red.reset();
-    _shadow.reset();
-    _hanger.reset();
-}
-
 void Level5Room4::walk() {
     idioms::startFootsteps(*_ravud, "walk", "WoodenStep4", {.timeScale = 1.5});  // stays till the end
     tweenToTarget(_ravud, lookup("ravud_target"), 13,
@@ -66,14 +53,12 @@ void Level5Room4::atDoor() {
 void Level5Room4::openDoor() {
     _soundModerator->playAudio("DoorOpen2");
     _shadow->setTouchable(true);
-    tw::TweenParams whenFull;
-    whenFull.onComplete = [this] {
-        once(*_ravud, "triggered", [this](Event&) {
-            objectiveDone("goto_bathroom");
-            onCompleteLevel();
-        });
-    };
-    tw::juggler().tween(_red, DOOR_OPENS, {{"alpha", 1}}, std::move(whenFull));
+    tw::juggler().tween(_red, DOOR_OPENS, {{"alpha", 1}}, {.onComplete = [this] {
+                            once(*_ravud, "triggered", [this](Event&) {
+                                objectiveDone("goto_bathroom");
+                                onCompleteLevel();
+                            });
+                        }});
     tw::juggler().tween(_shadow, DOOR_OPENS, {{"alpha", 1}});
     tw::juggler().tween(_door, DOOR_OPENS, {{"alpha", 0}});
     tw::juggler().tween(_ravud, DOOR_OPENS, {{"color", 0x260001}});
@@ -85,9 +70,7 @@ void Level5Room4::glow() {
     _soundModerator->playAudio("LightSwitchOn", 0.5);
     tw::juggler().removeTweens(_litDoor.get());
     _litDoor->setAlpha(1);
-    tw::TweenParams fade;
-    fade.transition = "easeIn";
-    tw::juggler().tween(_litDoor, 1, {{"alpha", 0}}, fade);
+    tw::juggler().tween(_litDoor, 1, {{"alpha", 0}}, {.transition = "easeIn"});
 }
 
 void Level5Room4::shadow() {

@@ -18,7 +18,6 @@ class Level5Room4 : public Room {
     using Room::Room;
 
     void init() override;
-    void destroy() override;
 
   private:
     void walk();

@@ -23,15 +23,9 @@ void Level7Room1::init() {
             .appearGap = 15,
             .intensity = 1});
     _soundModerator->playBackgroundMusic("Sefrin2");
-    // Ended by destroy below, or by room 3 when the drive goes on.
-    playLoop("WetRoad", {.guard = true, .end = LoopEnd::RunOn});
+    // The drive's rain sound: on over the map to the house, which ends it.
+    playLoop("WetRoad", {.guard = true, .end = LoopEnd::Shared, .sharedWith = {2, 3}});
     once(*lookup<GameImage>("car/car_diviz_front"), "triggered", [this](eng::core::Event&) { drive(); });
-}
-
-void Level7Room1::destroy() {
-    Room::destroy();
-    // Left by the talk's end, the rain's sound goes on over the map; any other way out ends it here.
-    if (!_leftByTalk && _soundModerator->soundIsPlaying("WetRoad")) _soundModerator->stopAudio("WetRoad");
 }
 
 void Level7Room1::drive() {
@@ -60,10 +54,7 @@ void Level7Room1::phone() {
                                     .balloonPos1 = eng::core::Point{130, 350},
                                     .balloonPos2 = eng::core::Point{110, 655}});
     _talk->addBreakPoint("phc9");
-    once(*_talk, "chatEnd", [this](eng::core::Event&) {
-        _leftByTalk = true;
-        requestNextRoom();
-    });
+    once(*_talk, "chatEnd", [this](eng::core::Event&) { requestNextRoom(); });
     once(*_talk, "talkBreakPoint", [this](eng::core::Event&) { onBreakPoint(); });
     tw::juggler().delayedCall(1, [this] { _talk->chat("startConversation"); });
     _soundModerator->playAudio("MobileBeep3");

@@ -13,7 +13,6 @@ class Level7Room1 : public Room {
   public:
     using Room::Room;
     void init() override;
-    void destroy() override;
 
   private:
     void drive();
@@ -23,7 +22,6 @@ class Level7Room1 : public Room {
 
     std::shared_ptr<eng::display::DisplayObjectContainer> _car;
     std::shared_ptr<TalkSystem> _talk;
-    bool _leftByTalk = false;  // the room's own exit: "WetRoad" runs on into the map
 };
 
 }  // namespace game

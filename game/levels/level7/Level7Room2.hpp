@@ -9,7 +9,6 @@ class Level7Room2 : public Room {
   public:
     using Room::Room;
     void init() override;
-    void destroy() override;
 };
 
 }  // namespace game

@@ -21,14 +21,9 @@ void Level7Room3::init() {
                               .spawnGap = 15,
                               .intensity = 1});
     _soundModerator->playBackgroundMusic("Sefrin5");
+    adoptLoop("WetRoad");  // the end of the drive's rain sound, started in room 1
     once(*lookup<GameImage>("bg_home_police_and_ambulance"), "triggered",
          [this](eng::core::Event&) { carArrives(); });
-}
-
-void Level7Room3::destroy() {
-    Room::destroy();
-    // The end of the drive's rain sound, started in room 1.
-    if (_soundModerator->soundIsPlaying("WetRoad")) _soundModerator->stopAudio("WetRoad");
 }
 
 void Level7Room3::carArrives() {

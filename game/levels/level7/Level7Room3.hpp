@@ -9,7 +9,6 @@ class Level7Room3 : public Room {
   public:
     using Room::Room;
     void init() override;
-    void destroy() override;
 
   private:
     void carArrives();

@@ -3,6 +3,7 @@
 #include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/idioms/AmbientIdioms.hpp"
 #include "game/levels/idioms/TalkIdioms.hpp"
+#include "game/levels/idioms/ViewIdioms.hpp"
 #include "game/levels/level8/Graveyard.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/GameImage.hpp"
@@ -87,9 +88,8 @@ void Level8Room3::turn() {
     _vozoded->play("turn", 1, [this] { awaitTap(); });
     _diviz->play("turn", 1);
     SoundModerator::getInstance()->playAudio("WalkOnLeaf");  // the footsteps run on, a step at once
-    eng::tween::TweenParams move;
-    move.onComplete = [this] { idioms::stopFootsteps(*_vozoded); };
-    eng::tween::juggler().tween(_vozoded, 2, {{"x", _vozoded->x() + 160}}, move);
+    eng::tween::juggler().tween(_vozoded, 2, {{"x", _vozoded->x() + 160}},
+                                {.onComplete = [this] { idioms::stopFootsteps(*_vozoded); }});
 }
 
 void Level8Room3::awaitTap() {
@@ -103,10 +103,8 @@ void Level8Room3::awaitTap() {
 void Level8Room3::slideDown() {
     _tapQuad->setTouchable(false);
     objectiveDone("visit_grave");
-    eng::tween::TweenParams slide;
-    slide.transition = "easeInOut";
-    slide.onComplete = [this] { talkAtTheGrave(); };
-    eng::tween::juggler().tween(sharedFromThis(), 12, {{"y", -layoutObject("grave_inside").y()}}, slide);
+    idioms::moveView(*this, 12, {.y = -layoutObject("grave_inside").y()},
+                     {.transition = "easeInOut", .onComplete = [this] { talkAtTheGrave(); }});
     _soundModerator->crossFade("WindCreepy", "CreepyTransition", 2);
     adoptLoop("CreepyTransition");  // stopped with the room when it still plays
 }

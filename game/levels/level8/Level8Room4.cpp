@@ -22,13 +22,6 @@ namespace {
 
 constexpr int LONG_RUN = 999;  // the drive outlasts any visit
 
-tw::TweenParams eased(std::string transition, std::function<void()> onComplete = {}) {
-    tw::TweenParams p;
-    p.transition = std::move(transition);
-    p.onComplete = std::move(onComplete);
-    return p;
-}
-
 }  // namespace
 
 double Level8Room4::getDelay(int j) {
@@ -46,7 +39,7 @@ void Level8Room4::init() {
     _car = lookup<eng::display::DisplayObjectContainer>("car");
     _car->addTouchListener([this](eng::display::TouchEvent& e) {
         if (!e.getTouch(_car.get(), eng::display::TouchPhase::Began)) return;
-        _car->removeEventListeners(eng::display::events::TOUCH);
+        _car->removeEventListeners("touch");
         openMemory();
     });
     lookup<GameDBAnimation>("car/diviz")->play("breathe", 0);
@@ -86,9 +79,8 @@ void Level8Room4::sweep(const std::string& name, const std::string& target, doub
     tweenToTarget(light, lookup(target), 6,
                   {.delay = delay, .transition = "easeOut", .repetition = LONG_RUN});
     auto fade = [light] {
-        auto p = eased("linear", [light] { light->setAlpha(1); });
-        p.delay = 3;
-        tw::juggler().tween(light, 3, {{"alpha", 0}}, p);
+        tw::juggler().tween(light, 3, {{"alpha", 0}},
+                            {.delay = 3, .onComplete = [light] { light->setAlpha(1); }});
     };
     auto cycle = [fade] {
         fade();
@@ -106,10 +98,8 @@ void Level8Room4::moveCar() {
     tw::juggler().tween(trees, 60, {{"scaleX", 0.5}, {"scaleY", 0.5}});
     auto wheel = lookup<GameLight>("car/steering_weel");
     wheel->setRotation(-0.2);
-    auto swing = eased("easeInOut");
-    swing.repeatCount = LONG_RUN;
-    swing.repeatReverse = true;
-    tw::juggler().tween(wheel, 4, {{"rotation", 0.2}}, swing);
+    tw::juggler().tween(wheel, 4, {{"rotation", 0.2}},
+                        {.transition = "easeInOut", .repeatCount = LONG_RUN, .repeatReverse = true});
     _carY = lookup("car")->y();
     tw::juggler().repeatCall([this] { bump(); }, 0.45, LONG_RUN);
     tw::juggler().repeatCall([this] { tilt(); }, 5, LONG_RUN);
@@ -118,25 +108,21 @@ void Level8Room4::moveCar() {
 // Four short moves from where the car is; the last one lands on its layout y, so it never drifts.
 void Level8Room4::bump() {
     const double y0 = _car->y();
-    auto last = std::make_shared<tw::Tween>(_car, 0.1, eased("easeOut"));
+    auto last = std::make_shared<tw::Tween>(_car, 0.1, tw::TweenParams{.transition = "easeOut"});
     last->animate("y", _carY);
-    auto third = std::make_shared<tw::Tween>(_car, 0.15, eased("easeIn"));
+    auto third = std::make_shared<tw::Tween>(_car, 0.15, tw::TweenParams{.transition = "easeIn"});
     third->animate("y", y0 + 1);
-    auto second = std::make_shared<tw::Tween>(_car, 0.1, eased("easeOut"));
+    auto second = std::make_shared<tw::Tween>(_car, 0.1, tw::TweenParams{.transition = "easeOut"});
     second->animate("y", y0 - 1);
-    auto first = eased("easeIn");
     third->setNextTween(last);
     second->setNextTween(third);
-    first.nextTween = second;
-    tw::juggler().tween(_car, 0.1, {{"y", y0 + 0.5}}, first);
+    tw::juggler().tween(_car, 0.1, {{"y", y0 + 0.5}}, {.transition = "easeIn", .nextTween = second});
 }
 
 void Level8Room4::tilt() {
-    auto back = std::make_shared<tw::Tween>(_car, 0.5, eased("easeOutElastic"));
+    auto back = std::make_shared<tw::Tween>(_car, 0.5, tw::TweenParams{.transition = "easeOutElastic"});
     back->animate("rotation", 0);
-    auto p = eased("easeOut");
-    p.nextTween = back;
-    tw::juggler().tween(_car, 0.1, {{"rotation", 0.0261667}}, p);
+    tw::juggler().tween(_car, 0.1, {{"rotation", 0.0261667}}, {.transition = "easeOut", .nextTween = back});
 }
 
 void Level8Room4::openMemory() {
@@ -145,7 +131,7 @@ void Level8Room4::openMemory() {
 
 void Level8Room4::uncoverMemory() {
     _thoughts->addEventListener("triggered", [this](Event&) { stepMemory(); });
-    tw::juggler().tween(_mask, 0.5, {{"scaleX", 1}}, eased("easeInOut"));
+    tw::juggler().tween(_mask, 0.5, {{"scaleX", 1}}, {.transition = "easeInOut"});
 }
 
 // A tap goes on at once, whether or not the memory on show has ended.
@@ -185,24 +171,17 @@ void Level8Room4::fadeAwayRerav() {
         auto piece = pieces[pick];
         pieces.erase(pieces.begin() + pick);
         auto light = std::dynamic_pointer_cast<GameLight>(piece);
-        if (!light) {
-            eng::core::log("p is not image " + piece->name());
-            continue;
-        }
+        if (!light) continue;
         const double delay = getDelay(n - 1 - k);
-        auto fly = eased("easeInOut");
-        fly.delay = delay;
         tw::juggler().tween(
             light, 5,
             {{"x", light->x() + 500 + random.next() * 200}, {"y", light->y() - 300 - random.next() * 200}},
-            fly);
-        auto spin = eased("easeInOut");
-        spin.delay = delay;
-        spin.repeatCount = 20;
-        spin.repeatReverse = true;
-        tw::juggler().tween(light, 1 + random.next(), {{"rotation", std::numbers::pi * random.next()}}, spin);
+            {.transition = "easeInOut", .delay = delay});
+        tw::juggler().tween(
+            light, 1 + random.next(), {{"rotation", std::numbers::pi * random.next()}},
+            {.transition = "easeInOut", .delay = delay, .repeatCount = 20, .repeatReverse = true});
     }
-    tw::juggler().tween(lookup("car/rerav"), 6, {{"alpha", 0}}, eased("easeIn"));
+    tw::juggler().tween(lookup("car/rerav"), 6, {{"alpha", 0}}, {.transition = "easeIn"});
     tw::juggler().delayedCall(13, [this] { onCompleteLevel(); });
 }
 

@@ -38,10 +38,9 @@ void Level9Room1::init() {
     _rower = lookup<GameDBAnimation>("boat/boat_group/boat_db");
     _flash = lookup<GameLight>("boat/boat_group/flash_light");
 
-    _ocean->addEventListener(eng::display::events::TOUCH, [this](eng::core::Event& e) { onOceanTouch(e); });
-    tw::TweenParams circling;
-    circling.repeatCount = 20;
-    tw::juggler().tween(lookup<GameImage>("ocean/fish"), 90, {{"rotation", -2 * std::numbers::pi}}, circling);
+    _ocean->addEventListener("touch", [this](eng::core::Event& e) { onOceanTouch(e); });
+    tw::juggler().tween(lookup<GameImage>("ocean/fish"), 90, {{"rotation", -2 * std::numbers::pi}},
+                        {.repeatCount = 20});
     _water = addDistortionTo(*_ocean);
 
     _boat->setTouchable(false);
@@ -86,11 +85,9 @@ void Level9Room1::row(eng::core::Point to) {
     a = r + std::clamp(a - r, -MAX_TURN, MAX_TURN);
 
     _ocean->setTouchable(false);
-    tw::TweenParams stroke;
-    stroke.transition = "easeInOut";
-    stroke.onComplete = [this] { _ocean->setTouchable(true); };
     tw::juggler().tween(_boat, STROKE_SECONDS,
-                        {{"x", _boat->x() + vx}, {"y", _boat->y() + vy}, {"rotation", a}}, stroke);
+                        {{"x", _boat->x() + vx}, {"y", _boat->y() + vy}, {"rotation", a}},
+                        {.transition = "easeInOut", .onComplete = [this] { _ocean->setTouchable(true); }});
     _soundModerator->playAudio("RowBoat");
     _rower->play("row", 1);
 }
@@ -132,12 +129,10 @@ void Level9Room1::toPoint(int number) {
 // A double flash: out in 0.1 s, then on again and out in 0.5 s.
 void Level9Room1::flash() {
     _flash->setAlpha(1);
-    tw::TweenParams first;
-    first.onComplete = [this] {
-        _flash->setAlpha(1);
-        tw::juggler().tween(_flash, 0.5, {{"alpha", 0}});
-    };
-    tw::juggler().tween(_flash, 0.1, {{"alpha", 0}}, first);
+    tw::juggler().tween(_flash, 0.1, {{"alpha", 0}}, {.onComplete = [this] {
+                            _flash->setAlpha(1);
+                            tw::juggler().tween(_flash, 0.5, {{"alpha", 0}});
+                        }});
     _soundModerator->playAudio("CameraCapture");
 }
 

@@ -13,9 +13,7 @@ using eng::display::DisplayObjectContainer;
 void Level9Room2::init() {
     Room::init();
     auto boat = lookup<DisplayObjectContainer>("boat");
-    tw::TweenParams drift;
-    drift.onComplete = [this] { leave(false); };
-    tw::juggler().tween(boat, 180, {{"x", _width / 2}}, drift);
+    tw::juggler().tween(boat, 180, {{"x", _width / 2}}, {.onComplete = [this] { leave(false); }});
     lookup<GameDBAnimation>("boat/ripple")->play("start", 0);
 
     idioms::addStarSky(

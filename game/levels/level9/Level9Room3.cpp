@@ -10,9 +10,8 @@ namespace tw = eng::tween;
 
 void Level9Room3::init() {
     Room::init();
-    tw::TweenParams crossing;
-    crossing.onComplete = [this] { requestNextRoom(); };
-    tw::juggler().tween(lookup("boat"), 12, {{"x", 0.75 * _width}}, crossing);
+    tw::juggler().tween(lookup("boat"), 12, {{"x", 0.75 * _width}},
+                        {.onComplete = [this] { requestNextRoom(); }});
     auto ravud = lookup<GameDBAnimation>("boat/ravud");
     tw::juggler().delayedCall(0.6, [ravud] { ravud->play("shot", 1); });
     lookup<GameDBAnimation>("boat/ripple")->play("start", 0);

@@ -8,19 +8,18 @@
 namespace game {
 
 using eng::core::Event;
-using eng::display::events::TRIGGERED;
 
 void Level9Room4::init() {
     Room::init();
     auto lamp = lookup<GameImage>("light_of_lamp");
     lamp->dontHint = true;
-    lamp->addEventListener(TRIGGERED, [this](Event&) { switchLamp(); });
+    lamp->addEventListener("triggered", [this](Event&) { switchLamp(); });
     _lamp = lamp;
     _rerav = lookup<GameDBAnimation>("rerav");
     _rerav->hintPosRatioX = 0.5;
     _rerav->hintPosRatioY = 0.3;
     _rerav->play("stand", 0);
-    once(*_rerav, TRIGGERED, [this](Event&) { walk(); });
+    once(*_rerav, "triggered", [this](Event&) { walk(); });
     _soundModerator->stopBackgroundMusic();
 }
 
@@ -39,12 +38,12 @@ void Level9Room4::walk() {
 
 void Level9Room4::look() {
     idioms::stopFootsteps(*_rerav);
-    _rerav->play("look", 1, [this] { once(*_rerav, TRIGGERED, [this](Event&) { grab(); }); });
+    _rerav->play("look", 1, [this] { once(*_rerav, "triggered", [this](Event&) { grab(); }); });
 }
 
 void Level9Room4::grab() {
     _rerav->play("grab", 1, [this] {
-        once(*_rerav, TRIGGERED, [this](Event&) {
+        once(*_rerav, "triggered", [this](Event&) {
             objectiveDone("victory");
             requestNextRoom();
         });

@@ -18,7 +18,7 @@ void Level9Room5::init() {
     Room::init();
     _rising = lookup<GameDBAnimation>("rising");
     _rising->dontHint = true;
-    once(*_rising, eng::display::events::TRIGGERED, [this](eng::core::Event&) { step(); });
+    once(*_rising, "triggered", [this](eng::core::Event&) { step(); });
     _soundModerator->stopBackgroundMusic();
     playLoop("SuperHeroLoop");
 }
@@ -38,7 +38,7 @@ void Level9Room5::step() {
         return;
     }
     _rising->play(ANIMATIONS[n - 1], 1, [this, n] {
-        once(*_rising, eng::display::events::TRIGGERED, [this](eng::core::Event&) { step(); });
+        once(*_rising, "triggered", [this](eng::core::Event&) { step(); });
         _soundModerator->playAudio(APPLAUSE[n - 1], 0.5);
     });
     if (n < STEPS)

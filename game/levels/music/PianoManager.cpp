@@ -75,8 +75,7 @@ PianoManager::PianoManager(std::shared_ptr<eng::display::DisplayObjectContainer>
     _bottomY = static_cast<int>(_stageHeight + (Shared::fillHeight - _stageHeight) / 2);
     _tilePool.initialize(10, 5, [] { return std::make_shared<Tile>(); });
     _particlePool.initialize(20, 5, [] { return std::make_shared<TileParticle>(); });
-    _touchListener = _container->addEventListener(eng::display::events::TOUCH,
-                                                  [this](eng::core::Event& e) { onTouch(e); });
+    _touchListener = _container->addEventListener("touch", [this](eng::core::Event& e) { onTouch(e); });
     liveList().push_back(this);
 }
 

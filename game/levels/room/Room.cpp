@@ -2,16 +2,19 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/image/image.hpp"
 #include "engine/particles/particles.hpp"
+#include "game/levels/dialogue/SpeechBalloon.hpp"
 #include "game/levels/etc/HintSpot.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
-#include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomMakerNew.hpp"
+#include "game/obj/GameImage.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -76,19 +79,19 @@ void Room::dispatchInitializationEvent() {
 
 void Room::armCheat() {
     auto cheat = getChildByName("cheat");
-    if (!cheat || !RoomKit::current().isGameQuad(*cheat)) return;
+    if (!cheat || !dynamic_cast<GameQuad*>(cheat.get())) return;
     cheat->setAlpha(0);
-    cheat->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
+    cheat->addEventListener("triggered", [this](eng::core::Event&) {
         if (++_cheatCounter == 10) onCompleteLevel();
     });
 }
 
 void Room::destroy() {
-    const RoomKit& kit = RoomKit::current();
     const auto kids = children();
     for (const auto& child : kids) {
-        if (!kit.isSimpleInteractive(*child)) continue;
-        kit.destroyObject(*child);
+        auto* selfPlaying = dynamic_cast<kit::SelfPlaying*>(child.get());
+        if (!selfPlaying) continue;
+        selfPlaying->destroy();
         removeChild(child.get(), true);
     }
     _hintSpots.clear();
@@ -176,13 +179,15 @@ std::shared_ptr<eng::particles::ParticleSystem> Room::own(
 void Room::playLoop(const std::string& id, LoopParams params) {
     if (!params.guard || !_soundModerator->soundIsPlaying(id))
         _soundModerator->playAudio(id, params.volume, eng::audio::FOREVER);
-    adoptLoop(id, params.end);
+    adoptLoop(id, params.end, std::move(params.sharedWith));
 }
 
-void Room::adoptLoop(const std::string& id, LoopEnd end) {
+void Room::adoptLoop(const std::string& id, LoopEnd end, std::vector<int> sharedWith) {
     if (end == LoopEnd::RunOn) return;
-    remember(nullptr, [this, id, end] {
+    remember(nullptr, [this, id, end, shared = std::move(sharedWith)] {
         if (end == LoopEnd::FadeOut) return _soundModerator->fadeOutAndStop(id, 2);
+        if (end == LoopEnd::Shared && std::find(shared.begin(), shared.end(), _leftFor) != shared.end())
+            return;
         if (_soundModerator->soundIsPlaying(id)) _soundModerator->stopAudio(id);
     });
 }
@@ -260,16 +265,10 @@ DisplayObject& Room::layoutObject(std::string_view nameOrPath) const {
 void Room::shake(DisplayObject& element, double intensity, int repeat) {
     auto target = element.sharedFromThis();
     auto& j = tw::juggler();
-    tw::TweenParams there;
-    there.transition = "easeInOut";
-    j.tween(target, 0.05, {{"x", -7 * intensity}}, there);
-    tw::TweenParams back = there;
-    back.repeatCount = repeat;
-    back.repeatReverse = true;
-    j.tween(target, 0.05, {{"x", 7 * intensity}}, back);
-    tw::TweenParams rest;
-    rest.delay = 0.1 * repeat;
-    j.tween(target, 0.05, {{"x", 0}}, rest);
+    j.tween(target, 0.05, {{"x", -7 * intensity}}, {.transition = "easeInOut"});
+    j.tween(target, 0.05, {{"x", 7 * intensity}},
+            {.transition = "easeInOut", .repeatCount = repeat, .repeatReverse = true});
+    j.tween(target, 0.05, {{"x", 0}}, {.delay = 0.1 * repeat});
 }
 
 std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_ptr<DisplayObject>& object,
@@ -285,29 +284,25 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
                              {"skewY", target->skewY()},
                              {"rotation", target->rotation()}};
     if (params.useAlpha) motion.emplace_back("alpha", target->alpha());
-    tw::TweenParams mp;
-    mp.transition = params.transition;
-    mp.delay = params.delay;
-    mp.repeatCount = params.repetition;
-    mp.onComplete = std::move(params.onComplete);
-    auto moveTween = j.tween(object, time, motion, mp);
+    auto moveTween = j.tween(object, time, motion,
+                             {.transition = params.transition,
+                              .delay = params.delay,
+                              .repeatCount = params.repetition,
+                              .onComplete = std::move(params.onComplete)});
 
-    tw::TweenParams cp;
-    cp.transition = params.transition;
-    cp.repeatCount = params.repetition;
-    const RoomKit& kit = RoomKit::current();
+    auto* figure = dynamic_cast<kit::Figure*>(object.get());
     std::shared_ptr<eng::core::PropertyTarget> colorTarget;
     const char* property = "color";
     double endValue = 0;
     // An object without a tint starts from how it looks, never from black: a figure from white (its
     // colour multiplies), an image from the target's tint at no strength, growing to a full tint.
     auto armatureFromWhite = [&] {
-        if (kit.armatureColor(*object) == 0) kit.setArmatureColor(*object, 0xFFFFFF);
-        colorTarget = kit.armatureColorTarget(*object);
+        if (figure->color() == 0) figure->setColor(0xFFFFFF);
+        colorTarget = object;
     };
     if (const auto tint = tintOf(*target)) {
         endValue = *tint;
-        if (kit.isDBAnimation(*object)) {
+        if (figure) {
             armatureFromWhite();
         } else if (!tintOf(*object)) {
             object->setFilter(makeTint(*tint, 0));
@@ -318,12 +313,15 @@ std::array<std::shared_ptr<tw::Tween>, 2> Room::tweenToTarget(const std::shared_
             colorTarget = tintTarget(*object);
             property = "tintColor";
         }
-    } else if (kit.isDBAnimation(*object) && kit.isDBAnimation(*target) && kit.armatureColor(*target) != 0) {
-        endValue = kit.armatureColor(*target);
+    } else if (const auto* targetFigure = dynamic_cast<const kit::Figure*>(target.get());
+               figure && targetFigure && targetFigure->color() != 0) {
+        endValue = targetFigure->color();
         armatureFromWhite();
     }
     std::shared_ptr<tw::Tween> colorTween;
-    if (colorTarget) colorTween = j.tween(colorTarget, time, {{property, endValue}}, cp);
+    if (colorTarget)
+        colorTween = j.tween(colorTarget, time, {{property, endValue}},
+                             {.transition = params.transition, .repeatCount = params.repetition});
     return {moveTween, colorTween};
 }
 
@@ -339,13 +337,23 @@ double Room::getSpeed(double stateTime, double stateMovement) {
 // Hints
 
 bool Room::testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out) {
-    const RoomKit& kit = RoomKit::current();
-    const bool eligible = !kit.isSimpleInteractive(object) && object.name() != "cheat" &&
-                          object.touchable() && object.visible() && !kit.dontHint(object);
-    if (eligible && (object.hasEventListener(eng::display::events::TRIGGERED) ||
-                     object.hasEventListener(MyEvent::SELECT)))
+    const auto* hintable = dynamic_cast<const kit::Hintable*>(&object);
+    const bool eligible = !dynamic_cast<const kit::SelfPlaying*>(&object) && object.name() != "cheat" &&
+                          object.touchable() && object.visible() && !(hintable && hintable->dontHint);
+    if (eligible && (object.hasEventListener("triggered") || object.hasEventListener(MyEvent::SELECT) ||
+                     isToldHintTarget(object)))
         out.push_back(&object);
     return eligible;
+}
+
+bool Room::isToldHintTarget(const DisplayObject& object) const {
+    return std::any_of(
+        _toldHintTargets.begin(), _toldHintTargets.end(),
+        [&object](const std::weak_ptr<DisplayObject>& t) { return t.lock().get() == &object; });
+}
+
+void Room::addHintTarget(const std::shared_ptr<DisplayObject>& object) {
+    if (object) _toldHintTargets.push_back(object);
 }
 
 void Room::collectHintTargets(std::vector<DisplayObject*>& out) {
@@ -361,23 +369,25 @@ void Room::markHintTarget(DisplayObject& target) {
     auto& listened = _hintListened[&target];
     if (listened.object.expired()) {
         listened.object = target.sharedFromThis();
-        const char* type = target.hasEventListener(eng::display::events::TRIGGERED)
-                               ? eng::display::events::TRIGGERED
-                               : MyEvent::SELECT;
+        const char* type = target.hasEventListener(MyEvent::SELECT) && !target.hasEventListener("triggered")
+                               ? MyEvent::SELECT
+                               : "triggered";
         listened.id = target.addEventListener(type, [self = weakSelf()](eng::core::Event&) {
             if (auto room = self.lock()) room->removeHintSpots();
         });
     }
-    const RoomKit& kit = RoomKit::current();
-    const auto bounds = kit.hintBounds(target, this);
+    // A balloon's marker goes on the balloon itself, not on its shaft or number circle.
+    const auto* balloon = dynamic_cast<const SpeechBalloon*>(&target);
+    const auto bounds = balloon ? balloon->getBalloonBounds(this) : target.getBounds(this);
     auto spot = std::make_shared<HintSpot>();
     spot->setName("hintSpot");  // found by name in walkthroughs
     spot->setTouchable(false);
     addChild(spot);
     _hintSpots.push_back(spot);
-    const auto ratio = kit.hintPosRatio(target);
-    if (ratio && ratio->x != 0 && ratio->y != 0)
-        spot->setPosition(bounds.x + bounds.width * ratio->x, bounds.y + bounds.height * ratio->y);
+    const auto* ratio = dynamic_cast<const kit::HintPlaced*>(&target);
+    if (ratio && ratio->hintPosRatioX != 0 && ratio->hintPosRatioY != 0)
+        spot->setPosition(bounds.x + bounds.width * ratio->hintPosRatioX,
+                          bounds.y + bounds.height * ratio->hintPosRatioY);
     else
         spot->setPosition(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
     spot->heartbeat();
@@ -420,9 +430,9 @@ std::shared_ptr<eng::render::Texture> Room::addDistortionTo(DisplayObject& targe
     noise.seed = 5;
     noise.stitch = true;
     const eng::image::Bitmap tile = eng::image::perlinNoise(std::max(w, 1), std::max(h, 1), noise);
-    eng::image::Bitmap map(tile.width, tile.height * 2, 0xFF000000);
-    for (int y = 0; y < map.height; ++y)
-        for (int x = 0; x < map.width; ++x) map.setPixel32(x, y, tile.getPixel32(x, y % tile.height));
+    eng::image::Bitmap map(tile.width, tile.height * 2);
+    const auto lower = std::copy(tile.pixels.begin(), tile.pixels.end(), map.pixels.begin());
+    std::copy(tile.pixels.begin(), tile.pixels.end(), lower);
     auto texture = eng::render::Texture::fromBitmap(std::move(map), 1);
 
     auto filter = std::make_shared<eng::render::DisplacementMapFilter>();
@@ -443,7 +453,7 @@ std::shared_ptr<eng::render::Texture> Room::addDistortionTo(DisplayObject& targe
 }
 
 void Room::removeDistortionFrom(DisplayObject& target, std::shared_ptr<eng::render::Texture>& texture) {
-    target.removeEventListeners(eng::display::events::ENTER_FRAME);
+    target.removeEventListeners("enterFrame");
     if (texture) texture->source()->releaseBitmap();
     texture.reset();
 }

@@ -39,11 +39,14 @@ enum class LoopEnd {
     FadeOut,  // faded to 0 over 2 s when it plays (over the next room's start), then stopped; a play a
               // new visit started meanwhile is left alone
     RunOn,    // left playing for the next room, which adopts it
+    Shared,   // plays on only when the room is left for one of the rooms sharing it (they end or adopt
+              // it); stopped, when it plays, any other way out
 };
 struct LoopParams {
     double volume = 1;
     bool guard = false;  // start only when the id is not already playing (inherited from the room before)
     LoopEnd end = LoopEnd::Stop;
+    std::vector<int> sharedWith;  // LoopEnd::Shared: those rooms' numbers in the chapter
 };
 
 // The base of every chapter room: one screen of a chapter, built from its layout file. Level constructs it
@@ -67,6 +70,9 @@ class Room : public eng::display::Sprite {
     // -- hints: marks every hint target for 3 s; true when there was at least one.
     bool showHint();
     void removeHintSpots();
+    // The search also marks object, which has no tap listener of its own (a key played by touches), on
+    // the same terms as the others.
+    void addHintTarget(const std::shared_ptr<DisplayObject>& object);
     const std::vector<std::shared_ptr<HintSpot>>& hintSpots() const { return _hintSpots; }
 
     // -- tweens for subclasses (public so scripts and tests can drive them)
@@ -150,7 +156,7 @@ class Room : public eng::display::Sprite {
     // An ambient loop: plays until stopped.
     void playLoop(const std::string& id, LoopParams params = {});
     // A loop started by an earlier room that this room ends (or, with RunOn, stops looking after).
-    void adoptLoop(const std::string& id, LoopEnd end = LoopEnd::Stop);
+    void adoptLoop(const std::string& id, LoopEnd end = LoopEnd::Stop, std::vector<int> sharedWith = {});
     // Owned things not yet released (tests; the idioms' checks).
     std::size_t ownedCount() const { return _owned.size(); }
 
@@ -158,6 +164,11 @@ class Room : public eng::display::Sprite {
     const std::string& levelName() const { return _levelName; }
     int roomNumber() const { return _roomNumber; }
     int cheatCounter() const { return _cheatCounter; }
+
+    // -- how the room was left, told by the scene just before destroy(): the number of the chapter's room
+    // it goes to next (the room's own when it is built anew); 0 for any other way out (the scene ends).
+    void leaveFor(int roomNumber) { _leftFor = roomNumber; }
+    int leftFor() const { return _leftFor; }
 
     // "level3_room2" -> "level3"; -> 2 (0 when the name has no number).
     static std::string levelNameOf(std::string_view roomName);
@@ -179,6 +190,7 @@ class Room : public eng::display::Sprite {
     void armCheat();
     void collectHintTargets(std::vector<DisplayObject*>& out);
     bool testHintTarget(DisplayObject& object, std::vector<DisplayObject*>& out);
+    bool isToldHintTarget(const DisplayObject& object) const;
     void markHintTarget(DisplayObject& target);
     std::weak_ptr<Room> weakSelf();
 
@@ -186,6 +198,7 @@ class Room : public eng::display::Sprite {
     std::string _roomName;
     int _roomNumber;
     int _cheatCounter = 0;
+    int _leftFor = 0;
     std::vector<std::shared_ptr<HintSpot>> _hintSpots;
     // Objects that carry the search's own listener while their spots show; it goes with the spots, so a
     // finished step's object is not taken for a hint target later. The weak half tells a live object from
@@ -195,6 +208,7 @@ class Room : public eng::display::Sprite {
         eng::core::ListenerId id = 0;
     };
     std::map<const DisplayObject*, HintListener> _hintListened;
+    std::vector<std::weak_ptr<DisplayObject>> _toldHintTargets;
     struct Owned {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0

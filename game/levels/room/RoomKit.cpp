@@ -3,27 +3,26 @@
 namespace game {
 
 namespace {
-std::shared_ptr<RoomKit>& slot() {
-    static std::shared_ptr<RoomKit> kit = makeGameKit();
-    return kit;
+RoomKit::ClassTable& table() {
+    static RoomKit::ClassTable classes = RoomKit::kitClasses();
+    return classes;
 }
 }  // namespace
 
-const RoomKit::ClassTable& RoomKit::classes() const {
-    static const ClassTable none;
-    return none;
+const RoomKit::ClassTable& RoomKit::classes() {
+    return table();
 }
 
-std::shared_ptr<eng::core::PropertyTarget> RoomKit::armatureColorTarget(DisplayObject& o) const {
-    return std::static_pointer_cast<DisplayObject>(o.sharedFromThis());
-}
-
-RoomKit& RoomKit::current() {
-    return *slot();
-}
-
-void RoomKit::install(std::shared_ptr<RoomKit> kit) {
-    slot() = kit ? std::move(kit) : makeGameKit();
+void RoomKit::registerClass(const std::string& name, Factory factory) {
+    if (factory) {
+        table()[name] = std::move(factory);
+        return;
+    }
+    const auto own = kitClasses().find(name);
+    if (own != kitClasses().end())
+        table()[name] = own->second;
+    else
+        table().erase(name);
 }
 
 }  // namespace game

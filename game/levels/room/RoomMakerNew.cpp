@@ -7,6 +7,7 @@
 #include "game/lang/TextManager.hpp"
 #include "game/levels/room/RoomKit.hpp"
 #include "game/levels/room/RoomLayout.hpp"
+#include "game/obj/Kit.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/utils/ColorFilter.hpp"
 #include "game/utils/MyEvent.hpp"
@@ -91,7 +92,7 @@ std::shared_ptr<DisplayObject> RoomMakerNew::makeObject(const json& node) {
     if (const json* cords = find(params, "touchCords")) params["touchArea"] = RoomLayout::polygonOf(*cords);
     const std::string className = value<std::string>(params, "className", "");
     if (className == TEXT_BLOCK) return makeTextBlock(node, params);
-    const auto& classes = RoomKit::current().classes();
+    const auto& classes = RoomKit::classes();
     const auto it = classes.find(className);
     if (it == classes.end())
         throw std::runtime_error("RoomMakerNew ::: unknown class \"" + className + "\" in " + _roomName);
@@ -111,9 +112,8 @@ void RoomMakerNew::placeObject(DisplayObject& object, const json& node, bool isT
     if (isText) object.setY(object.y() + static_cast<TextBox&>(object).offsetY());
     const auto color = value<std::uint32_t>(node, "color", 0);
     if (color != 0) {
-        const RoomKit& kit = RoomKit::current();
-        if (kit.hasArmatureColor(object))
-            kit.setArmatureColor(object, color);
+        if (auto* armature = dynamic_cast<kit::ArmatureColored*>(&object))
+            armature->setColor(color);
         else
             object.setFilter(makeTint(color));
     }
@@ -129,7 +129,8 @@ void RoomMakerNew::afterAdd(DisplayObject& object, const json& params, bool isTe
         object.setPivotX(bounds.x + bounds.width * alignShare(value<std::string>(*pivot, "hAlign", "left")));
         object.setPivotY(bounds.y + bounds.height * alignShare(value<std::string>(*pivot, "vAlign", "top")));
     }
-    if (const json* d = find(params, "dontHint")) RoomKit::current().setDontHint(object, d->get<bool>());
+    if (const json* d = find(params, "dontHint"))
+        if (auto* hintable = dynamic_cast<kit::Hintable*>(&object)) hintable->dontHint = d->get<bool>();
 }
 
 std::shared_ptr<TextBox> RoomMakerNew::makeTextBlock(const json& node, const json& params) {

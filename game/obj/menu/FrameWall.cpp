@@ -116,8 +116,8 @@ std::shared_ptr<GalleryPhotoFrame> FrameWall::createFrame(int chapter) {
 }
 
 void FrameWall::addFrame(const std::shared_ptr<GalleryPhotoFrame>& frame, int index) {
-    _tapListeners.push_back(frame->addEventListener(eng::display::events::TRIGGERED,
-                                                    [this, index](eng::core::Event&) { onTapFrame(index); }));
+    _tapListeners.push_back(
+        frame->addEventListener("triggered", [this, index](eng::core::Event&) { onTapFrame(index); }));
     if (index == _doubledIndex) frame->setScale(2);
     const int columns = static_cast<int>(_area.width / GRID), rows = static_cast<int>(_area.height / GRID);
     bool placed = _frames.empty();

@@ -25,7 +25,7 @@ void HintButton::setEnabled(bool enabled) {
 
 void HintButton::onTouch(eng::display::TouchEvent& e) {
     const eng::display::Touch* t = e.getTouch(this, eng::display::TouchPhase::Ended);
-    if (t && !t->cancelled && _enabled) dispatchEventWith(eng::display::events::TRIGGERED);
+    if (t && !t->cancelled && _enabled) dispatchEventWith("triggered");
 }
 
 void HintButton::destroy() {

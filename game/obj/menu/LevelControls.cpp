@@ -27,8 +27,7 @@ std::shared_ptr<eng::display::Button> makeButton(const char* texture, const char
 }
 
 void onTriggered(eng::display::DisplayObject& object, std::function<void()> fn) {
-    object.addEventListener(eng::display::events::TRIGGERED,
-                            [fn = std::move(fn)](eng::core::Event&) { fn(); });
+    object.addEventListener("triggered", [fn = std::move(fn)](eng::core::Event&) { fn(); });
 }
 
 }  // namespace

@@ -59,9 +59,8 @@ void MenuItem::build() {
     _hit->setPivotX(50);
     _hit->setPivotY(500);
     _hit->setPosition(0, -200);
-    _hitListener = _hit->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) {
-        dispatchEventWith(eng::display::events::TRIGGERED);
-    });
+    _hitListener =
+        _hit->addEventListener("triggered", [this](eng::core::Event&) { dispatchEventWith("triggered"); });
     addChild(_hit);
 
     // The wall stands on the item's origin; the floor lies in front of it.
@@ -169,7 +168,21 @@ void MenuItem::setStatusPosition(int x, int y) {
 
 void MenuItem::setTargetLevelName(std::string name) {
     _targetLevelName = std::move(name);
+    showPicture();
     updateStatus();
+}
+
+// The chapter's picture hangs over its door, when the scene's art has one ("door_picture_level3_0000");
+// like the wall, it carries its own place in its frame offsets.
+void MenuItem::showPicture() {
+    if (_picture) _picture->removeFromParent();
+    _picture.reset();
+    const std::string name = "door_picture_" + _targetLevelName + "_0000";
+    auto& assets = kit::sceneAssets();
+    if (!_wall || !assets.hasTexture(name)) return;
+    _picture = std::make_shared<eng::display::Image>(assets.getTexture(name));
+    _picture->setTouchable(false);
+    addChildAt(_picture, getChildIndex(_wall.get()) + 1);
 }
 
 void MenuItem::updateStatus() {
@@ -210,6 +223,7 @@ void MenuItem::destroy() {
     _floor.reset();
     _animation.reset();
     _shadow.reset();
+    _picture.reset();
     _completeIcon.reset();
     _dust.reset();
 }

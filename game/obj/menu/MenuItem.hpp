@@ -17,8 +17,9 @@ class GameDBAnimation;
 class GameQuad;
 class ReversibleMovieClip;
 
-// One chapter's door on the menu: wall and floor clips played forwards to open and backwards to close, a
-// tinted skeletal figure, a still shadow, dust while open and a tick once the chapter is finished. Sends
+// One chapter's door on the menu: wall and floor clips played forwards to open and backwards to close, the
+// chapter's picture over the door, a tinted skeletal figure, a still shadow, dust while open and a tick once
+// the chapter is finished. Sends
 // "triggered" when a touch that began on its hit column ends. Plays no sound of its own.
 //
 // Build it through create(): the figure's atlas comes from a virtual, so the display parts are made in a
@@ -56,6 +57,7 @@ class MenuItem : public eng::display::Sprite {
     ColorFilter* figureFilter() const { return _filter.get(); }
     eng::display::Image* shadow() const { return _shadow.get(); }
     eng::display::Image* completeIcon() const { return _completeIcon.get(); }
+    eng::display::Image* picture() const { return _picture.get(); }
     eng::particles::ParticleSystem* dust() const { return _dust.get(); }
     GameQuad* hitColumn() const { return _hit.get(); }
     const std::string& atlasName() const { return _atlasName; }
@@ -77,6 +79,7 @@ class MenuItem : public eng::display::Sprite {
     void open();
     void close();
     void playClips(bool forward);
+    void showPicture();
 
     std::string _targetLevelName;
     std::shared_ptr<ReversibleMovieClip> _wall, _floor;
@@ -85,6 +88,7 @@ class MenuItem : public eng::display::Sprite {
     bool _isActive = false;
     int _statusX = 30, _statusY = 0;
     std::shared_ptr<eng::display::Image> _completeIcon;
+    std::shared_ptr<eng::display::Image> _picture;  // the chapter's picture over the door
     std::shared_ptr<eng::particles::ParticleSystem> _dust;
     eng::core::ListenerId _hitListener = 0;
 };

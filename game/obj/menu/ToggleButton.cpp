@@ -51,7 +51,7 @@ const BankToggle::Bank SOUND{"sound_on_vbtn0000", "sound_off_vbtn0000", "muteSou
 BankToggle::BankToggle(const Bank& bank)
     : ToggleButton(primaryTexture(bank.onTexture), primaryTexture(bank.offTexture)), _bank(bank) {
     toggleTexture(_bank.isMuted() ? 0 : 1);
-    addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onTap(); });
+    addEventListener("triggered", [this](eng::core::Event&) { onTap(); });
 }
 
 void BankToggle::onTap() {

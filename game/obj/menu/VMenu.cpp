@@ -23,8 +23,8 @@ VMenu::VMenu() {
     _buttonWidth = static_cast<int>(_menuOpenBtn->width());
     addChild(_menuOpenBtn);
     addChild(_menuCloseBtn);
-    _menuOpenBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { open(); });
-    _menuCloseBtn->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { close(); });
+    _menuOpenBtn->addEventListener("triggered", [this](eng::core::Event&) { open(); });
+    _menuCloseBtn->addEventListener("triggered", [this](eng::core::Event&) { close(); });
 
     _musicBtn = std::make_shared<MusicButton>();
     _musicBtn->setName("musicButton");
@@ -38,10 +38,9 @@ eng::display::Button& VMenu::addButton(std::shared_ptr<eng::render::Texture> tex
                                        std::function<void()> callBack) {
     auto button =
         std::make_shared<eng::display::Button>(eng::display::ButtonParams{.upState = std::move(texture)});
-    button->addEventListener(eng::display::events::TRIGGERED,
-                             [callBack = std::move(callBack)](eng::core::Event&) {
-                                 if (callBack) callBack();
-                             });
+    button->addEventListener("triggered", [callBack = std::move(callBack)](eng::core::Event&) {
+        if (callBack) callBack();
+    });
     addItem(button);
     return *button;
 }

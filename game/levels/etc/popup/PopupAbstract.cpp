@@ -23,7 +23,7 @@ PopupAbstract::PopupAbstract(PopupParams params) : _params(std::move(params)) {
     _dim->setPosition(_params.frameWidth / 2.0, _params.frameHeight / 2.0);
     _dim->setAlpha(DIM_ALPHA);
     addChild(_dim);
-    _stageListener = addEventListener(eng::display::events::ADDED_TO_STAGE, [this](eng::core::Event& e) {
+    _stageListener = addEventListener("addedToStage", [this](eng::core::Event& e) {
         if (e.target() == this) build();
     });
 }
@@ -95,10 +95,8 @@ void QuestionPopup::addButtons() {
     // No on the left and yes on the right in every language.
     _no = makeButton("no", w / 3);
     _yes = makeButton("yes", w * 2 / 3);
-    _no->addEventListener(eng::display::events::TRIGGERED,
-                          [this](eng::core::Event&) { answer(MyEvent::CANCEL); });
-    _yes->addEventListener(eng::display::events::TRIGGERED,
-                           [this](eng::core::Event&) { answer(MyEvent::CONFIRM); });
+    _no->addEventListener("triggered", [this](eng::core::Event&) { answer(MyEvent::CANCEL); });
+    _yes->addEventListener("triggered", [this](eng::core::Event&) { answer(MyEvent::CONFIRM); });
 }
 
 void QuestionPopup::answer(const char* event) {
@@ -117,8 +115,7 @@ InfoPopup::InfoPopup(std::string message, int frameWidth, int frameHeight, int b
 
 void InfoPopup::addButtons() {
     _ok = makeButton("ok", params().frameWidth / 2.0);
-    _okListener =
-        _ok->addEventListener(eng::display::events::TRIGGERED, [this](eng::core::Event&) { onOk(); });
+    _okListener = _ok->addEventListener("triggered", [this](eng::core::Event&) { onOk(); });
 }
 
 void InfoPopup::onOk() {

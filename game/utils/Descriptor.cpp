@@ -1,4 +1,4 @@
-#include "game/managers/Descriptor.hpp"
+#include "game/utils/Descriptor.hpp"
 
 #include <cctype>
 
