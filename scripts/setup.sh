@@ -8,6 +8,8 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   libpng-dev libcairo2-dev nlohmann-json3-dev libpugixml-dev libutfcpp-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the install check validates the menu entry and the metadata with the desktops' own tools
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-noto-core fonts-courier-prime fonts-comic-neue fonts-liberation2
   # benchmarks only: Allegro 5 in bench/sprites, and an X display for it
   liballegro5-dev xvfb xauth
