@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "game/core/Main.hpp"
 #include "game/levels/dialogue/DialogueAssets.hpp"
 #include "game/managers/ReviewManager.hpp"
+#include "game/scenes/Scene.hpp"
+#include "game/utils/MyEvent.hpp"
 #include "game/utils/Offscreen.hpp"
 #include "game/utils/Util.hpp"
 
@@ -25,6 +28,7 @@ constexpr const char* USAGE =
     "  --version          the game's name and version\n"
     "  --storage DIR      the storage folder (default: $XDG_DATA_HOME/<app id>)\n"
     "  --install DIR      the install folder holding application.xml and assets/\n"
+    "                     (default: the build tree, or share/kestlow of the prefix installed to)\n"
     "  --size WxH         window size in screen points (default 480x768)\n"
     "  --fullscreen       start in full screen\n";
 
@@ -33,15 +37,24 @@ int usage(const std::string& why) {
     return 2;
 }
 
+// The build's own binary plays from the build tree; an installed copy from the tree beside its folder
+// (<prefix>/share/kestlow from <prefix>/bin), wherever the prefix was moved since.
+fs::path defaultInstallFolder() {
+    const fs::path exe = eng::platform::executableFolder();
+    std::error_code ec;
+    if (fs::equivalent(exe, KEST_BUILD_BIN_DIR, ec)) return KEST_INSTALL_DIR;
+    return (exe / KEST_INSTALLED_TREE).lexically_normal();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     game::RuntimeInfo& runtime = game::Util::runtime();
-    runtime.installFolder = KEST_INSTALL_DIR;
     eng::platform::WindowParams window;
     window.title = "Velloran";
     bool showVersion = false;
     std::string storage;
+    std::optional<fs::path> install;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -53,7 +66,7 @@ int main(int argc, char** argv) {
         } else if (a == "--storage" && hasValue) {
             storage = argv[++i];
         } else if (a == "--install" && hasValue) {
-            runtime.installFolder = argv[++i];
+            install = argv[++i];
         } else if (a == "--size" && hasValue) {
             if (!eng::core::parseSize(argv[++i], window.width, window.height)) return usage("bad --size");
         } else if (a == "--fullscreen") {
@@ -63,6 +76,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        runtime.installFolder = install ? *install : defaultInstallFolder();
         const game::Descriptor& d = game::Util::descriptor();
         if (showVersion) {
             std::printf("%s %s\n", d.name.c_str(), d.versionLabel.c_str());
@@ -99,6 +113,11 @@ int main(int argc, char** argv) {
             app.quit();
         };
         game::Main main(mainHost);
+        // A line when a screen is up, so a headless run can tell how far the game got.
+        app.stage().addEventListener(game::MyEvent::START_SCENE, [](eng::core::Event& e) {
+            if (const auto* scene = dynamic_cast<const game::Scene*>(e.target()))
+                eng::core::log("kestlow: " + scene->sceneName() + " on show");
+        });
         const int status = app.run(host);
         return failure ? failure : status;
     } catch (const std::exception& e) {

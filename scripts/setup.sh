@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # scripts/room-shots.sh: the contact sheets (montage)
   imagemagick
+  # the install check validates the menu entry and the metadata with the desktops' own tools
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-noto-core fonts-courier-prime fonts-comic-neue fonts-liberation2
   # benchmarks only: Allegro 5 in bench/sprites, and an X display for it
   liballegro5-dev xvfb xauth

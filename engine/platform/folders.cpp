@@ -53,4 +53,13 @@ void makeFolder(const fs::path& folder) {
                                  " for the game's files: " + ec.message());
 }
 
+fs::path executableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.is_absolute())
+        throw std::runtime_error("cannot tell where the game is installed: /proc/self/exe: " +
+                                 (ec ? ec.message() : "not an absolute path") + " (give --install DIR)");
+    return exe.parent_path();
+}
+
 }  // namespace eng::platform

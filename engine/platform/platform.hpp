@@ -107,5 +107,9 @@ std::filesystem::path dataFolder(const std::string& appId);
 // Makes the folder and its parents when missing. Throws std::runtime_error naming the path when it
 // cannot be a folder (a file in its way, no permission).
 void makeFolder(const std::filesystem::path& folder);
+// The folder of the running executable, links resolved (/proc/self/exe), so an installed game finds its
+// files relative to itself wherever its prefix was moved. Throws std::runtime_error when the system
+// does not say.
+std::filesystem::path executableFolder();
 
 }  // namespace eng::platform
