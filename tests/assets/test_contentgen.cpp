@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "fixture.hpp"
 
@@ -305,6 +306,67 @@ TEST_F(ContentgenTest, ChapterStoryFilesJoinTheShippedLocaleAndTrees) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
         fs::remove(src.path() / c.file);
+    }
+}
+
+// The figures of a room: its actors are the cast's people and props, rigged joint by joint and posed by the
+// pose table; what the cast or the table lacks stops the build naming it.
+TEST_F(ContentgenTest, RoomFiguresComeFromTheCastAndThePoseTable) {
+    for (const char* f : {"cast.json", "poses.json", "names.json"})
+        src.write(std::string("figures/") + f,
+                  *eng::core::readFile(fs::path(KEST_CONTENT_DIR) / "figures" / f));
+    src.write("rooms/level9_room9.txt",
+              "actor ravud 100,600 anims=walk,punch slots=knife\n"
+              "actor fall_knife 200,700 figure=prop 40x90 anims=fall\n");
+    ToolRun run = contentgen(src.path(), out.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Json ske = Json::parse(
+        *eng::core::readFile(out.path() / "assets/sceneLevel/level9/skeletonData/level9_room9_ske.json"));
+    const Json& ravud = ske["armature"][0];
+    EXPECT_EQ(ravud["name"], "ravud");
+    std::map<std::string, std::string> parent;
+    for (const Json& b : ravud["bone"]) parent[b["name"]] = b.value("parent", "");
+    // Each part hangs from its joint.
+    for (const auto& [bone, up] : std::map<std::string, std::string>{{"hips", "root"},
+                                                                     {"torso", "hips"},
+                                                                     {"neck", "torso"},
+                                                                     {"head", "neck"},
+                                                                     {"upper_arm_l", "shoulder_l"},
+                                                                     {"forearm_r", "upper_arm_r"},
+                                                                     {"hand_l", "forearm_l"},
+                                                                     {"thigh_r", "hips"},
+                                                                     {"shin_l", "thigh_l"},
+                                                                     {"foot_r", "shin_r"}})
+        EXPECT_EQ(parent[bone], up) << bone;
+    std::set<std::string> slots;
+    for (const Json& s : ravud["slot"]) slots.insert(s["name"]);
+    EXPECT_TRUE(slots.count("knife") && slots.count("face") && slots.count("hand_l"));
+    EXPECT_FALSE(slots.count("tag"));
+    // A walk loops, a punch plays once (and holds its last key).
+    EXPECT_EQ(ravud["animation"][0]["playTimes"], 0);
+    EXPECT_EQ(ravud["animation"][1]["playTimes"], 1);
+    EXPECT_EQ(ske["armature"][1]["name"], "fall_knife");
+
+    struct Case {
+        const char* room;
+        std::vector<std::string> expected;
+    };
+    const Case bad[] = {
+        // Every name no verb covers is listed, not just the first.
+        {"actor ravud 100,600 anims=walk,moonwalk\nactor rerav 200,600 anims=juggle\n",
+         {"level9_room9/ravud: moonwalk", "level9_room9/rerav: juggle"}},
+        {"actor stranger 100,600 anims=walk\n",
+         {"rooms/level9_room9.txt: armature \"stranger\" of \"level9_room9\""}},
+        {"actor fall_knife 200,700 figure=prop 40x90 anims=fall,spin\n", {"level9_room9/fall_knife: spin"}},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.room);
+        TempDir dest;
+        src.write("rooms/level9_room9.txt", c.room);
+        run = contentgen(src.path(), dest.path());
+        EXPECT_NE(run.status, 0);
+        for (const std::string& e : c.expected)
+            EXPECT_NE(run.output.find(e), std::string::npos) << run.output;
     }
 }
 

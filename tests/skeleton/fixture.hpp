@@ -2,11 +2,34 @@
 // at 10 frames a second, and an atlas over a 64 x 64 page.
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/core/core.hpp"
+#include "engine/image/image.hpp"
 #include "engine/skeleton/skeleton.hpp"
 
 namespace fixture {
+
+// A skeleton as the content tool writes it: "<name>_ske.json" with "<name>_tex.json" and "<name>_tex.png"
+// beside it.
+struct Installed {
+    std::shared_ptr<const eng::skeleton::SkeletonData> data;
+    nlohmann::json atlas;
+    std::optional<eng::image::Bitmap> page;
+};
+
+inline nlohmann::json readJson(const std::filesystem::path& p) {
+    return nlohmann::json::parse(eng::core::decodeText(eng::core::readFile(p).value_or("")));
+}
+
+inline Installed loadInstalled(const std::filesystem::path& ske) {
+    const std::string file = ske.filename().string();
+    const std::string base = file.substr(0, file.size() - std::string("_ske.json").size());
+    return {eng::skeleton::parseSkeleton(readJson(ske)), readJson(ske.parent_path() / (base + "_tex.json")),
+            eng::image::loadPng(ske.parent_path() / (base + "_tex.png"))};
+}
 
 inline nlohmann::json skeletonJson() {
     return nlohmann::json::parse(R"({

@@ -1,5 +1,5 @@
-// The placeholder armatures of the install tree: each loads at both asset scales, builds, measures the
-// same in design units, and every animation visibly moves something.
+// The armatures of the install tree: each loads at both asset scales, builds, measures the same in design
+// units, and every animation visibly moves something.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "engine/core/core.hpp"
 #include "engine/image/image.hpp"
 #include "engine/skeleton/skeleton.hpp"
+#include "fixture.hpp"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -14,11 +15,7 @@ using namespace eng::skeleton;
 
 namespace {
 
-nlohmann::json readJson(const fs::path& p) {
-    return nlohmann::json::parse(core::decodeText(core::readFile(p).value_or("")));
-}
-
-// The pose as numbers: every drawn corner and the tag's display.
+// The pose as numbers: every drawn corner and each slot's display.
 std::vector<double> pose(const Armature& a) {
     std::vector<double> out;
     for (const Slot& s : a.slots()) {
@@ -35,13 +32,9 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(KEST_INSTALL_DIR) / "assets")) {
         const std::string file = e.path().filename().string();
         if (!file.ends_with("_ske.json")) continue;
-        const std::string base = file.substr(0, file.size() - 9);
-        SCOPED_TRACE(base);
+        SCOPED_TRACE(file);
         ++skeletons;
-        auto data = parseSkeleton(readJson(e.path()));
-        const fs::path dir = e.path().parent_path();
-        auto atlasJson = readJson(dir / (base + "_tex.json"));
-        auto bitmap = image::loadPng(dir / (base + "_tex.png"));
+        auto [data, atlasJson, bitmap] = fixture::loadInstalled(e.path());
         ASSERT_TRUE(bitmap);
         ASSERT_FALSE(data->armatures.empty());
         for (const ArmatureData& ad : data->armatures) {
@@ -52,7 +45,9 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
                 std::string error;
                 auto arm = buildArmature(data, atlas, ad.name, &error);
                 ASSERT_NE(arm, nullptr) << error;
-                size[scale - 1] = arm->bounds();
+                // The largest it gets: a prop may rest small (a pool of blood before it spreads).
+                Rect& largest = size[scale - 1];
+                largest = arm->bounds();
                 ASSERT_FALSE(ad.animations.empty());
                 for (const AnimationData& anim : ad.animations) {
                     SCOPED_TRACE(anim.name);
@@ -61,6 +56,7 @@ TEST(SkeletonContent, PlaceholderArmaturesBuildAndMove) {
                     const auto start = pose(*arm);
                     arm->advanceTime(anim.duration / ad.frameRate / 4);
                     EXPECT_NE(pose(*arm), start);
+                    if (arm->bounds().height > largest.height) largest = arm->bounds();
                 }
             }
             EXPECT_EQ(size[0], size[1]);

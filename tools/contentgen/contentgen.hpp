@@ -205,8 +205,12 @@ struct AtlasParams {
 std::vector<std::string> writeAtlas(Context& ctx, const AtlasParams& params, std::vector<Sprite> sprites);
 
 // ---------------------------------------------------------------------------------------------------------
-// Placeholder skeletons (gen_armatures.cpp): writes "<name>_ske.json", "<name>_tex.json" and "<name>_tex.png"
-// into folder from {"name", "armatures": [{"name", "figure", "color", "size", "animations", "slots"}]}.
-void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, const std::string& where);
+// Skeletons (gen_armatures.cpp): writes "<name>_ske.json", "<name>_tex.json" and "<name>_tex.png" into folder
+// from {"name", "armatures": [{"name", "color", "size", "animations", "slots", "scale"}]}, each armature
+// drawn and posed as content/figures says. Animation names no verb covers are added to `unknown`;
+// failOnUnknown then stops the run listing them all.
+void writeSkeleton(Context& ctx, const std::string& folder, const Json& desc, const std::string& where,
+                   std::vector<std::string>& unknown);
+void failOnUnknown(const std::vector<std::string>& unknown);
 
 }  // namespace contentgen

@@ -6,7 +6,7 @@
 //
 //     scene  room     palette=level1 light=left horizon=420
 //     image  door     60,300  100x180  art="door panels=4"
-//     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife
+//     actor  ravud    240,600 #C04040  anims=breath,walk,raise  slots=knife   (who is who: content/figures)
 //     group  screen_of_mobile 40,80
 //       image background_of_mobile 0,0 300x520 #101820
 #include <cmath>
@@ -273,10 +273,9 @@ Json build(const Line& l, Room& room, std::pair<double, double> place) {
         room.pictures.push_back(std::move(pic));
         n["params"] = {{"className", "obj." + clips.at(k)}, {"prefix", l.name}, {"fps", 30}, {"loop", false}};
     } else if (k == "actor" || k == "prop") {
-        Json a = {
-            {"name", l.name},
-            {"figure", l.keys.count("figure") ? l.keys.at("figure") : (k == "actor" ? "person" : "prop")},
-            {"color", hex(l.color.value_or(colourOf(l.name)))}};
+        // Who the figure is and how it moves is the cast's (content/figures); the line gives its place,
+        // the animations the script plays, the slots it shows or hides, and a prop's size and colour.
+        Json a = {{"name", l.name}, {"color", hex(l.color.value_or(colourOf(l.name)))}};
         std::vector<std::string> anims =
             l.keys.count("anims") ? split(l.keys.at("anims"), ',') : std::vector<std::string>{"default"};
         if (k == "prop") {
@@ -289,8 +288,13 @@ Json build(const Line& l, Room& room, std::pair<double, double> place) {
             const auto [fx, fy] = pairOf(l.keys.at("feet"), ',', where);
             a["feet"] = {fx, fy};
         }
-        if (a["figure"] == "prop") a["size"] = {size.first, size.second};
-        if (a["figure"] == "person" && l.size) a["height"] = l.size->second;  // the width follows
+        // A prop's size, or a person's height (the width follows).
+        if (l.size) a["size"] = {l.size->first, l.size->second};
+        // Figures shown enlarged are drawn finer.
+        double scale = 1;
+        for (const char* key : {"scale", "scaleX", "scaleY"})
+            if (l.keys.count(key)) scale = std::max(scale, std::abs(std::stod(l.keys.at(key))));
+        if (scale != 1) a["scale"] = scale;
         room.armatures.push_back(std::move(a));
         n["params"] = {{"className", k == "actor" ? "obj.GameDBAnimation" : "obj.GameSimpleInteractive"},
                        {"name", room.name},
@@ -423,7 +427,7 @@ Room parse(Context& ctx, const fs::path& file) {
     return room;
 }
 
-void writeRoom(Context& ctx, const Room& room) {
+void writeRoom(Context& ctx, const Room& room, std::vector<std::string>& unknown) {
     ctx.writeUtf16("assets/levelJsons/" + room.name + ".json", Json{{"children", room.children}}.dump(2));
     const std::string folder = "assets/sceneLevel/" + room.level;
     if (!room.pictures.empty()) {
@@ -450,7 +454,7 @@ void writeRoom(Context& ctx, const Room& room) {
     }
     if (!room.armatures.empty())
         writeSkeleton(ctx, folder + "/skeletonData", {{"name", room.name}, {"armatures", room.armatures}},
-                      room.file);
+                      room.file, unknown);
 }
 
 void run(Context& ctx) {
@@ -462,8 +466,13 @@ void run(Context& ctx) {
         if (fs::exists(ctx.contentDir() / "levelJsons" / (rooms.back().name + ".json")))
             throw Error(rooms.back().file + ": levelJsons/" + rooms.back().name + ".json is the same room");
     }
-    // Rooms are independent: each draws and writes its own files.
-    parallelFor(ctx, rooms.size(), [&](std::size_t i) { writeRoom(ctx, rooms[i]); });
+    // Rooms are independent: each draws and writes its own files; the names no verb covers are listed in
+    // the rooms' order.
+    std::vector<std::vector<std::string>> unknown(rooms.size());
+    parallelFor(ctx, rooms.size(), [&](std::size_t i) { writeRoom(ctx, rooms[i], unknown[i]); });
+    std::vector<std::string> all;
+    for (auto& u : unknown) all.insert(all.end(), u.begin(), u.end());
+    failOnUnknown(all);
 }
 
 }  // namespace

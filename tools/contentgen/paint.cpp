@@ -181,6 +181,32 @@ void Paint::polygon(const std::vector<std::pair<double, double>>& points) {
     cairo_close_path(_cr);
 }
 
+void Paint::smooth(const std::vector<std::pair<double, double>>& points, bool closed, double tension) {
+    cairo_new_path(_cr);
+    const std::size_t n = points.size();
+    if (n < 3) {
+        for (std::size_t i = 0; i < n; ++i)
+            (i ? cairo_line_to : cairo_move_to)(_cr, points[i].first, points[i].second);
+        return;
+    }
+    auto at = [&](long i) -> const std::pair<double, double>& {
+        if (closed)
+            return points[static_cast<std::size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
+                                                   static_cast<long>(n))];
+        return points[static_cast<std::size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+    };
+    cairo_move_to(_cr, points[0].first, points[0].second);
+    const long segments = static_cast<long>(closed ? n : n - 1);
+    const double k = tension / 6;
+    for (long i = 0; i < segments; ++i) {
+        const auto &p0 = at(i - 1), &p1 = at(i), &p2 = at(i + 1), &p3 = at(i + 2);
+        cairo_curve_to(_cr, p1.first + (p2.first - p0.first) * k, p1.second + (p2.second - p0.second) * k,
+                       p2.first - (p3.first - p1.first) * k, p2.second - (p3.second - p1.second) * k,
+                       p2.first, p2.second);
+    }
+    if (closed) cairo_close_path(_cr);
+}
+
 void Paint::fill(bool keepPath) {
     keepPath ? cairo_fill_preserve(_cr) : cairo_fill(_cr);
 }

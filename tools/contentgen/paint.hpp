@@ -59,6 +59,8 @@ class Paint {
     void roundRect(double x, double y, double w, double h, double radius);
     void ellipse(double x, double y, double w, double h);  // inside the box
     void polygon(const std::vector<std::pair<double, double>>& points);
+    // A smooth curve through the points (Catmull-Rom), closed or open; tension 0..1 (1 is the default).
+    void smooth(const std::vector<std::pair<double, double>>& points, bool closed = true, double tension = 1);
 
     // Fill the path, keeping it for an outline after.
     void fill(bool keepPath = false);
