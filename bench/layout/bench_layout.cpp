@@ -36,7 +36,8 @@ json layout300() {
     int count = 0;
     for (int i = 0; i < 40; ++i, ++count) {  // containers of two quads: 120 nodes
         json box = node("box" + std::to_string(i), i * 10, i * 15);
-        box["children"] = {quad("a" + std::to_string(i), i), quad("b" + std::to_string(i), i + 1)};
+        const std::string n = std::to_string(i);
+        box["children"] = {quad(std::string("a").append(n), i), quad(std::string("b").append(n), i + 1)};
         count += 2;
         children.push_back(box);
     }

@@ -119,8 +119,9 @@ TEST_F(LevelTest, RegistryRows) {
     Level::initValues();
     // A chapter has a row exactly when its rooms are built; a registered test level stays.
     for (const auto& [name, n] : Level::chapterRoomCounts())
-        if (name != "level1")
+        if (name != "level1") {
             EXPECT_EQ(Level::levelsDict().count(name), game::chapterRooms().count(name)) << name;
+        }
     ASSERT_EQ(Level::levelsDict().count("level1"), 1u);
     EXPECT_EQ(Level::levelsDict().at("level1").size(), 4u);
     for (const auto& [name, rooms] : Level::levelsDict()) {

@@ -444,10 +444,11 @@ TEST_F(PianoTest, TheColumnAfterAHoldTileFollowsTheHeldPitch) {
             holds = std::max(holds, m.holdTiles().size());
         }
         ASSERT_EQ(holds, 1u);
-        ASSERT_NE(f4(), nullptr);
+        const Tile* const after = f4();
+        ASSERT_NE(after, nullptr);
         int expected = std::abs(held - 3) % 4;
         if (expected == held) expected = (expected + 1) % 4;
-        EXPECT_EQ(columnOf(*f4()), expected);
+        EXPECT_EQ(columnOf(*after), expected);
         m.destroy();
     }
 }

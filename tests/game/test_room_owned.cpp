@@ -125,7 +125,9 @@ TEST_F(RoomOwnedTest, ThingsReleasedByHandAreNotReleasedAgain) {
     // An exit driven by a frame handler removes it before it requests.
     eng::core::ListenerId handler = 0;
     handler = room->addFrameHandler([&](double) {
-        if (++frames == 10) EXPECT_TRUE(room->removeFrameHandler(handler));
+        if (++frames == 10) {
+            EXPECT_TRUE(room->removeFrameHandler(handler));
+        }
     });
     auto talk = room->own(std::make_shared<Engine>());
     room->release(talk.get());

@@ -374,8 +374,8 @@ struct Checks {
             ++hintSpotsChecked;
             const Point p = room->localToGlobal(at);
             // A spot off the screen is no tap the player could make now (a room scrolled elsewhere).
-            const Point seen = root.globalToLocal(p);
-            if (seen.x < 0 || seen.y < 0 || seen.x > STAGE_W || seen.y > STAGE_H) continue;
+            const Point onStage = root.globalToLocal(p);
+            if (onStage.x < 0 || onStage.y < 0 || onStage.x > STAGE_W || onStage.y > STAGE_H) continue;
             DisplayObject* hit = driver->stage().hitTest(p);
             bool reached = false;
             for (auto* h = hit; h && !reached; h = h->parent()) reached = h == target;

@@ -89,7 +89,8 @@ std::string play(testing::CommandContext& c) {
         if (hasOptions()) {
             const int n = next < c.args.size() ? static_cast<int>(c.number(next)) : 1;
             ++next;
-            picked += (picked.empty() ? "" : " ") + choose(d, n);
+            if (!picked.empty()) picked += ' ';
+            picked += choose(d, n);
         } else if (talk && talk->awaitingTap() && talk->shownBalloon()->isComplete()) {
             tapCentre(d, talk->shownBalloon()->background());  // the bubble: a long shaft widens the bounds
         }
