@@ -779,9 +779,13 @@ void drawHerBack(Paint& p, const Art& a) {
     p.fill();
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, cx, H * 0.1, head, M_PI, 2 * M_PI);
-    cairo_line_to(cr, cx + head * 1.05, H * 0.17);
-    cairo_line_to(cr, cx - head * 1.05, H * 0.17);
+    // A bob: round over the crown, swinging out a little at the ends, cut straight at her jaw.
+    cairo_move_to(cr, cx - head * 1.12, H * 0.19);
+    cairo_curve_to(cr, cx - head * 1.2, H * 0.1, cx - head * 1.1, H * 0.1 - head * 1.05, cx,
+                   H * 0.1 - head * 1.05);
+    cairo_curve_to(cr, cx + head * 1.1, H * 0.1 - head * 1.05, cx + head * 1.2, H * 0.1, cx + head * 1.12,
+                   H * 0.19);
+    cairo_curve_to(cr, cx + head * 0.5, H * 0.175, cx - head * 0.5, H * 0.175, cx - head * 1.12, H * 0.19);
     cairo_close_path(cr);
     p.linear(cx - head, 0, cx + head, 0, {{0, mix(HER_HAIR, 0xFF6A6A80u, 0.3)}, {1, HER_HAIR}});
     p.fillOutlined(inkOf(a, HER_HAIR), 1.5);

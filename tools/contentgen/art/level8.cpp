@@ -155,7 +155,7 @@ void drawCemeteryMap(Paint& p, const Art& a) {
             p.color(withAlpha(a.pal("shadow"), 0.35));
             p.fill();
             p.rect(x, y, 10, 15);
-            p.color(mix(grass, a.pal("shadow"), 0.25));
+            p.color(mix(grass, stoneC, 0.35));
             p.fill();
             p.rect(x, y, 10, 4);
             p.color(stoneC);
