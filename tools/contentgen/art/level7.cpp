@@ -71,22 +71,9 @@ void drawWetRoad(Paint& p, const Art& a) {
         const double edge = side < 0 ? 0 : a.w;
         p.polygon({{vx + side * 40, 0}, {edge, 0}, {edge, a.h}, {vx + side * a.w * 1.1, a.h}});
         fillVertical(p, 0, a.h, mix(a.pal("wall"), tar, 0.5), shade(a.pal("wall"), 0.45));
-        cairo_new_path(p.cr());
-        cairo_move_to(p.cr(), vx + side * 40, 0);
-        cairo_line_to(p.cr(), vx + side * a.w * 1.1, a.h);
-        p.color(withAlpha(a.pal("light"), 0.25));
-        p.stroke(2);
     }
-    // The dashes down the middle, longer as they come nearer.
-    for (double t = 0.02; t < 1; t = t * 1.7 + 0.04) {
-        const double t1 = std::min(1.0, t * 1.35 + 0.02);
-        p.polygon({{vx - 1 - 5 * t, a.h * t},
-                   {vx + 1 + 5 * t, a.h * t},
-                   {vx + 1 + 5 * t1, a.h * t1},
-                   {vx - 1 - 5 * t1, a.h * t1}});
-        p.color(withAlpha(mix(a.pal("light"), 0xFFFFFFFFu, 0.4), 0.55));
-        p.fill();
-    }
+    roadMarks(p, a, vx, 40, a.w * 1.1, withAlpha(a.pal("light"), 0.25),
+              withAlpha(mix(a.pal("light"), 0xFFFFFFFFu, 0.4), 0.55), 5);
     // The town's lights and her headlights run down the wet road.
     Rng r = a.rng();
     for (int i = 0; i < 7; ++i) {
@@ -682,33 +669,57 @@ void face(Paint& p, double cx, double cy, double r, std::uint32_t skin, std::uin
     p.stroke(r * 0.09);
 }
 
+// A person standing straight, facing us or turned away, in fractions of the picture: legs and shoes, arms
+// hanging by a coat, the coat from the shoulders to its hem. The head is the caller's.
+struct Standing {
+    std::uint32_t legs, shoes, coat, skin;
+    double legW, legTop, shoeW, armW, armH, hand, shoulder, hem, hemHalf;
+};
+
+void standing(Paint& p, const Art& a, const Standing& b) {
+    const double W = a.w, H = a.h, cx = W / 2;
+    for (int side : {-1, 1}) {
+        p.roundRect(cx + side * W * 0.1 - W * b.legW / 2, H * b.legTop, W * b.legW, H * (0.97 - b.legTop), 4);
+        solid(p, a, b.legs, {cx - W * 0.2, H * b.legTop, W * 0.4, H * (0.97 - b.legTop)});
+        p.roundRect(cx + side * W * 0.1 - W * b.shoeW / 2, H * 0.95, W * b.shoeW, H * 0.04, 3);
+        p.color(b.shoes);
+        p.fill();
+    }
+    for (int side : {-1, 1}) {
+        p.roundRect(cx + side * W * 0.3 - W * b.armW / 2, H * 0.22, W * b.armW, H * b.armH, W * 0.08);
+        solid(p, a, shade(b.coat, 0.85), {cx - W * 0.4, H * 0.22, W * 0.8, H * b.armH});
+        p.ellipse(cx + side * W * 0.3 - W * b.hand / 2, H * (0.22 + b.armH) - W * b.hand * 0.7, W * b.hand,
+                  W * b.hand);
+        p.color(b.skin);
+        p.fillOutlined(inkOf(a, b.skin), 1.5);
+    }
+    p.polygon({{cx - W * b.shoulder, H * 0.2},
+               {cx + W * b.shoulder, H * 0.2},
+               {cx + W * b.hemHalf, H * b.hem},
+               {cx - W * b.hemHalf, H * b.hem}});
+    solid(p, a, b.coat, {cx - W * b.hemHalf, H * 0.2, W * b.hemHalf * 2, H * (b.hem - 0.2)});
+}
+
 // The police officer facing her in the rain: a peaked cap, a dark rain jacket with a bright vest and a radio
 // on the shoulder, dark trousers.
 void drawOfficer(Paint& p, const Art& a) {
     const std::uint32_t coat = a.main("accent"), skin = 0xFFD8A07Au, ink = inkOf(a, coat);
     const double W = a.w, H = a.h, cx = W / 2, head = W * 0.14;
     p.groundShadow(cx, H - 4, W * 0.4, 6, 0.5);
-    // Legs and shoes.
-    for (int side : {-1, 1}) {
-        p.roundRect(cx + side * W * 0.1 - W * 0.08, H * 0.6, W * 0.16, H * 0.37, 4);
-        solid(p, a, 0xFF1C2030u, {cx - W * 0.2, H * 0.6, W * 0.4, H * 0.37});
-        p.roundRect(cx + side * W * 0.11 - W * 0.1, H * 0.95, W * 0.2, H * 0.04, 3);
-        p.color(0xFF0C0C10u);
-        p.fill();
-    }
-    // The jacket, and the arms hanging by it.
-    for (int side : {-1, 1}) {
-        p.roundRect(cx + side * W * 0.3 - W * 0.08, H * 0.22, W * 0.16, H * 0.42, W * 0.07);
-        solid(p, a, shade(coat, 0.85), {cx - W * 0.4, H * 0.22, W * 0.8, H * 0.42});
-        p.ellipse(cx + side * W * 0.3 - W * 0.06, H * 0.6, W * 0.12, W * 0.12);
-        p.color(skin);
-        p.fillOutlined(inkOf(a, skin), 1.5);
-    }
-    p.polygon({{cx - W * 0.24, H * 0.2},
-               {cx + W * 0.24, H * 0.2},
-               {cx + W * 0.27, H * 0.64},
-               {cx - W * 0.27, H * 0.64}});
-    solid(p, a, coat, {cx - W * 0.27, H * 0.2, W * 0.54, H * 0.44});
+    standing(p, a,
+             {.legs = 0xFF1C2030u,
+              .shoes = 0xFF0C0C10u,
+              .coat = coat,
+              .skin = skin,
+              .legW = 0.16,
+              .legTop = 0.6,
+              .shoeW = 0.2,
+              .armW = 0.16,
+              .armH = 0.42,
+              .hand = 0.12,
+              .shoulder = 0.24,
+              .hem = 0.64,
+              .hemHalf = 0.27});
     const std::uint32_t vest = 0xFFD8E040u;
     p.polygon({{cx - W * 0.2, H * 0.26},
                {cx + W * 0.2, H * 0.26},
@@ -750,26 +761,20 @@ void drawHerBack(Paint& p, const Art& a) {
     const double W = a.w, H = a.h, cx = W / 2, head = W * 0.17;
     const std::uint32_t ink = inkOf(a, HER_COAT);
     p.groundShadow(cx, H - 4, W * 0.4, 5, 0.5);
-    for (int side : {-1, 1}) {
-        p.roundRect(cx + side * W * 0.1 - W * 0.06, H * 0.62, W * 0.12, H * 0.35, 4);
-        p.color(0xFF2E2A34u);
-        p.fillOutlined(inkOf(a, 0xFF2E2A34u), 1.5);
-        p.roundRect(cx + side * W * 0.1 - W * 0.07, H * 0.95, W * 0.14, H * 0.04, 3);
-        p.color(0xFF1E1A1Eu);
-        p.fill();
-    }
-    for (int side : {-1, 1}) {
-        p.roundRect(cx + side * W * 0.3 - W * 0.09, H * 0.22, W * 0.18, H * 0.36, W * 0.08);
-        solid(p, a, shade(HER_COAT, 0.85), {cx - W * 0.4, H * 0.22, W * 0.8, H * 0.36});
-        p.ellipse(cx + side * W * 0.3 - W * 0.07, H * 0.55, W * 0.14, W * 0.14);
-        p.color(HER_SKIN);
-        p.fillOutlined(inkOf(a, HER_SKIN), 1.5);
-    }
-    p.polygon({{cx - W * 0.22, H * 0.2},
-               {cx + W * 0.22, H * 0.2},
-               {cx + W * 0.3, H * 0.66},
-               {cx - W * 0.3, H * 0.66}});
-    solid(p, a, HER_COAT, {cx - W * 0.3, H * 0.2, W * 0.6, H * 0.46});
+    standing(p, a,
+             {.legs = 0xFF2E2A34u,
+              .shoes = 0xFF1E1A1Eu,
+              .coat = HER_COAT,
+              .skin = HER_SKIN,
+              .legW = 0.12,
+              .legTop = 0.62,
+              .shoeW = 0.14,
+              .armW = 0.18,
+              .armH = 0.36,
+              .hand = 0.14,
+              .shoulder = 0.22,
+              .hem = 0.66,
+              .hemHalf = 0.3});
     p.rect(cx - W * 0.16, H * 0.44, W * 0.32, H * 0.025);
     p.color(withAlpha(ink, 0.6));
     p.fill();

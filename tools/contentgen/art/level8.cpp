@@ -352,22 +352,7 @@ void drawNightRoad(Paint& p, const Art& a) {
     fillVertical(p, 0, a.h, mix(a.pal("foliage"), a.pal("shadow"), 0.6), a.pal("shadow"));
     p.polygon({{vx - 14, 0}, {vx + 14, 0}, {a.w * 1.3, a.h}, {-a.w * 0.3, a.h}});
     fillVertical(p, 0, a.h, mix(tar, a.pal("sky"), 0.4), shade(tar, 0.7));
-    for (int side : {-1, 1}) {
-        cairo_new_path(p.cr());
-        cairo_move_to(p.cr(), vx + side * 12, 0);
-        cairo_line_to(p.cr(), vx + side * a.w * 0.7, a.h);
-        p.color(withAlpha(0xFFE8E4D8u, 0.5));
-        p.stroke(2);
-    }
-    for (double t = 0.03; t < 1; t = t * 1.6 + 0.05) {
-        const double t1 = std::min(1.0, t * 1.3 + 0.02);
-        p.polygon({{vx - 1 - 4 * t, a.h * t},
-                   {vx + 1 + 4 * t, a.h * t},
-                   {vx + 1 + 4 * t1, a.h * t1},
-                   {vx - 1 - 4 * t1, a.h * t1}});
-        p.color(withAlpha(0xFFF0E0A0u, 0.7));
-        p.fill();
-    }
+    roadMarks(p, a, vx, 12, a.w * 0.7, withAlpha(0xFFE8E4D8u, 0.5), withAlpha(0xFFF0E0A0u, 0.7), 4);
     glow(p, vx, a.h * 0.6, a.w * 0.5, a.pal("light"), 0.18);
 }
 
