@@ -230,6 +230,11 @@ void drawTownMap(Paint& p, const Art& a) {
     p.linear(0, 0, a.w, a.h, {{0, mix(paper, 0xFFFFFFFFu, 0.2)}, {1, shade(paper, 0.85)}});
     p.fill();
     auto h = a.p.nums("h"), v = a.p.nums("v");
+    for (const auto& [key, ys] : {std::pair{"h", h}, std::pair{"v", v}})
+        for (double y : ys)
+            if (y < 0 || y > (key[0] == 'h' ? a.h : a.w))
+                throw Error(a.p.where() + ": the street " + key + "=" + std::to_string(static_cast<int>(y)) +
+                            " lies off the map");
     if (h.empty()) h = {a.h * 0.3, a.h * 0.7};
     if (v.empty()) v = {a.w * 0.3, a.w * 0.7};
     const double river = a.p.num("river", a.h * 0.88), street = 14;

@@ -163,6 +163,7 @@ void drawCemeteryMap(Paint& p, const Art& a) {
         }
     // The gravel paths over the rows.
     const auto pts = a.p.nums("paths");
+    if (pts.size() % 4) throw Error(a.p.where() + ": paths are x0,y0,x1,y1 each, four numbers a path");
     auto paths = [&](double width, std::uint32_t c) {
         for (std::size_t i = 0; i + 3 < pts.size(); i += 4) {
             cairo_new_path(p.cr());
@@ -294,7 +295,9 @@ void drawGraveEarth(Paint& p, const Art& a) {
         p.color(withAlpha(mix(a.pal("wood"), earth, 0.3), 0.8));
         p.stroke(r.range(2, 4));
     }
-    if (const auto h = a.p.nums("hollow"); h.size() == 4) {
+    const auto h = a.p.nums("hollow");
+    if (!h.empty() && h.size() != 4) throw Error(a.p.where() + ": hollow is x,y,w,h");
+    if (h.size() == 4) {
         const Box b{h[0], h[1], h[2], h[3]};
         p.roundRect(b.x, b.y, b.w, b.h, 40);
         fillVertical(p, b.y, b.bottom(), mix(a.pal("wall"), earth, 0.5), shade(a.pal("wall"), 0.45));
