@@ -556,11 +556,11 @@ void drawBeacon(Paint& p, const Art& a) {
         p.linear(cx, 0, cx + sweep * a.w * 0.5, 0,
                  {{0, withAlpha(c, 0.5 * (1 - facing) + 0.2)}, {1, withAlpha(c, 0)}});
         p.fill();
-        glow(p, cx, cy, a.h * (0.4 + 0.5 * facing), c, 0.5 + 0.45 * facing);
+        glow(p, cx, cy, a.h * (0.3 + 0.2 * facing), c, 0.5 + 0.45 * facing);
     } else {
         for (int side : {-1, 1}) {
             const bool on = (a.frame < a.frames / 2) == (side < 0);
-            glow(p, cx + side * a.w * 0.2, cy, a.h * (on ? 0.8 : 0.35), c, on ? 0.9 : 0.35);
+            glow(p, cx + side * a.w * 0.2, cy, a.h * (on ? 0.5 : 0.3), c, on ? 0.9 : 0.35);
         }
     }
     p.roundRect(cx - 10, cy - 4, 20, 8, 3);
@@ -574,7 +574,7 @@ void drawCarSide(Paint& p, const Art& a) {
     const std::uint32_t body = a.main("accent"), ink = inkOf(a, body);
     const double W = a.w, H = a.h, ground = H - 4;
     p.groundShadow(W / 2, ground, W * 0.5, 7, 0.55);
-    glow(p, W * 0.98, H * 0.6, H * 0.5, mix(a.pal("light"), 0xFFFFFFFFu, 0.5), 0.5);
+    glow(p, W * 0.95, H * 0.56, W * 0.05, mix(a.pal("light"), 0xFFFFFFFFu, 0.5), 0.6);
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
     cairo_move_to(cr, W * 0.02, H * 0.82);
@@ -605,7 +605,7 @@ void drawCarSide(Paint& p, const Art& a) {
     p.roundRect(W * 0.01, H * 0.52, W * 0.04, H * 0.09, 2);
     p.color(0xFFE02828u);
     p.fill();
-    glow(p, W * 0.03, H * 0.56, H * 0.2, 0xFFFF3030u, 0.5);
+    glow(p, W * 0.03, H * 0.56, W * 0.03, 0xFFFF3030u, 0.5);
     for (double fx : {0.2, 0.8}) wheel(p, a, W * fx, H * 0.8, H * 0.17);
     rainOver(p, a, 10, 0.35);
 }

@@ -362,7 +362,7 @@ void drawNightRoad(Paint& p, const Art& a) {
 // A street lamp's head in the night, glowing, on the top of its post.
 void drawStreetLamp(Paint& p, const Art& a) {
     const std::uint32_t c = a.main("light");
-    glow(p, a.w / 2, a.h * 0.3, a.w * 0.5, c, 0.8);
+    glow(p, a.w / 2, a.h * 0.3, std::min(a.w / 2, a.h * 0.3), c, 0.8);
     p.rect(a.w / 2 - 1.5, a.h * 0.32, 3, a.h * 0.68);
     p.color(mix(a.pal("shadow"), a.pal("sky"), 0.3));
     p.fill();
