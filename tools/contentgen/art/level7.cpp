@@ -81,7 +81,7 @@ void drawWetRoad(Paint& p, const Art& a) {
         reflection(p, x, 0, a.h * r.range(0.2, 0.45), r.range(4, 10), a.pal("light"), 0.3);
     }
     if (auto car = a.find(a.p.text("beams", "car/car_diviz_front"))) {
-        for (double f : {0.2, 0.8}) {
+        for (double f : {0.08, 0.92}) {
             const double x = car->x + car->w * f;
             reflection(p, x, std::max(0.0, car->bottom() - 40), a.h, car->w * 0.22,
                        mix(a.pal("light"), 0xFFFFFFFFu, 0.3), 0.4);
@@ -96,104 +96,93 @@ void drawWetRoad(Paint& p, const Art& a) {
     }
 }
 
-// Her car from the front in the rain: the roof and the windscreen with the dark inside behind it, the wheel,
-// the bonnet, the headlights lit, the grille and the bumper.
+// Her car from the front in the rain, seen close: the roof and the tall windscreen with the dark inside
+// behind it, where she sits at the wheel; the dashboard at the glass's foot, the lamps lit in the wings, the
+// grille and the bumper under them.
 void drawCarFront(Paint& p, const Art& a) {
     const std::uint32_t body = a.main("accent"), ink = inkOf(a, body);
-    const double W = a.w, H = a.h;
+    const double W = a.w, H = a.h, sill = H * 0.84;
     p.groundShadow(W / 2, H - 4, W * 0.5, 10, 0.5);
-    // Tyres under the body's corners.
     for (double x : {W * 0.06, W * 0.8}) {
-        p.roundRect(x, H * 0.82, W * 0.14, H * 0.18, 8);
+        p.roundRect(x, H * 0.88, W * 0.14, H * 0.12, 8);
         p.color(0xFF141418u);
         p.fill();
     }
     // The body: the roof narrow at the top, widening down the pillars to the wings.
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
-    cairo_move_to(cr, W * 0.2, H * 0.02);
-    cairo_line_to(cr, W * 0.8, H * 0.02);
-    cairo_curve_to(cr, W * 0.86, H * 0.04, W * 0.93, H * 0.5, W * 0.96, H * 0.62);
-    cairo_line_to(cr, W * 0.99, H * 0.86);
-    cairo_line_to(cr, W * 0.01, H * 0.86);
-    cairo_line_to(cr, W * 0.04, H * 0.62);
-    cairo_curve_to(cr, W * 0.07, H * 0.5, W * 0.14, H * 0.04, W * 0.2, H * 0.02);
+    cairo_move_to(cr, W * 0.2, H * 0.01);
+    cairo_line_to(cr, W * 0.8, H * 0.01);
+    cairo_curve_to(cr, W * 0.86, H * 0.03, W * 0.93, H * 0.55, W * 0.97, H * 0.68);
+    cairo_line_to(cr, W * 0.99, H * 0.94);
+    cairo_line_to(cr, W * 0.01, H * 0.94);
+    cairo_line_to(cr, W * 0.03, H * 0.68);
+    cairo_curve_to(cr, W * 0.07, H * 0.55, W * 0.14, H * 0.03, W * 0.2, H * 0.01);
     cairo_close_path(cr);
     p.linear(0, 0, 0, H, {{0, mix(body, a.pal("light"), 0.25)}, {0.6, body}, {1, shade(body, 0.55)}});
     p.fillOutlined(ink);
-    // The windscreen, and the dark car inside it.
+    // The windscreen, and the dark car inside it: the seat backs, the mirror.
     const std::vector<std::pair<double, double>> glass = {
-        {W * 0.24, H * 0.07}, {W * 0.76, H * 0.07}, {W * 0.88, H * 0.6}, {W * 0.12, H * 0.6}};
+        {W * 0.24, H * 0.05}, {W * 0.76, H * 0.05}, {W * 0.86, sill}, {W * 0.14, sill}};
     p.polygon(glass);
-    fillVertical(p, H * 0.07, H * 0.6, mix(a.pal("shadow"), a.pal("sky"), 0.6), a.pal("shadow"));
-    // Seat backs and the mirror, dark against the glass.
-    for (double x : {0.3, 0.62}) {
-        p.roundRect(W * x, H * 0.3, W * 0.16, H * 0.3, 10);
+    fillVertical(p, H * 0.05, sill, mix(a.pal("shadow"), a.pal("sky"), 0.6), a.pal("shadow"));
+    for (double x : {0.28, 0.6}) {
+        p.roundRect(W * x, H * 0.34, W * 0.16, H * 0.46, 10);
         p.color(withAlpha(mix(a.pal("shadow"), body, 0.25), 0.9));
         p.fill();
     }
-    p.roundRect(W * 0.45, H * 0.09, W * 0.1, H * 0.04, 3);
+    p.roundRect(W * 0.45, H * 0.07, W * 0.1, H * 0.04, 3);
     p.color(a.pal("shadow"));
     p.fill();
-    // The dashboard's glow and the steering wheel's rim, just above it.
-    const double dash = H * 0.6;
-    glow(p, W * 0.64, dash - 6, W * 0.12, mix(a.pal("light"), 0xFF60A0FFu, 0.4), 0.35);
+    // The steering wheel in front of her, its top where her hand holds it, and the dashboard's glow.
     if (auto hand = a.find("hand_on_steering")) {
-        const double cx = hand->cx(), cy = hand->y + 42, r = 40;
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r, M_PI * 1.05, M_PI * 1.95);
+        cairo_arc(cr, hand->cx(), hand->y + 62, 52, M_PI * 1.02, M_PI * 1.98);
         p.color(0xFF1A1A20u);
         p.stroke(7);
     }
+    p.polygon({{W * 0.15, sill - 12}, {W * 0.85, sill - 12}, {W * 0.86, sill}, {W * 0.14, sill}});
+    p.color(0xFF16161Cu);
+    p.fill();
+    glow(p, W * 0.5, sill - 8, W * 0.1, mix(a.pal("light"), 0xFF60A0FFu, 0.4), 0.4);
     // Light on the glass, drops on it, the wipers at rest.
-    glassSheenFor(p, a, {W * 0.12, H * 0.07, W * 0.76, H * 0.53});
+    glassSheenFor(p, a, {W * 0.14, H * 0.05, W * 0.72, sill - H * 0.05});
     Rng r = a.rng();
     for (int i = 0; i < 24; ++i) {
-        const double y = r.range(H * 0.09, H * 0.57), x = r.range(W * 0.2, W * 0.8), s = r.range(1.5, 4);
+        const double y = r.range(H * 0.07, sill - 14), x = r.range(W * 0.2, W * 0.8), s = r.range(1.5, 4);
         p.ellipse(x, y, s, s * 1.3);
         p.color(withAlpha(a.pal("light"), r.range(0.25, 0.6)));
         p.fill();
     }
-    for (double x : {0.2, 0.52}) {
+    for (double x : {0.18, 0.5}) {
         cairo_new_path(cr);
-        cairo_move_to(cr, W * x, dash - 3);
-        cairo_line_to(cr, W * (x + 0.26), dash - 8);
+        cairo_move_to(cr, W * x, sill - 2);
+        cairo_line_to(cr, W * (x + 0.28), sill - 6);
         p.color(0xFF101014u);
         p.stroke(3);
     }
     p.polygon(glass);
     p.color(ink);
     p.stroke(Paint::OUTLINE);
-    // The bonnet's crease, the grille, the headlights lit, the bumper with a blank plate.
-    cairo_new_path(cr);
-    cairo_move_to(cr, W * 0.2, H * 0.64);
-    cairo_line_to(cr, W * 0.8, H * 0.64);
-    p.color(withAlpha(a.pal("light"), 0.3));
-    p.stroke(1.5);
-    p.roundRect(W * 0.34, H * 0.7, W * 0.32, H * 0.08, 6);
-    solid(p, a, 0xFF202024u, {W * 0.34, H * 0.7, W * 0.32, H * 0.08});
-    for (int i = 1; i < 4; ++i) {
-        p.rect(W * 0.35, H * (0.7 + i * 0.02), W * 0.3, 1);
-        p.color(0xFF4A4A52u);
-        p.fill();
-    }
-    for (double x : {0.08, 0.72}) {
-        const Box l{W * x, H * 0.68, W * 0.2, H * 0.08};
-        glow(p, l.cx(), l.cy(), W * 0.16, mix(a.pal("light"), 0xFFFFFFFFu, 0.5), 0.55);
-        p.roundRect(l.x, l.y, l.w, l.h, 8);
+    // The lamps lit in the wings, the grille, the bumper with a blank plate.
+    for (double x : {0.025, 0.865}) {
+        const Box l{W * x, H * 0.72, W * 0.11, H * 0.1};
+        glow(p, l.cx(), l.cy(), W * 0.1, mix(a.pal("light"), 0xFFFFFFFFu, 0.5), 0.55);
+        p.roundRect(l.x, l.y, l.w, l.h, 6);
         p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.7));
         p.fillOutlined(ink, 1.5);
     }
-    p.roundRect(W * 0.03, H * 0.8, W * 0.94, H * 0.07, 8);
-    solid(p, a, mix(body, 0xFF202024u, 0.6), {W * 0.03, H * 0.8, W * 0.94, H * 0.07});
-    p.roundRect(W * 0.42, H * 0.805, W * 0.16, H * 0.055, 2);
+    p.roundRect(W * 0.32, sill + H * 0.02, W * 0.36, H * 0.05, 4);
+    solid(p, a, 0xFF202024u, {W * 0.32, sill + H * 0.02, W * 0.36, H * 0.05});
+    p.roundRect(W * 0.03, H * 0.91, W * 0.94, H * 0.06, 8);
+    solid(p, a, mix(body, 0xFF202024u, 0.6), {W * 0.03, H * 0.91, W * 0.94, H * 0.06});
+    p.roundRect(W * 0.42, H * 0.915, W * 0.16, H * 0.045, 2);
     p.color(0xFFE8E6DEu);
     p.fillOutlined(ink, 1);
-    // The side mirrors.
     for (int side : {-1, 1}) {
         const double x = side < 0 ? W * 0.03 : W * 0.97;
-        p.roundRect(x - W * 0.045, H * 0.42, W * 0.09, H * 0.07, 6);
-        solid(p, a, body, {x - W * 0.045, H * 0.42, W * 0.09, H * 0.07});
+        p.roundRect(x - W * 0.045, H * 0.46, W * 0.09, H * 0.07, 6);
+        solid(p, a, body, {x - W * 0.045, H * 0.46, W * 0.09, H * 0.07});
     }
 }
 
@@ -202,7 +191,7 @@ void drawHandOnWheel(Paint& p, const Art& a) {
     const double W = a.w, H = a.h;
     cairo_t* cr = p.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, W / 2, 42, 40, M_PI * 1.2, M_PI * 1.8);
+    cairo_arc(cr, W / 2, 62, 52, M_PI * 1.3, M_PI * 1.7);
     p.color(0xFF1A1A20u);
     p.stroke(7);
     p.roundRect(W * 0.34, H * 0.08, W * 0.34, H * 0.62, H * 0.2);
