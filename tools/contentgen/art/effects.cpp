@@ -209,6 +209,34 @@ void drawMemoryClouds(Paint& p, const Art& a) {
     }
 }
 
+// A streak of rain, falling along the picture's width (the rain turns it to its fall): a thin line whose
+// head, at the right, is brightest; each frame a little longer or fainter, so the rain does not march.
+void drawRainStreak(Paint& p, const Art& a) {
+    const std::uint32_t c = a.main("light");
+    const double len = a.w * (0.7 + 0.3 * std::fmod(a.frame * 0.618, 1.0)),
+                 alpha = 0.55 + 0.1 * (a.frame % 3);
+    p.roundRect(a.w - len, a.h * 0.2, len, a.h * 0.6, a.h * 0.3);
+    p.linear(a.w - len, 0, a.w, 0,
+             {{0, withAlpha(c, 0)}, {0.7, withAlpha(c, alpha * 0.7)}, {1, withAlpha(c, alpha)}});
+    p.fill();
+}
+
+// A raindrop splashing: a ring spreading from where it hit, drops thrown up and falling back, all fading.
+void drawRainSplash(Paint& p, const Art& a) {
+    const std::uint32_t c = a.main("light");
+    const double t = a.t(), fade = 1 - t * 0.85;
+    const double rx = a.w / 2 * (0.25 + 0.75 * t), ry = a.h / 2 * (0.25 + 0.75 * t);
+    p.ellipse(a.w / 2 - rx, a.h * 0.6 - ry * 0.6, 2 * rx, 1.2 * ry);
+    p.color(withAlpha(c, 0.8 * fade));
+    p.stroke(std::max(0.6, a.h * 0.12 * (1 - t * 0.5)));
+    for (int side : {-1, 1}) {
+        const double x = a.w / 2 + side * a.w * 0.28 * t, y = a.h * (0.5 - 0.9 * t * (1 - t));
+        p.ellipse(x - 1, y - 1, 2, 2);
+        p.color(withAlpha(c, 0.9 * fade));
+        p.fill();
+    }
+}
+
 }  // namespace
 
 KEST_DRAWER("crack", "variants heal grow rays", drawCrack);
@@ -217,5 +245,7 @@ KEST_DRAWER("flash", "", drawFlash);
 KEST_DRAWER("typing", "", drawTyping);
 KEST_DRAWER("thought", "", drawThought);
 KEST_DRAWER("memory_clouds", "", drawMemoryClouds);
+KEST_DRAWER("rain_streak", "", drawRainStreak);
+KEST_DRAWER("rain_splash", "", drawRainSplash);
 
 }  // namespace contentgen::art

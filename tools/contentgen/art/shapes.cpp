@@ -108,4 +108,21 @@ void drawInside(Paint& p, const Art& a, std::string_view spec, Box b) {
     cairo_restore(p.cr());
 }
 
+void roadMarks(Paint& p, const Art& a, double vx, double edgeTop, double edgeBottom, std::uint32_t edge,
+               std::uint32_t dash, double dashGrow) {
+    for (int side : {-1, 1}) {
+        cairo_new_path(p.cr());
+        cairo_move_to(p.cr(), vx + side * edgeTop, 0);
+        cairo_line_to(p.cr(), vx + side * edgeBottom, a.h);
+        p.color(edge);
+        p.stroke(2);
+    }
+    for (double t = 0.02; t < 1; t = t * 1.7 + 0.04) {
+        const double t1 = std::min(1.0, t * 1.35 + 0.02), w0 = 1 + dashGrow * t, w1 = 1 + dashGrow * t1;
+        p.polygon({{vx - w0, a.h * t}, {vx + w0, a.h * t}, {vx + w1, a.h * t1}, {vx - w1, a.h * t1}});
+        p.color(dash);
+        p.fill();
+    }
+}
+
 }  // namespace contentgen::art

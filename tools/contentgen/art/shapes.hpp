@@ -21,6 +21,12 @@ void masonry(Paint& p, const Art& a, std::uint32_t base, double bw, double bh, d
 void skyDisc(Paint& p, const Art& a, double x, double y, double r, double haloScale, double haloAlpha,
              double pale);
 
+// The marks of a road running away to (vx, 0) at the picture's top: its edges, edgeTop either side of vx at
+// the top and edgeBottom at the bottom, and the dashes down its middle, longer and `dashGrow` wider as they
+// come nearer.
+void roadMarks(Paint& p, const Art& a, double vx, double edgeTop, double edgeBottom, std::uint32_t edge,
+               std::uint32_t dash, double dashGrow);
+
 // A faint sweep of light across a glossy surface.
 void glassSheenFor(Paint& p, const Art& a, Box b);
 // The sky of the art's spec (top=, low=, stars=, moon=x,y,r[,bite], sun=x,y,r) into a box.
