@@ -162,6 +162,14 @@ std::string svgIcon() {
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
         throw Error(std::string("icon SVG: ") + cairo_status_to_string(status));
+    // Cairo names the drawing's group after a process-wide surface count, which depends on what the other
+    // threads drew first; one fixed name keeps the file the same from run to run.
+    const std::size_t at = svg.find("id=\"surface");
+    if (at != std::string::npos) {
+        const std::size_t from = at + 4;
+        const std::size_t to = svg.find('"', from);
+        svg.replace(from, to - from, "icon");
+    }
     return svg;
 }
 
