@@ -383,7 +383,6 @@ void RootShared::resetShared() {
     _firstVersion.reset();
     _migrateOnApply = false;
     supportedLanguages.clear();
-    Save::forgetPending();
 }
 
 }  // namespace game

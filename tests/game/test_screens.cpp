@@ -68,9 +68,6 @@ class ScreensTest : public BootTest {
 
     // The running game as on Android, with the local game service.
     std::shared_ptr<game::LocalGameServices> useAndroid(game::LocalGameServicesScript script = {}) {
-        const game::RuntimeInfo info = game::Util::runtime();
-        game::Util::reset();
-        game::Util::runtime() = info;
         game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
         auto& services = game::GameServicesManager::instance();
         services.reset();

@@ -13,6 +13,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Run.hpp"
 
 namespace soundtest {
 
@@ -74,6 +75,7 @@ class FakeAssets : public game::SoundAssets {
 
 class SoundTest : public ::testing::Test {
   protected:
+    game::Run run;  // this test's run of the game: its single instances end with the test
     void SetUp() override {
         eng::core::runtime().reset();
         eng::tween::juggler().purge();

@@ -11,11 +11,10 @@
 
 namespace kest_test {
 
-// Forgets the runtime info, the shared game state, the objectives and the services' records of an earlier
-// boot, and points the next boot at these folders. Returns the runtime info for further settings.
+// Forgets the shared game state, the objectives and the services' records of an earlier boot, and points
+// the next boot (in a run of its own) at these folders. Returns the runtime info for further settings.
 inline game::RuntimeInfo& freshGame(const std::filesystem::path& install,
                                     const std::filesystem::path& storage) {
-    game::Util::reset();
     game::RootShared::resetShared();
     game::ObjectiveManager::resetInstance();
     eng::services::Analytics::instance().reset();
