@@ -51,13 +51,10 @@ void launch(Write&& write) {
         return nlohmann::json{{"level1", {"break_window1", "get_trophy"}}, {"level2", {"kiss_mom"}}};
     });
     write(r.storageFolder);
-    game::ObjectiveManager::resetInstance();
     game::RootShared::resetShared();
     game::RootShared::defineSupportedLanguages();
     game::RootShared::readSaveDataAtStart();
     game::readGraphicQuality();
-    game::ObjectiveManager::resetInstance();
-    game::ObjectiveManager::setObjectiveSource({});
     game::RootShared::resetShared();
 }
 

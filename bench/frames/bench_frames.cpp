@@ -40,7 +40,7 @@ bool ready(game::Main& main, const std::string& scene) {
 Figures measure(const fs::path& storage, const std::string& scene, const std::string& level) {
     fs::remove_all(storage);
     fs::create_directories(storage);
-    kest_test::freshGame(KEST_INSTALL_DIR, storage);
+    kest_test::FreshGame fresh(KEST_INSTALL_DIR, storage);
     eng::testing::Driver driver;
     game::Main main(game::hostOf(driver.app()));
     if (!driver.stepUntil([&] { return ready(main, "Menu"); }, 20))

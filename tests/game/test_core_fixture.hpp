@@ -113,8 +113,6 @@ class CoreTest : public ::testing::Test {
         eng::core::setLogSink({});
         if (HasFailure())
             for (const std::string& l : logs) std::fprintf(stderr, "  log: %s\n", l.c_str());
-        game::ObjectiveManager::resetInstance();
-        game::ObjectiveManager::setObjectiveSource({});
         game::RootShared::resetShared();
         game::AudioControl::install(nullptr);
         run.reset();

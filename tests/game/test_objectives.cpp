@@ -187,7 +187,6 @@ TEST_F(CoreTest, SavedLanguageWinsWhenSupported) {
                           {"google", "xx", "pt", "en"}};
     for (const Case& c : cases) {
         useDescriptor(c.market, c.system);
-        ObjectiveManager::resetInstance();
         ASSERT_TRUE(Save::saveString(nlohmann::json{{"allObjectives", nlohmann::json::array()},
                                                     {"completedLevels", nlohmann::json::array()},
                                                     {"defaultLanguage", c.saved},
@@ -238,7 +237,7 @@ TEST_F(CoreTest, AFileWithoutVersionIsMigratedOnce) {
     startSaveData();
     EXPECT_EQ(readSave(), after);
     RootShared::resetShared();
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(readSave(), after);
     EXPECT_FALSE(RootShared::_firstVersion);
@@ -250,7 +249,7 @@ TEST_F(CoreTest, AFileWithAVersionIsNeverMigrated) {
         old["firstVersion"] = version;
         ASSERT_TRUE(Save::saveString(old.dump(), "saveData.json"));
         RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         startSaveData();
         EXPECT_EQ(ObjectiveManager::getInstance().completedLevels(),
                   (std::vector<std::string>{"level8", "level9", "level10"}));
@@ -281,7 +280,7 @@ TEST_F(CoreTest, MergeAddsAndDropsRecordsAndWritesOnlyOnChange) {
                                          {{"name", "a"}, {"levelName", "level1"}, {"status", 0}}})
                                     .dump();
     ASSERT_TRUE(Save::saveString(compact, "saveData.json"));
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(rawSave(), compact);
     EXPECT_EQ(ObjectiveManager::getInstance().getObjective("b", "level1")->status, 1);
@@ -317,7 +316,7 @@ TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
                             "{\"allObjectives\": [], \"completedLevels\": 3}", "[1,2,3]"};
     for (const char* text : broken) {
         RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         for (const auto& e : fs::directory_iterator(Save::folder())) fs::remove(e.path());
         ASSERT_TRUE(Save::saveString(text, "saveData.json"));
         startSaveData();
@@ -330,7 +329,7 @@ TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
     ObjectiveManager::getInstance().onLevelComplete("level1");
     startSaveData();  // a good read: the good copy now holds level1
     ASSERT_TRUE(Save::saveString("{\"completedLevels\": \"oops\"}", "saveData.json"));
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(ObjectiveManager::getInstance().completedLevels(), (std::vector<std::string>{"level1"}));
     EXPECT_EQ(readSave()["completedLevels"], (nlohmann::json{"level1"}));

@@ -26,7 +26,7 @@ class SaveRecoveryTest : public CoreTest {
     // A launch: the process starts afresh and reads the storage folder.
     void launch() {
         RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         startSaveData();
     }
     // Two chapters' worth of progress, read at one start so that the last good copy holds it.

@@ -15,7 +15,6 @@
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/sound/SoundModerator.hpp"
-#include "game/utils/Run.hpp"
 #include "game/utils/Util.hpp"
 #include "playtest.hpp"
 #include "tests/support/fresh_game.hpp"
@@ -39,11 +38,11 @@ GameOptions& options() {
 
 // The running game: its run, and Main, which lets go of the driver's app by itself once the app is gone.
 struct Session {
-    std::optional<game::Run> run;
+    std::optional<kest_test::FreshGame> game;
     std::unique_ptr<game::Main> main;
     void end() {
         main.reset();
-        run.reset();
+        game.reset();
     }
 };
 Session& session() {
@@ -108,8 +107,8 @@ nlohmann::json state() {
 std::string boot(CommandContext& c) {
     c.expectArgs(0, 0);
     session().end();
-    session().run.emplace();
-    game::RuntimeInfo& r = kest_test::freshGame(KEST_INSTALL_DIR, options().storage.value_or(freshStorage()));
+    game::RuntimeInfo& r =
+        session().game.emplace(KEST_INSTALL_DIR, options().storage.value_or(freshStorage())).runtime();
     if (options().systemLanguage) r.language = *options().systemLanguage;
     if (options().descriptor) r.descriptorFile = *options().descriptor;
     game::MainHost host = game::hostOf(c.driver.app());
