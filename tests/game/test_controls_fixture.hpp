@@ -56,7 +56,6 @@ class ControlsTest : public RoomTest {
         auto fake = std::make_unique<CountingBackend>(32);
         backend = fake.get();
         eng::audio::mixer().setBackend(std::move(fake));
-        game::SoundModerator::resetForTesting();
         sounds = std::make_shared<soundtest::FakeAssets>();
         game::SoundModerator::getInstance()->setAssets(sounds);
         game::SoundModerator::getInstance()->stopAudio("Click");  // registers and loads it
@@ -88,7 +87,6 @@ class ControlsTest : public RoomTest {
         level.reset();
         Level::resetRegistry();
         game::Root::assetsPrimary.reset();
-        game::SoundModerator::resetForTesting();
         eng::audio::mixer().setBackend(nullptr);
         RoomTest::TearDown();
     }

@@ -114,7 +114,6 @@ class CoreTest : public ::testing::Test {
         if (HasFailure())
             for (const std::string& l : logs) std::fprintf(stderr, "  log: %s\n", l.c_str());
         game::RootShared::resetShared();
-        game::AudioControl::install(nullptr);
         run.reset();
         fs::remove_all(root);
     }
