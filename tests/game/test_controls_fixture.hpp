@@ -71,7 +71,6 @@ class ControlsTest : public RoomTest {
         addTexture("music_off_vbtn0000", 40, 44);  // another size: the toggle follows its face
         game::Root::assetsPrimary = primary;
 
-        Level::resetRegistry();
         Level::registerLevel("level1", std::vector<Level::RoomClass>(3, Level::roomClass<HintRoom>()));
         for (int n = 1; n <= 3; ++n)
             writeLayout(
@@ -85,7 +84,6 @@ class ControlsTest : public RoomTest {
     void TearDown() override {
         if (level) level->destroy();
         level.reset();
-        Level::resetRegistry();
         game::Root::assetsPrimary.reset();
         eng::audio::mixer().setBackend(nullptr);
         RoomTest::TearDown();

@@ -111,6 +111,7 @@ std::string boot(CommandContext& c) {
         session().game.emplace(KEST_INSTALL_DIR, options().storage.value_or(freshStorage())).runtime();
     if (options().systemLanguage) r.language = *options().systemLanguage;
     if (options().descriptor) r.descriptorFile = *options().descriptor;
+    for (const auto& hook : playtest::bootHooks()) hook();
     game::MainHost host = game::hostOf(c.driver.app());
     host.alsoOnError = c.driver.errorCollector();
     session().main = std::make_unique<game::Main>(host);
