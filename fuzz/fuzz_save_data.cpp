@@ -51,11 +51,9 @@ void launch(Write&& write) {
         return nlohmann::json{{"level1", {"break_window1", "get_trophy"}}, {"level2", {"kiss_mom"}}};
     });
     write(r.storageFolder);
-    game::RootShared::resetShared();
     game::RootShared::defineSupportedLanguages();
     game::RootShared::readSaveDataAtStart();
     game::readGraphicQuality();
-    game::RootShared::resetShared();
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ bool Level::chapterFilesDamaged() {
 
 void Level::makeFadeQuad() {
     _fadeQuad =
-        std::make_shared<eng::display::Quad>(Shared::fillWidth + 10, Shared::fillHeight + 10, 0x000000);
+        std::make_shared<eng::display::Quad>(Shared::fillWidth() + 10, Shared::fillHeight() + 10, 0x000000);
     _fadeQuad->setName("levelFade");
     _fadeQuad->setPivotX(_fadeQuad->quadWidth() / 2);
     _fadeQuad->setPivotY(_fadeQuad->quadHeight() / 2);

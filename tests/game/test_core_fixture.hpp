@@ -113,7 +113,6 @@ class CoreTest : public ::testing::Test {
         eng::core::setLogSink({});
         if (HasFailure())
             for (const std::string& l : logs) std::fprintf(stderr, "  log: %s\n", l.c_str());
-        game::RootShared::resetShared();
         run.reset();
         fs::remove_all(root);
     }

@@ -63,8 +63,8 @@ TEST_F(BootTest, ScreenFitOfTheRoot) {
     EXPECT_DOUBLE_EQ(root().scaleX(), 0.75);
     EXPECT_EQ(root().x(), 0);
     EXPECT_EQ(root().y(), 32);
-    EXPECT_NEAR(Root::fillHeight, 853.333, 1e-3);
-    EXPECT_EQ(Root::fillWidth, 480);
+    EXPECT_NEAR(Root::fillHeight(), 853.333, 1e-3);
+    EXPECT_EQ(Root::fillWidth(), 480);
 }
 
 TEST_F(BootTest, FirstMenuComesWithoutTheBlackQuad) {

@@ -262,7 +262,7 @@ TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
     ReviewManager::host().openUrl = [&](const std::string&) { return ++rated, true; };
     driver->tap("rateQuestion/yes");
     EXPECT_EQ(rated, 1);
-    EXPECT_TRUE(Root::hasVoted);
+    EXPECT_TRUE(Root::hasVoted());
     EXPECT_EQ(readSave()["hasVoted"], true);
     rebuild();
     EXPECT_EQ(menu().ratePopup(), nullptr);

@@ -31,7 +31,6 @@ class StageTest : public ::testing::Test {
     void SetUp() override {
         eng::core::runtime().reset();
         eng::tween::juggler().purge();
-        game::RootShared::resetShared();
         primary = std::make_shared<eng::assets::AssetManager>();
         for (const auto& [name, size] : textureSizes())
             primary->addTexture(name, eng::render::Texture::fromBitmap(
@@ -51,7 +50,6 @@ class StageTest : public ::testing::Test {
         eng::core::setLogSink({});
         stage->removeChildren(true);
         game::Root::assetsPrimary.reset();
-        game::RootShared::resetShared();
         eng::tween::juggler().purge();
     }
 

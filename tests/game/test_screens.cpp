@@ -181,7 +181,7 @@ TEST_F(ScreensTest, NewGameClearsProgressAndChapterPhotosOnly) {
     game::GameServicesManager::instance().authenticate();
     driver->advance(0.5);
     local->putSavedGame("saveData", "old progress");
-    game::Shared::cloudSavedGame =
+    game::Shared::cloudSavedGame() =
         std::make_shared<game::SavedGame>(game::SavedGame{"saveData", "old progress", ""});
 
     auto& progress = game::ObjectiveManager::getInstance();

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/services/services.hpp"
-#include "game/core/RootShared.hpp"
 #include "game/utils/Run.hpp"
 #include "game/utils/Util.hpp"
 
@@ -16,7 +15,6 @@ namespace kest_test {
 class FreshGame {
   public:
     FreshGame(const std::filesystem::path& install, const std::filesystem::path& storage) {
-        game::RootShared::resetShared();
         eng::services::Analytics::instance().reset();
         eng::services::Attribution::instance().reset();
         game::RuntimeInfo& info = game::Util::runtime();

@@ -132,7 +132,7 @@ void ObjectiveManager::onRoomComplete(std::string_view roomName) {
     // Read back after the write, so the cloud copy holds the new room.
     const std::optional<std::string> text = Save::readString(SAVE_FILE);
     if (text && !text->empty())
-        GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, *text);
+        GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame(), *text);
 }
 
 void ObjectiveManager::onLevelComplete(std::string_view levelName) {
