@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/lang/TextManager.hpp"
+#include "game/utils/Run.hpp"
 
 using game::TextManager;
 
@@ -24,7 +25,7 @@ void walkTrees(const nlohmann::json& trees) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TextManager::reset();
+    game::Run run;  // each input on a dictionary of its own
     nlohmann::json locale;
     try {
         locale =
@@ -42,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TextManager::setTreesJSON(&locale);
     walkTrees(locale);
-    TextManager::reset();
     return 0;
 }

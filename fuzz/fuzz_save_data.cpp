@@ -13,6 +13,7 @@
 #include "game/core/RootShared.hpp"
 #include "game/core/SystemData.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/SafeRead.hpp"
 #include "game/utils/Util.hpp"
 
@@ -25,33 +26,31 @@ const fs::path& root() {
     return path;
 }
 
-void write(const fs::path& file, std::string_view bytes) {
+void writeFile(const fs::path& file, std::string_view bytes) {
     std::string error;
     if (!eng::core::writeFileAtomic(file, bytes, &error)) throw std::runtime_error(error);
 }
 
-void setUp() {
+// One launch of the game, in a run of its own, on a fresh storage folder holding the files that write
+// puts there; read at start as a launch does.
+template <class Write>
+void launch(Write&& write) {
+    game::Run run;
     eng::core::runtime().reset();
-    eng::core::setLogSink([](std::string_view) {});
-    game::Util::reset();
     game::RuntimeInfo& r = game::Util::runtime();
     r.installFolder = root() / "install";
     r.storageFolder = root() / "storage";
     fs::remove_all(r.storageFolder);
     fs::create_directories(r.storageFolder);
     if (!fs::exists(r.installFolder / game::Util::DESCRIPTOR_FILE))
-        write(r.installFolder / game::Util::DESCRIPTOR_FILE,
-              "<application xmlns=\"urn:kestlow:application:1\"><id>com.kestlow.fuzz</id>"
-              "<versionNumber>1.4.0</versionNumber><description>{\"market\": \"\", \"platform\": "
-              "\"linux\"}</description></application>");
+        writeFile(r.installFolder / game::Util::DESCRIPTOR_FILE,
+                  "<application xmlns=\"urn:kestlow:application:1\"><id>com.kestlow.fuzz</id>"
+                  "<versionNumber>1.4.0</versionNumber><description>{\"market\": \"\", \"platform\": "
+                  "\"linux\"}</description></application>");
     game::ObjectiveManager::setObjectiveSource([] {
         return nlohmann::json{{"level1", {"break_window1", "get_trophy"}}, {"level2", {"kiss_mom"}}};
     });
-}
-
-void readAtStart() {
-    game::ObjectiveManager::resetInstance();
-    game::RootShared::resetShared();
+    write(r.storageFolder);
     game::RootShared::defineSupportedLanguages();
     game::RootShared::readSaveDataAtStart();
     game::readGraphicQuality();
@@ -61,31 +60,26 @@ void readAtStart() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    setUp();
-    const fs::path storage = game::Util::runtime().storageFolder;
-    write(storage / game::RootShared::SAVE_FILE, bytes);
-    write(storage / game::SYSTEM_DATA_FILE, bytes);
-    readAtStart();
-
-    setUp();
-    write(storage / game::RootShared::SAVE_FILE, bytes);
-    write(storage / game::lastGoodName(game::RootShared::SAVE_FILE),
-          R"({"allObjectives":[{"name":"get_trophy","levelName":"level1","status":1}],"completedLevels":)"
-          R"(["level1"],"completedRooms":["level1_room1"],"firstVersion":"1.4.0","muteSounds":true})");
-    write(storage / game::SYSTEM_DATA_FILE, bytes);
-    write(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), R"({"graphicQuality":[1]})");
-    readAtStart();
-
-    setUp();
-    write(storage / game::RootShared::SAVE_FILE, "{");
-    write(storage / game::lastGoodName(game::RootShared::SAVE_FILE), bytes);
-    write(storage / game::SYSTEM_DATA_FILE, "[");
-    write(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), bytes);
-    readAtStart();
-
-    game::ObjectiveManager::resetInstance();
-    game::ObjectiveManager::setObjectiveSource({});
-    game::RootShared::resetShared();
+    eng::core::setLogSink([](std::string_view) {});
+    launch([&](const fs::path& storage) {
+        writeFile(storage / game::RootShared::SAVE_FILE, bytes);
+        writeFile(storage / game::SYSTEM_DATA_FILE, bytes);
+    });
+    launch([&](const fs::path& storage) {
+        writeFile(storage / game::RootShared::SAVE_FILE, bytes);
+        writeFile(
+            storage / game::lastGoodName(game::RootShared::SAVE_FILE),
+            R"({"allObjectives":[{"name":"get_trophy","levelName":"level1","status":1}],"completedLevels":)"
+            R"(["level1"],"completedRooms":["level1_room1"],"firstVersion":"1.4.0","muteSounds":true})");
+        writeFile(storage / game::SYSTEM_DATA_FILE, bytes);
+        writeFile(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), R"({"graphicQuality":[1]})");
+    });
+    launch([&](const fs::path& storage) {
+        writeFile(storage / game::RootShared::SAVE_FILE, "{");
+        writeFile(storage / game::lastGoodName(game::RootShared::SAVE_FILE), bytes);
+        writeFile(storage / game::SYSTEM_DATA_FILE, "[");
+        writeFile(storage / game::lastGoodName(game::SYSTEM_DATA_FILE), bytes);
+    });
     eng::core::setLogSink({});
     return 0;
 }

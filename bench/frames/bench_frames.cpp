@@ -16,6 +16,7 @@
 #include "game/core/Main.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/utils/Util.hpp"
+#include "playtest.hpp"
 #include "tests/support/fresh_game.hpp"
 
 namespace {
@@ -40,7 +41,8 @@ bool ready(game::Main& main, const std::string& scene) {
 Figures measure(const fs::path& storage, const std::string& scene, const std::string& level) {
     fs::remove_all(storage);
     fs::create_directories(storage);
-    kest_test::freshGame(KEST_INSTALL_DIR, storage);
+    kest_test::FreshGame fresh(KEST_INSTALL_DIR, storage);
+    for (const auto& hook : playtest::bootHooks()) hook();  // the test level
     eng::testing::Driver driver;
     game::Main main(game::hostOf(driver.app()));
     if (!driver.stepUntil([&] { return ready(main, "Menu"); }, 20))

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/services/services.hpp"
@@ -42,10 +43,12 @@ bool menuReady(game::Main& main) {
            !r->isChangingScene() && !r->fadeQuad()->parent() && !r->loadingText()->parent();
 }
 
-Boot bootOnce(const fs::path& storage) {
+// The start's run stays with the caller, so the model of the last boot is still there after it.
+Boot bootOnce(const fs::path& storage, std::optional<kest_test::FreshGame>& fresh) {
     fs::remove_all(storage);
     fs::create_directories(storage);
-    kest_test::freshGame(KEST_INSTALL_DIR, storage);
+    fresh.reset();
+    fresh.emplace(KEST_INSTALL_DIR, storage);
     Boot b;
     const Clock::time_point start = Clock::now();
     eng::testing::Driver driver;
@@ -76,8 +79,9 @@ int main() {
     eng::core::setLogSink([](std::string_view) {});
     std::vector<double> first, ready, save;
     double menuGame = 0, assetsGame = 0;
+    std::optional<kest_test::FreshGame> fresh;
     for (int run = 0; run < 7; ++run) {
-        const Boot b = bootOnce(storage);
+        const Boot b = bootOnce(storage, fresh);
         first.push_back(b.firstFrameMs);
         ready.push_back(b.menuReadyMs);
         menuGame = b.menuGameMs;

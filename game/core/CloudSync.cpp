@@ -155,7 +155,7 @@ void CloudSync::onCloudSaveChange(const CloudSaveEvent& event) {
 
 void CloudSync::onCloudSaveLoaded(const SavedGameList& games) {
     if (const SavedGameHandle* found = findSave(games)) {
-        RootShared::cloudSavedGame = *found;
+        RootShared::cloudSavedGame() = *found;
         if (_signedInAtCurrentSession && !_createdSaveAtCurrentSession && !_retrievedAtCurrentSession &&
             !_autoSignIn && !_openedAtCurrentSession) {
             _openedAtCurrentSession = true;
@@ -212,9 +212,9 @@ void CloudSync::createIndicator(
     _cloudSaveIndicator->setName("cloudSaveIndicator");
     _cloudSaveIndicator->setAlpha(0.75);
     _indicatorTexture = "cloud_save_progress0000";
-    _cloudSaveIndicator->setX(8 + (RootShared::ORIGINAL_WIDTH - RootShared::fillWidth) / 2);
+    _cloudSaveIndicator->setX(8 + (RootShared::ORIGINAL_WIDTH - RootShared::fillWidth()) / 2);
     _cloudSaveIndicator->setY(RootShared::ORIGINAL_HEIGHT +
-                              (RootShared::fillHeight - RootShared::ORIGINAL_HEIGHT) / 2 -
+                              (RootShared::fillHeight() - RootShared::ORIGINAL_HEIGHT) / 2 -
                               _cloudSaveIndicator->height() - 17);
 }
 

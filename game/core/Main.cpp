@@ -217,7 +217,7 @@ std::vector<std::string> Main::missingPrimaryAssets(const eng::assets::AssetMana
     }
     std::vector<std::string> names = {"objectives", "trees"};
     RootShared::defineSupportedLanguages();
-    for (const LanguageEntry& l : RootShared::supportedLanguages) names.push_back(l.name);
+    for (const LanguageEntry& l : RootShared::supportedLanguages()) names.push_back(l.name);
     for (const std::string& name : names)
         if (!assets.getObject(name))
             missing.push_back("missing file: " + (install / primaryFileOf(name)).string());

@@ -58,8 +58,8 @@ void Root::fit() {
     const Fit f = fitDesignBox(s->stageWidth(), s->stageHeight(), ORIGINAL_WIDTH, ORIGINAL_HEIGHT);
     setScale(f.scale);
     setPosition(f.x, f.y);
-    fillWidth = f.fillWidth;
-    fillHeight = f.fillHeight;
+    fillWidth() = f.fillWidth;
+    fillHeight() = f.fillHeight;
 }
 
 void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
@@ -80,11 +80,11 @@ void Root::start(std::shared_ptr<eng::assets::AssetManager> assets) {
     onSignInStart = [this](const nlohmann::json& saved) { _cloudSync->signInStart(saved); };
     readSaveDataAtStart();
     onSignInStart = nullptr;
-    startLanguage(supportedLanguages, defaultLanguage);
-    _fadeQuad = std::make_shared<eng::display::Quad>(fillWidth + 10, fillHeight + 10, 0x000000);
+    startLanguage(supportedLanguages(), defaultLanguage());
+    _fadeQuad = std::make_shared<eng::display::Quad>(fillWidth() + 10, fillHeight() + 10, 0x000000);
     _fadeQuad->setName("fadeQuad");
-    _fadeQuad->setPivotX((fillWidth + 10) / 2);
-    _fadeQuad->setPivotY((fillHeight + 10) / 2);
+    _fadeQuad->setPivotX((fillWidth() + 10) / 2);
+    _fadeQuad->setPivotY((fillHeight() + 10) / 2);
     _fadeQuad->setPosition(ORIGINAL_WIDTH / 2, ORIGINAL_HEIGHT / 2);
     _loadingText = makeLoadingText();
     std::weak_ptr<eng::assets::AssetManager> primary = assetsPrimary;

@@ -147,13 +147,13 @@ nlohmann::json readRecords(const nlohmann::json& list, const std::set<std::size_
 }  // namespace
 
 void RootShared::defineSupportedLanguages() {
-    supportedLanguages = {{"en", "ltr"}, {"es", "ltr"}, {"ru", "ltr"},
-                          {"fr", "ltr"}, {"it", "ltr"}, {"de", "ltr"}};
-    if (Util::descriptor().isCafebazaar()) supportedLanguages.push_back({"fa", "rtl"});
+    supportedLanguages() = {{"en", "ltr"}, {"es", "ltr"}, {"ru", "ltr"},
+                            {"fr", "ltr"}, {"it", "ltr"}, {"de", "ltr"}};
+    if (Util::descriptor().isCafebazaar()) supportedLanguages().push_back({"fa", "rtl"});
 }
 
 bool RootShared::isSupported(const std::string& code) {
-    for (const LanguageEntry& l : supportedLanguages)
+    for (const LanguageEntry& l : supportedLanguages())
         if (l.name == code) return true;
     return false;
 }
@@ -177,8 +177,8 @@ nlohmann::json RootShared::initSaveData(bool reset) {
     }
     nlohmann::json saved = {
         {"allObjectives", model.objectivesAsJson()}, {"completedLevels", model.completedLevels()},
-        {"completedRooms", model.completedRooms()},  {"hasVoted", hasVoted},
-        {"defaultLanguage", defaultLanguage},        {"firstVersion", Util::appVersion()},
+        {"completedRooms", model.completedRooms()},  {"hasVoted", hasVoted()},
+        {"defaultLanguage", defaultLanguage()},      {"firstVersion", Util::appVersion()},
     };
     Save::saveString(saved.dump(), SAVE_FILE);
     return saved;
@@ -270,7 +270,7 @@ void RootShared::readSaveDataAtStart() {
     if (read.outcome == ReadOutcome::Missing || read.outcome == ReadOutcome::Lost) {
         eng::core::log("first time played.");
         ObjectiveManager::getInstance().initValues();
-        defaultLanguage = getDefaultLanguage();
+        defaultLanguage() = getDefaultLanguage();
         // A file that could be neither read nor moved may still hold a player's progress.
         if (read.leftInPlace)
             eng::core::log(std::string("SAVE ::: ") + SAVE_FILE +
@@ -291,14 +291,14 @@ void RootShared::readSaveDataAtStart() {
     if (onSignInStart) onSignInStart(saved);
     if (!saved.contains("firstVersion")) {
         saved["firstVersion"] = MIGRATION_VERSION;
-        _firstVersion = MIGRATION_VERSION;
-        _migrateOnApply = true;
+        firstVersion() = MIGRATION_VERSION;
+        runValues().migrateOnApply = true;
         Save::saveValue("firstVersion", MIGRATION_VERSION, SAVE_FILE);
     }
     const nlohmann::json& lang =
         saved.contains("defaultLanguage") ? saved["defaultLanguage"] : nlohmann::json();
-    defaultLanguage = lang.is_string() && isSupported(lang.get<std::string>()) ? lang.get<std::string>()
-                                                                               : getDefaultLanguage();
+    defaultLanguage() = lang.is_string() && isSupported(lang.get<std::string>()) ? lang.get<std::string>()
+                                                                                 : getDefaultLanguage();
     initValuesBasedOnSaveData(saved);
 }
 
@@ -327,8 +327,8 @@ void RootShared::migrate(nlohmann::json& saved) {
 
 void RootShared::initValuesBasedOnSaveData(nlohmann::json& saved) {
     // Only the start that stamped the file migrates it; a later start or a cloud copy never does.
-    if (_migrateOnApply) {
-        _migrateOnApply = false;
+    if (runValues().migrateOnApply) {
+        runValues().migrateOnApply = false;
         migrate(saved);
     }
     ObjectiveManager& model = ObjectiveManager::getInstance();
@@ -337,7 +337,7 @@ void RootShared::initValuesBasedOnSaveData(nlohmann::json& saved) {
                                 ? saved["completedRooms"].get<std::vector<std::string>>()
                                 : std::vector<std::string>{});
     compareAndSetObjectives(saved["allObjectives"]);
-    hasVoted = Util::stringToBool(saved.value("hasVoted", nlohmann::json()));
+    hasVoted() = Util::stringToBool(saved.value("hasVoted", nlohmann::json()));
     AudioControl& audio = AudioControl::current();
     audio.muteAllMusics(Util::stringToBool(saved.value("muteMusic", nlohmann::json())));
     audio.muteAllSounds(Util::stringToBool(saved.value("muteSounds", nlohmann::json())));
@@ -372,18 +372,6 @@ void RootShared::compareAndSetObjectives(nlohmann::json& savedObjectives) {
         }
     }
     if (changed) Save::saveValue("allObjectives", savedObjectives, SAVE_FILE);
-}
-
-void RootShared::resetShared() {
-    hasVoted = false;
-    cloudSavedGame.reset();
-    fillWidth = ORIGINAL_WIDTH;
-    fillHeight = ORIGINAL_HEIGHT;
-    defaultLanguage = "en";
-    _firstVersion.reset();
-    _migrateOnApply = false;
-    supportedLanguages.clear();
-    Save::forgetPending();
 }
 
 }  // namespace game

@@ -39,11 +39,7 @@ class RootShared : public Shared {
     // Done objectives, completed rooms and levels of a read save-data object.
     static long long progressOf(const nlohmann::json& saved);
 
-    // Back to the values of a fresh process (tests).
-    static void resetShared();
-
   private:
-    static inline bool _migrateOnApply = false;
     static void migrate(nlohmann::json& saved);
 };
 

@@ -2,22 +2,27 @@
 
 #include <stdexcept>
 
+#include "game/utils/Run.hpp"
 #include "game/utils/Util.hpp"
 
 namespace game {
 namespace {
 
+// The run's wrapper and how it binds the extension. The process's run is never ended, so listeners may
+// still be removed from its wrapper during static destruction.
+struct Held {
+    std::shared_ptr<NativeAbilities> instance;
+    NativeAbilities::Binder binder;
+};
+
 std::shared_ptr<NativeAbilities>& held() {
-    // Never destroyed: listeners may be removed from it during static destruction.
-    static auto* instance = new std::shared_ptr<NativeAbilities>();
-    return *instance;
+    return Run::instance<Held>().instance;
 }
 
 }  // namespace
 
 NativeAbilities::Binder& NativeAbilities::binder() {
-    static Binder bind;
-    return bind;
+    return Run::instance<Held>().binder;
 }
 
 NativeAbilities& NativeAbilities::instance() {
@@ -29,11 +34,6 @@ NativeAbilities& NativeAbilities::instance() {
         instance = std::make_shared<NativeAbilities>(std::move(ext));
     }
     return *instance;
-}
-
-void NativeAbilities::reset() {
-    held().reset();
-    binder() = nullptr;
 }
 
 NativeAbilities::NativeAbilities(std::shared_ptr<NativeAbilitiesExtension> extension)

@@ -41,15 +41,14 @@ class NativeAbilities : public eng::core::EventDispatcher {
     static constexpr int MODE_LAUNCH = 1;
     static constexpr int MODE_INTENT = 2;
 
-    // Binds the extension by id; null when the runtime has none. Defaults to the recording stand-in.
+    // Binds the extension by id for the run; null when the runtime has none. Defaults to the recording
+    // stand-in.
     using Binder = std::function<std::shared_ptr<NativeAbilitiesExtension>(const std::string& id)>;
     static Binder& binder();
 
     // Built on first use; throws "Android native extension is not supported on this platform." when the
     // extension cannot be bound.
     static NativeAbilities& instance();
-    // Drops the instance and the binder (tests).
-    static void reset();
 
     explicit NativeAbilities(std::shared_ptr<NativeAbilitiesExtension> extension);
     void runIntent(const std::string& action, const std::string& url = {});

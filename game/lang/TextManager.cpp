@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "game/utils/Run.hpp"
+
 namespace game {
 namespace {
 
@@ -11,8 +13,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Run::instance<State>();
 }
 
 std::string replaceName(std::string_view format, std::string_view name) {
@@ -31,10 +32,6 @@ void TextManager::setJSON(const nlohmann::json* dictionary) {
 void TextManager::setTreesJSON(const nlohmann::json* trees) {
     if (!trees || !trees->is_object()) throw std::runtime_error("Error: Invalid Dialog Tree Object!");
     state().trees = std::make_shared<const nlohmann::json>(*trees);
-}
-
-void TextManager::reset() {
-    state() = State{};
 }
 
 std::string TextManager::getString(std::string_view key) {

@@ -9,7 +9,8 @@
 
 namespace game {
 
-// The current locale dictionary and the dialogue trees, and the lookups made in them. Static only.
+// The current locale dictionary and the dialogue trees of the run, and the lookups made in them. Static
+// only.
 // Every failure is thrown as std::runtime_error with a fixed text naming what is missing.
 class TextManager {
   public:
@@ -37,9 +38,6 @@ class TextManager {
     // A locale file's bytes (UTF-8, an optional byte-order mark, blank lines allowed) as its JSON object;
     // a file that does not parse throws an error naming fileName.
     static nlohmann::json parseLocale(std::string_view bytes, std::string_view fileName);
-
-    // Forgets the dictionary and trees (tests, a rebuilt root).
-    static void reset();
 
   private:
     static const nlohmann::json& tree(std::string_view treeName, const char* missingFormat);

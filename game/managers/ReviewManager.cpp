@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/extensions/NativeAbilities.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Util.hpp"
 
 #ifndef KEST_REVIEW_GOOGLE
@@ -21,9 +22,24 @@
 namespace game {
 namespace {
 
-std::unique_ptr<ReviewManager>& held() {
-    static std::unique_ptr<ReviewManager> manager;
-    return manager;
+// The run's manager, and the wait for the return from the store, which ends with the run.
+struct Held {
+    std::unique_ptr<ReviewManager> manager;
+    eng::core::ListenerId activateListener = 0;
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (activateListener) eng::core::runtime().removeEventListener(activateListener);
+    }
+};
+
+Held& held() {
+    return Run::instance<Held>();
+}
+
+eng::core::ListenerId& activateListener() {
+    return held().activateListener;
 }
 
 }  // namespace
@@ -47,8 +63,9 @@ std::string ReviewManager::link(const std::string& market, const std::string& ap
 ReviewManager::ReviewManager() : _market(Util::descriptor().market), _appId(Util::descriptor().id) {}
 
 ReviewManager& ReviewManager::instance() {
-    if (!held()) held().reset(new ReviewManager());
-    return *held();
+    std::unique_ptr<ReviewManager>& manager = held().manager;
+    if (!manager) manager.reset(new ReviewManager());
+    return *manager;
 }
 
 ReviewHost& ReviewManager::host() {
@@ -56,10 +73,8 @@ ReviewHost& ReviewManager::host() {
     return h;
 }
 
-void ReviewManager::reset() {
-    if (_activateListener) eng::core::runtime().removeEventListener(_activateListener);
-    _activateListener = 0;
-    held().reset();
+bool ReviewManager::waitingForActivation() const {
+    return held().activateListener != 0;
 }
 
 void ReviewManager::setOrientation(const std::string& orientation) {
@@ -82,24 +97,24 @@ void ReviewManager::rate() {
     }
     if (_market != "cafebazaar") return;
     setOrientation("rotatedRight");
-    if (!_activateListener)
-        _activateListener = eng::core::runtime().addEventListener(eng::core::Runtime::ACTIVATE,
-                                                                  [](eng::core::Event&) { onActivate(); });
+    if (!activateListener())
+        activateListener() = eng::core::runtime().addEventListener(eng::core::Runtime::ACTIVATE,
+                                                                   [](eng::core::Event&) { onActivate(); });
     try {
         NativeAbilities::instance().runIntent("android.intent.action.EDIT", link(_market, _appId));
     } catch (const std::exception& e) {
         // Without the extension there is no store to return from: turn back and wait for nothing.
         eng::core::log(std::string("REVIEW ::: ") + e.what());
-        eng::core::runtime().removeEventListener(_activateListener);
-        _activateListener = 0;
+        eng::core::runtime().removeEventListener(activateListener());
+        activateListener() = 0;
     }
     setOrientation("default");
     requestRedraw();
 }
 
 void ReviewManager::onActivate() {
-    eng::core::runtime().removeEventListener(_activateListener);
-    _activateListener = 0;
+    eng::core::runtime().removeEventListener(activateListener());
+    activateListener() = 0;
     setOrientation("rotatedRight");
     eng::core::runtime().setTimeout(10, [] { turnBack(); });
     eng::core::log("activate after rate");

@@ -15,7 +15,7 @@ struct ReviewHost {
     std::function<void()> requestRedraw;
 };
 
-// Takes the player to the store of this build's market to rate the game. One instance.
+// Takes the player to the store of this build's market to rate the game. One instance a run.
 class ReviewManager {
   public:
     // The review endpoints, settings of the build; "{id}" stands for the app id.
@@ -23,13 +23,11 @@ class ReviewManager {
 
     static ReviewManager& instance();
     static ReviewHost& host();
-    // Forgets the instance and its waiting handler (tests).
-    static void reset();
 
     void rate();
     const std::string& market() const { return _market; }
     const std::string& appId() const { return _appId; }
-    bool waitingForActivation() const { return _activateListener != 0; }
+    bool waitingForActivation() const;
 
     static void turnBack();
 
@@ -42,7 +40,6 @@ class ReviewManager {
 
     std::string _market;
     std::string _appId;
-    static inline eng::core::ListenerId _activateListener = 0;
 };
 
 }  // namespace game

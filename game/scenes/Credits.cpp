@@ -78,8 +78,8 @@ void Credits::init(double width, double height, const nlohmann::json& data) {
 
     makeColumns();
 
-    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
-    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2;
+    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
     auto home = std::make_shared<eng::display::Button>(
         eng::display::ButtonParams{.upState = primaryTexture("home_vbtn0000")});
     home->setName("creditsHome");
@@ -168,7 +168,7 @@ void Credits::makeColumns() {
     addChild(_copyHolder);
     addChild(_rollHolder);
 
-    const double start = Shared::fillHeight - 50;
+    const double start = Shared::fillHeight() - 50;
     std::weak_ptr<bool> alive = _alive;
     for (auto* column : {_roll.get(), _copy.get()}) {
         column->setPosition(tx + 5, start);

@@ -40,8 +40,8 @@ Gallery::~Gallery() = default;
 
 void Gallery::init(double width, double height, const nlohmann::json& data) {
     Scene::init(width, height, data);
-    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
-    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2;
+    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
 
     auto bg = std::make_shared<Image>(sceneTexture("grave_inside0000"));
     bg->setName("galleryBackground");
@@ -54,7 +54,7 @@ void Gallery::init(double width, double height, const nlohmann::json& data) {
     _panel->setName("galleryPanel");
     _panel->setY(PANEL_Y);
     auto panelQuad =
-        std::make_shared<eng::display::Quad>(Shared::fillWidth, Shared::fillWidth + 50, 0x14122B);
+        std::make_shared<eng::display::Quad>(Shared::fillWidth(), Shared::fillWidth() + 50, 0x14122B);
     _panel->addChild(panelQuad);
     _wall = std::make_shared<FrameWall>(eng::core::Rect{40, 30, Shared::ORIGINAL_WIDTH - 80, 580});
     _wall->setName("frameWall");
@@ -100,7 +100,7 @@ void Gallery::init(double width, double height, const nlohmann::json& data) {
     waitFormat->setFontFamily(TextBoxFormat::FONT_NAME_FYODOR_BOLDCONDENSED);
     waitFormat->setStyle("styleStatic");
     _waitText =
-        std::make_shared<TextBox>(static_cast<int>(Shared::fillWidth), 50, "Please wait...", waitFormat);
+        std::make_shared<TextBox>(static_cast<int>(Shared::fillWidth()), 50, "Please wait...", waitFormat);
     _waitText->setName("waitText");
     _waitText->setPosition(left, top + 10);
     _waitText->setTouchable(false);

@@ -13,6 +13,7 @@
 #include "game/scenes/LevelRooms.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/MyEvent.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
@@ -25,13 +26,17 @@ namespace {
 constexpr double FADE_SECONDS = 0.5;
 constexpr double START_SCENE_DELAY = 0.2;
 
+// The run's level registry, and the rows registerLevel added to it.
+struct Registries {
+    Level::Registry rows;
+    Level::Registry extra;
+};
+
 Level::Registry& registry() {
-    static Level::Registry rows;
-    return rows;
+    return Run::instance<Registries>().rows;
 }
 Level::Registry& extraRows() {
-    static Level::Registry rows;
-    return rows;
+    return Run::instance<Registries>().extra;
 }
 
 bool hasCompleted(const std::string& roomName) {
@@ -83,11 +88,6 @@ const Level::Registry& Level::levelsDict() {
 void Level::registerLevel(std::string levelName, std::vector<RoomClass> rooms) {
     registry()[levelName] = rooms;
     extraRows()[std::move(levelName)] = std::move(rooms);
-}
-
-void Level::resetRegistry() {
-    registry().clear();
-    extraRows().clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -151,7 +151,7 @@ bool Level::chapterFilesDamaged() {
 
 void Level::makeFadeQuad() {
     _fadeQuad =
-        std::make_shared<eng::display::Quad>(Shared::fillWidth + 10, Shared::fillHeight + 10, 0x000000);
+        std::make_shared<eng::display::Quad>(Shared::fillWidth() + 10, Shared::fillHeight() + 10, 0x000000);
     _fadeQuad->setName("levelFade");
     _fadeQuad->setPivotX(_fadeQuad->quadWidth() / 2);
     _fadeQuad->setPivotY(_fadeQuad->quadHeight() / 2);

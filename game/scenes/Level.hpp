@@ -30,14 +30,12 @@ class Level : public Scene, public LevelControlsHost, public LevelCaptureHost {
     // The chapters and their room counts, in menu order.
     static const std::vector<std::pair<std::string, int>>& chapterRoomCounts();
 
-    // Fills the registry once at start-up: every chapter whose room classes exist, plus what
+    // Fills the run's registry once at start-up: every chapter whose room classes exist, plus what
     // registerLevel added (test levels). A chapter row of the wrong length throws.
     static void initValues();
     static const Registry& levelsDict();
     // Adds (or replaces) a level's row; initValues keeps such rows.
     static void registerLevel(std::string levelName, std::vector<RoomClass> rooms);
-    // Forgets every row (tests).
-    static void resetRegistry();
     template <class R>
     static RoomClass roomClass() {
         return [](double w, double h, const std::string& name) { return std::make_shared<R>(w, h, name); };

@@ -99,11 +99,11 @@ void Menu::init(double width, double height, const nlohmann::json& data) {
     if (auto* s = stage()) s->setColor(BG_COLOR);
     auto& progress = ObjectiveManager::getInstance();
 
-    _bg = std::make_shared<GameQuad>(
-        nlohmann::json{{"width", Shared::fillWidth}, {"height", Shared::fillHeight}, {"color", BG_COLOR}});
+    _bg = std::make_shared<GameQuad>(nlohmann::json{
+        {"width", Shared::fillWidth()}, {"height", Shared::fillHeight()}, {"color", BG_COLOR}});
     _bg->setName("menuBg");
-    _bg->setPivotX(Shared::fillWidth / 2);
-    _bg->setPivotY(Shared::fillHeight / 2);
+    _bg->setPivotX(Shared::fillWidth() / 2);
+    _bg->setPivotY(Shared::fillHeight() / 2);
     _bg->setPosition(240, 384);
     addChild(_bg);
     addVersionLabel();
@@ -150,16 +150,16 @@ void Menu::addVersionLabel() {
     label->setName("menuVersion");
     label->setAlpha(0.5);
     label->setTouchable(false);
-    label->setPosition(
-        20 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2,
-        Shared::ORIGINAL_HEIGHT + (Shared::fillHeight - Shared::ORIGINAL_HEIGHT) / 2 - 10 - label->height());
+    label->setPosition(20 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2,
+                       Shared::ORIGINAL_HEIGHT + (Shared::fillHeight() - Shared::ORIGINAL_HEIGHT) / 2 - 10 -
+                           label->height());
     addChild(label);
 }
 
 void Menu::addSection(int sectionNum) {
     auto section = std::make_shared<MenuSection>();
     section->setName("section" + std::to_string(sectionNum));
-    section->setPosition(Shared::fillWidth * (sectionNum - 1), 0);
+    section->setPosition(Shared::fillWidth() * (sectionNum - 1), 0);
     addChild(section);
     _sections.push_back(section);
     addItems(*section, sectionNum);
@@ -264,7 +264,7 @@ std::string Menu::getSectionText() const {
 // Top buttons and sign-in
 
 void Menu::addButtons() {
-    const double y = 8 + (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    const double y = 8 + (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
     auto button = [this](const char* texture, const char* name) {
         auto b = std::make_shared<eng::display::Button>(
             eng::display::ButtonParams{.upState = primaryTexture(texture)});
@@ -273,14 +273,15 @@ void Menu::addButtons() {
         return b;
     };
     auto options = button("options_vbtn0000", "menuOptions");
-    options->setPosition(8 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2, y);
+    options->setPosition(8 + (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2, y);
     options->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Options"}});
     });
     auto gallery = button("inventory_vbtn0000", "menuGallery");
     gallery->setPosition(
-        Shared::ORIGINAL_WIDTH + (Shared::fillWidth - Shared::ORIGINAL_WIDTH) / 2 - gallery->width() - 8, y);
+        Shared::ORIGINAL_WIDTH + (Shared::fillWidth() - Shared::ORIGINAL_WIDTH) / 2 - gallery->width() - 8,
+        y);
     gallery->addEventListener("triggered", [this](eng::core::Event&) {
         sound()->playAudio("Click");
         dispatchEventWith(MyEvent::REQUEST_SCENE, true, {{"scene", "Gallery"}});
@@ -342,7 +343,7 @@ void Menu::showInfoPopup(const std::string& message) {
 
 void Menu::showRatePopup() {
     const auto completed = ObjectiveManager::getInstance().completedLevels().size();
-    if (Shared::hasVoted || (completed != 4 && completed != 6) || _rejectedRate ||
+    if (Shared::hasVoted() || (completed != 4 && completed != 6) || _rejectedRate ||
         Util::descriptor().isFestival())
         return;
     enableSwipe(false);
@@ -352,7 +353,7 @@ void Menu::showRatePopup() {
     _ratePopup->addEventListener(MyEvent::CONFIRM, [this](eng::core::Event&) {
         enableSwipe(true);
         ReviewManager::instance().rate();
-        Shared::hasVoted = true;
+        Shared::hasVoted() = true;
         try {
             Save::saveValue("hasVoted", true, ObjectiveManager::SAVE_FILE);
         } catch (const std::exception& e) {

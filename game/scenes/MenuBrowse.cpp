@@ -76,7 +76,7 @@ void Menu::onTouchMenu(eng::display::TouchEvent& e) {
         if (d > DESELECT_DRAG && !_allItemsDeactivated) deselectAll();
         if (d > FOLLOW_DRAG)
             for (std::size_t k = 0; k < _sections.size(); ++k)
-                _sections[k]->setX(Shared::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum) +
+                _sections[k]->setX(Shared::fillWidth() * (static_cast<int>(k) + 1 - _currentSectionNum) +
                                    (_currentPoint.x - _startPoint.x));
     } else if (touch->phase == TouchPhase::Ended) {
         const bool tapsWereOff = !_areItemsEnable;
@@ -107,7 +107,7 @@ void Menu::moveToCurrentSectionPosition() {
     for (std::size_t k = 0; k < _sections.size(); ++k) {
         tw::juggler().removeTweens(_sections[k].get());
         tw::juggler().tween(_sections[k], 0.25,
-                            {{"x", Shared::fillWidth * (static_cast<int>(k) + 1 - _currentSectionNum)}},
+                            {{"x", Shared::fillWidth() * (static_cast<int>(k) + 1 - _currentSectionNum)}},
                             {.transition = "easeInOut"});
     }
 }

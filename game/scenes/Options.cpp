@@ -84,9 +84,9 @@ void Options::setupButtons() {
     ++_builds;
     _buttons.clear();
     _nextY = COLUMN_START;
-    addChild(centredQuad(Shared::fillWidth, Shared::fillHeight, 0x210B30));
-    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
-    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    addChild(centredQuad(Shared::fillWidth(), Shared::fillHeight(), 0x210B30));
+    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2;
+    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
     auto home =
         std::make_shared<Button>(eng::display::ButtonParams{.upState = primaryTexture("home_vbtn0000")});
     home->setName("optionsHome");
@@ -200,7 +200,7 @@ TextButton& Options::button(const std::string& name) const {
 std::shared_ptr<eng::display::Sprite> Options::makeOverlay(const char* name) {
     auto overlay = std::make_shared<eng::display::Sprite>();
     overlay->setName(name);
-    auto dim = centredQuad(Shared::fillWidth, Shared::fillHeight, 0x000000);
+    auto dim = centredQuad(Shared::fillWidth(), Shared::fillHeight(), 0x000000);
     dim->setAlpha(0.85);
     overlay->addChild(dim);
     return overlay;
@@ -356,7 +356,7 @@ void Options::onReset() {
 void Options::onConfirmReset() {
     if (!Shared::newSaveData) throw std::logic_error("OPTIONS ::: no save-data writer");
     const nlohmann::json fresh = Shared::newSaveData(true);
-    GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, fresh.dump());
+    GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame(), fresh.dump());
     for (int n = 1; n <= 10; ++n) {
         std::error_code ec;
         const auto photo = Save::pathOf("captures/level" + std::to_string(n) + "_capture.png");

@@ -8,15 +8,25 @@
 #include "engine/tween/tween.hpp"
 #include "game/sound/PrimarySoundAssets.hpp"
 #include "game/sound/SoundAdder.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
 
-bool SoundModerator::MUTE_SOUND = false;
-bool SoundModerator::MUTE_MUSIC = false;
-SoundModerator* SoundModerator::_instance = nullptr;
-
 namespace {
+
+// The run's service (made on its first use, ended with the run: its channels play on untracked), its
+// mute flags and the control installed in its place.
+struct Held {
+    SoundModerator* instance = nullptr;
+    std::unique_ptr<SoundModerator> owned;
+    bool mutes[2] = {false, false};
+    std::shared_ptr<AudioControl> installed;
+};
+
+Held& held() {
+    return Run::instance<Held>();
+}
 
 // Set by an exit handler registered after the mixer and the scheduler exist, so it runs before they are
 // torn down: a pending stop released during that tear-down must not touch them.
@@ -55,11 +65,19 @@ class PendingStop {
 };
 
 std::shared_ptr<AudioControl>& installedControl() {
-    static std::shared_ptr<AudioControl> control;
-    return control;
+    return held().installed;
 }
 
 }  // namespace
+
+SoundModerator::RunFlag::operator bool() const {
+    return held().mutes[_which];
+}
+
+SoundModerator::RunFlag& SoundModerator::RunFlag::operator=(bool val) {
+    held().mutes[_which] = val;
+    return *this;
+}
 
 AudioControl& AudioControl::current() {
     if (auto& control = installedControl()) return *control;
@@ -71,15 +89,17 @@ void AudioControl::install(std::shared_ptr<AudioControl> control) {
 }
 
 SoundModerator* SoundModerator::getInstance() {
-    if (!_instance) new SoundModerator();
-    return _instance;
+    Held& h = held();
+    if (!h.instance) h.owned.reset(new SoundModerator());
+    return h.instance;
 }
 
 SoundModerator::SoundModerator()
     : _assets(std::make_shared<PrimarySoundAssets>([] { return Shared::assetsPrimary; })),
       _self(std::make_shared<SoundModerator*>(this)) {
-    if (_instance) throw std::runtime_error("This Class Should Be Instantiated Only Once!");
-    _instance = this;
+    Held& h = held();
+    if (h.instance) throw std::runtime_error("This Class Should Be Instantiated Only Once!");
+    h.instance = this;
     (void)eng::audio::mixer();
     (void)eng::tween::juggler();
     static const bool registered = std::atexit([] { g_exiting = true; }) == 0;
@@ -87,13 +107,6 @@ SoundModerator::SoundModerator()
     PrimarySoundAssets::installDecoder();
     _musicMgr.muteAll(MUTE_MUSIC);
     _sndMgr.muteAll(MUTE_SOUND);
-}
-
-void SoundModerator::resetForTesting() {
-    delete _instance;
-    _instance = nullptr;
-    MUTE_SOUND = false;
-    MUTE_MUSIC = false;
 }
 
 ChannelPtr SoundModerator::route(const std::vector<std::string>& ids, const std::string& keyId,

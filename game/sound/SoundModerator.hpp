@@ -46,10 +46,21 @@ class AudioControl {
 // ("null"). Ids that would be loaded must be [A-Za-z0-9_]+; anything else is logged and dropped.
 class SoundModerator final : public AudioControl {
   public:
-    // The last states given to muteAllSounds / muteAllMusics.
-    static bool MUTE_SOUND;
-    static bool MUTE_MUSIC;
+    // A class-wide flag of the run: false at its start, like the run's other single instances.
+    class RunFlag {
+      public:
+        explicit constexpr RunFlag(int which) : _which(which) {}
+        operator bool() const;
+        RunFlag& operator=(bool val);
 
+      private:
+        int _which;
+    };
+    // The last states given to muteAllSounds / muteAllMusics.
+    static inline RunFlag MUTE_SOUND{0};
+    static inline RunFlag MUTE_MUSIC{1};
+
+    // The run's service, made on the first call.
     static SoundModerator* getInstance();
     // Throws "This Class Should Be Instantiated Only Once!" when an instance exists.
     SoundModerator();
@@ -97,9 +108,6 @@ class SoundModerator final : public AudioControl {
     // The tracked channel of a registered id, or nullptr (for tests and tools).
     ChannelPtr channelOf(const std::string& id) const;
 
-    // Tests only: drops the instance (its channels play on untracked) and clears the mute flags.
-    static void resetForTesting();
-
   private:
     using Operation = std::function<ChannelPtr(SoundManager&)>;
     ChannelPtr route(const std::vector<std::string>& ids, const std::string& keyId, const Operation& op,
@@ -111,8 +119,6 @@ class SoundModerator final : public AudioControl {
     void stopFaded(const std::string& id, std::uint64_t play, const ChannelPtr& faded);
     // The play number of the id in its bank; 0 when it does not play.
     std::uint64_t playOf(const std::string& id) const;
-
-    static SoundModerator* _instance;
 
     SoundManager _sndMgr;
     SoundManager _musicMgr;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/core.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/SafeRead.hpp"
 #include "game/utils/Util.hpp"
 
@@ -13,10 +14,11 @@ namespace game {
 namespace fs = std::filesystem;
 namespace {
 
-// Keys whose write failed, by file name: the values in memory, written with the next write.
-std::map<std::string, nlohmann::json, std::less<>>& pendingKeys() {
-    static std::map<std::string, nlohmann::json, std::less<>> pending;
-    return pending;
+// Keys whose write failed, by file name: the values in memory, written with the next write of the run.
+struct PendingKeys : std::map<std::string, nlohmann::json, std::less<>> {};
+
+PendingKeys& pendingKeys() {
+    return Run::instance<PendingKeys>();
 }
 
 // One pass over the text before it is parsed: how deep it nests and which keys an object gives twice.
@@ -230,10 +232,6 @@ void Save::removeStaleTemporaries(std::string_view folder, std::string_view file
 nlohmann::json Save::pending(std::string_view fileName) {
     const auto it = pendingKeys().find(fileName);
     return it != pendingKeys().end() ? it->second : nlohmann::json::object();
-}
-
-void Save::forgetPending() {
-    pendingKeys().clear();
 }
 
 }  // namespace game

@@ -56,10 +56,8 @@ class Save {
     // live copy, so it can go. Those of one file, or with no name every one in the folder.
     static void removeStaleTemporaries(std::string_view folder, std::string_view fileName = {});
 
-    // The keys of a file whose write has not landed yet, as an object (empty when none).
+    // The keys of a file whose write has not landed yet in this run, as an object (empty when none).
     static nlohmann::json pending(std::string_view fileName);
-    // Forgets keys still waiting for a write (tests: a fresh process).
-    static void forgetPending();
 };
 
 }  // namespace game

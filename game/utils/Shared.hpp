@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/assets.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/SavedGame.hpp"
 
 namespace game {
@@ -34,14 +35,27 @@ struct Shared {
     static inline std::shared_ptr<eng::assets::AssetManager> assetsScene;
     static inline std::shared_ptr<LanguageLoader> language;
 
-    static inline bool hasVoted = false;
-    static inline SavedGameHandle cloudSavedGame;
+    // The values the save data and the screen give the run; each run starts with these.
+    struct RunValues {
+        bool hasVoted = false;
+        SavedGameHandle cloudSavedGame;
+        double fillWidth = ORIGINAL_WIDTH;
+        double fillHeight = ORIGINAL_HEIGHT;
+        std::string defaultLanguage = "en";
+        std::optional<std::string> firstVersion;  // set when the save data had none (it is migrated)
+        bool migrateOnApply = false;
+        std::vector<LanguageEntry> supportedLanguages;
+    };
+    static RunValues& runValues() { return Run::instance<RunValues>(); }
+
+    static bool& hasVoted() { return runValues().hasVoted; }
+    static SavedGameHandle& cloudSavedGame() { return runValues().cloudSavedGame; }
     // The visible part of the screen in design units, never smaller than the design box.
-    static inline double fillWidth = ORIGINAL_WIDTH;
-    static inline double fillHeight = ORIGINAL_HEIGHT;
-    static inline std::string defaultLanguage = "en";
-    static inline std::optional<std::string> _firstVersion;
-    static inline std::vector<LanguageEntry> supportedLanguages;
+    static double& fillWidth() { return runValues().fillWidth; }
+    static double& fillHeight() { return runValues().fillHeight; }
+    static std::string& defaultLanguage() { return runValues().defaultLanguage; }
+    static std::optional<std::string>& firstVersion() { return runValues().firstVersion; }
+    static std::vector<LanguageEntry>& supportedLanguages() { return runValues().supportedLanguages; }
     // Writes a fresh saveData.json (cleared progress with reset) and returns it: the root's writer, which
     // sets this; a screen's new game calls it.
     static inline nlohmann::json (*newSaveData)(bool reset) = nullptr;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/utils/Run.hpp"
+
 namespace game {
 namespace {
 
@@ -11,13 +13,11 @@ struct State {
     RuntimeInfo runtime;
     bool initialized = false;
     std::string platform;
-    bool desktop = false;
     Descriptor descriptor;
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Run::instance<State>();
 }
 
 std::string readDescriptorText() {
@@ -42,12 +42,6 @@ void Util::initialize() {
     State& s = state();
     if (s.initialized) return;
     s.descriptor = Descriptor(readDescriptorText());
-    s.platform = s.runtime.version.substr(0, 3);
-    for (char& c : s.platform) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string& os = s.runtime.os;
-    s.desktop = s.platform == PLATFORM_WINDOWS || s.platform == PLATFORM_MAC ||
-                s.platform == PLATFORM_LINUX || os.find("Windows") != std::string::npos ||
-                os.find("Mac") != std::string::npos;
     s.initialized = true;
 }
 
@@ -57,12 +51,17 @@ void Util::ensure() {
 
 const std::string& Util::platform() {
     ensure();
-    return state().platform;
+    State& s = state();
+    s.platform = s.runtime.version.substr(0, 3);
+    for (char& c : s.platform) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s.platform;
 }
 
 bool Util::isDesktop() {
-    ensure();
-    return state().desktop;
+    const std::string& p = platform();
+    const std::string& os = state().runtime.os;
+    return p == PLATFORM_WINDOWS || p == PLATFORM_MAC || p == PLATFORM_LINUX ||
+           os.find("Windows") != std::string::npos || os.find("Mac") != std::string::npos;
 }
 
 const Descriptor& Util::descriptor() {
@@ -111,10 +110,6 @@ eng::core::Matrix Util::objectToMatrix(const nlohmann::json& object) {
     read("tx", m.tx);
     read("ty", m.ty);
     return m;
-}
-
-void Util::reset() {
-    state() = State{};
 }
 
 }  // namespace game

@@ -12,8 +12,8 @@
 
 namespace game {
 
-// What the application runtime tells the game about itself. app/ (or a test) fills it before the
-// first use of Util; the defaults are those of a Linux desktop.
+// What the application runtime tells the game about itself, for the run. app/ (or a test) fills it
+// before the first use of Util; the defaults are those of a Linux desktop.
 struct RuntimeInfo {
     std::string version = "LNX 1,0,0,0";  // the first three letters are the platform code
     std::string os = "Linux";
@@ -37,6 +37,7 @@ class Util {
     static RuntimeInfo& runtime();
     // Once per run; reads the descriptor (throws when it is missing or bad: the game cannot start).
     static void initialize();
+    // The platform code: the first three letters of the runtime's version, in capitals.
     static const std::string& platform();
     static bool isDesktop();
     static const Descriptor& descriptor();
@@ -66,9 +67,6 @@ class Util {
     static auto toArray(const Iterable& items) {
         return std::vector(std::begin(items), std::end(items));
     }
-
-    // Forgets what initialize() read and restores the default runtime facts (tests, tools).
-    static void reset();
 
   private:
     static void ensure();

@@ -191,8 +191,6 @@ TEST_F(BalloonTest, HintBoundsAreTheBalloons) {
     EXPECT_DOUBLE_EQ(room->hintSpots()[0]->x(), balloon.x + balloon.width / 2);
     EXPECT_DOUBLE_EQ(room->hintSpots()[0]->y(), balloon.y + balloon.height / 2);
     room->removeHintSpots();
-    game::ObjectiveManager::resetInstance();
-    game::ObjectiveManager::setObjectiveSource({});
 }
 
 TEST_F(BalloonTest, ACompleteUnguidedBalloonPulsesUntilItLeavesTheStage) {

@@ -18,6 +18,7 @@ using eng::render::test::GlTest;
 
 class BalloonGolden : public GlTest {
   protected:
+    game::Run run;  // this test's run of the game: its single instances end with the test
     void SetUp() override {
         GlTest::SetUp();
         eng::core::runtime().reset();
@@ -42,8 +43,6 @@ class BalloonGolden : public GlTest {
     }
     void TearDown() override {
         eng::tween::juggler().purge();
-        loader->changeLanguage("en");
-        game::TextManager::reset();
         game::dialogueAssets() = {};
         game::Shared::assetsPrimary.reset();
         eng::text::setFontFolders({});

@@ -59,8 +59,8 @@ TEST_F(CloudTest, FirstSignInCreatesTheCopyAndDoesNotOfferItBack) {
     EXPECT_EQ(readSave()["playerName"], "Local Player");
     EXPECT_EQ(local().savedGameData("saveData"), rawSave()) << "the copy is the file as the sign-in left it";
     EXPECT_EQ(statsOf("createSave"), (std::vector<std::string>{"start", "success"}));
-    ASSERT_TRUE(game::RootShared::cloudSavedGame);
-    EXPECT_EQ(game::RootShared::cloudSavedGame->uniqueName, "saveData");
+    ASSERT_TRUE(game::RootShared::cloudSavedGame());
+    EXPECT_EQ(game::RootShared::cloudSavedGame()->uniqueName, "saveData");
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(CloudSync::_createdSaveAtCurrentSession);
     startSaveData();  // the next start reads the saved name
@@ -149,7 +149,7 @@ TEST_F(CloudTest, AndroidPollFindsTheDeviceSignInWithoutAsking) {
     pump(1100);
     EXPECT_FALSE(sync->pollTimer()->running());
     pump(100);
-    ASSERT_TRUE(game::RootShared::cloudSavedGame);
+    ASSERT_TRUE(game::RootShared::cloudSavedGame());
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(statsOf("openSave").empty());
 }
@@ -180,7 +180,7 @@ TEST_F(CloudTest, IosSignsInBySavedNameAndNeverOpens) {
     startRoot("IOS");
     EXPECT_TRUE(CloudSync::_autoSignIn);
     pump(200);
-    ASSERT_TRUE(game::RootShared::cloudSavedGame);
+    ASSERT_TRUE(game::RootShared::cloudSavedGame());
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(statsOf("openSave").empty());
 }

@@ -13,8 +13,8 @@ TEST_F(ControlsTest, PlacesAgainstTheFillArea) {
         {480, 900, 10, -58, 472},
     };
     for (const Case& c : cases) {
-        game::RootShared::fillWidth = c.fillW;
-        game::RootShared::fillHeight = c.fillH;
+        game::RootShared::fillWidth() = c.fillW;
+        game::RootShared::fillHeight() = c.fillH;
         open();
         const std::string what = std::to_string(int(c.fillW)) + "x" + std::to_string(int(c.fillH));
         LevelControls& hud = controls();

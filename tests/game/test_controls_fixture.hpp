@@ -56,7 +56,6 @@ class ControlsTest : public RoomTest {
         auto fake = std::make_unique<CountingBackend>(32);
         backend = fake.get();
         eng::audio::mixer().setBackend(std::move(fake));
-        game::SoundModerator::resetForTesting();
         sounds = std::make_shared<soundtest::FakeAssets>();
         game::SoundModerator::getInstance()->setAssets(sounds);
         game::SoundModerator::getInstance()->stopAudio("Click");  // registers and loads it
@@ -72,7 +71,6 @@ class ControlsTest : public RoomTest {
         addTexture("music_off_vbtn0000", 40, 44);  // another size: the toggle follows its face
         game::Root::assetsPrimary = primary;
 
-        Level::resetRegistry();
         Level::registerLevel("level1", std::vector<Level::RoomClass>(3, Level::roomClass<HintRoom>()));
         for (int n = 1; n <= 3; ++n)
             writeLayout(
@@ -86,9 +84,7 @@ class ControlsTest : public RoomTest {
     void TearDown() override {
         if (level) level->destroy();
         level.reset();
-        Level::resetRegistry();
         game::Root::assetsPrimary.reset();
-        game::SoundModerator::resetForTesting();
         eng::audio::mixer().setBackend(nullptr);
         RoomTest::TearDown();
     }

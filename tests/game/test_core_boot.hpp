@@ -28,6 +28,7 @@ class BootTest : public CoreTest {
     // The real install tree, with a descriptor of this market and flavour.
     void boot(const std::string& market = "", const std::string& flavour = "", int w = 480, int h = 768) {
         useDescriptor(market, "en", flavour);
+        if (audio) game::AudioControl::install(audio);
         game::RuntimeInfo& r = game::Util::runtime();
         r.descriptorFile = r.installFolder / game::Util::DESCRIPTOR_FILE;
         r.installFolder = installFolder;
@@ -78,6 +79,7 @@ class BootTest : public CoreTest {
     }
 
     std::unique_ptr<eng::testing::Driver> driver;
+    std::shared_ptr<game::AudioControl> audio;  // what the next boot drives instead of the audio service
     std::unique_ptr<game::Main> main;
     fs::path installFolder = KEST_INSTALL_DIR;  // the tree boot() starts from
     std::vector<std::string> fatalMessages;     // what the game could not go on from

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/core/RootShared.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
 
@@ -93,7 +95,7 @@ struct RecordingAudio final : game::AudioControl {
     void resumeAllAudios() override { ++resumed; }
 };
 
-// A fresh storage folder and install folder per test; logs are collected.
+// A run of the game on a fresh storage folder and install folder per test; logs are collected.
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -105,33 +107,36 @@ class CoreTest : public ::testing::Test {
         fs::create_directories(root / "install");
         fs::create_directories(root / "storage");
         useDescriptor("");
-        game::ObjectiveManager::setObjectiveSource([this] { return objectives; });
         eng::core::setLogSink([this](std::string_view line) { logs.emplace_back(line); });
     }
     void TearDown() override {
         eng::core::setLogSink({});
         if (HasFailure())
             for (const std::string& l : logs) std::fprintf(stderr, "  log: %s\n", l.c_str());
-        game::ObjectiveManager::resetInstance();
-        game::ObjectiveManager::setObjectiveSource({});
-        game::RootShared::resetShared();
-        game::AudioControl::install(nullptr);
-        game::Util::reset();
+        run.reset();
         fs::remove_all(root);
     }
 
-    // Restarts Util with a descriptor of this market (the language is the system language).
+    // The next launch on this device: a new run of the game with a descriptor of this market (the
+    // language is the system language), on the same folders.
     void useDescriptor(const std::string& market, const std::string& language = "en",
                        const std::string& flavour = "") {
-        game::Util::reset();
+        descriptor = {market, language, flavour};
+        relaunch();
+    }
+    // The next launch with the same descriptor and system language.
+    void relaunch() {
+        run.reset();
+        run.emplace();
         game::RuntimeInfo& r = game::Util::runtime();
         r.installFolder = root / "install";
         r.storageFolder = root / "storage";
-        r.language = language;
+        r.language = descriptor.language;
         std::string error;
         ASSERT_TRUE(eng::core::writeFileAtomic(r.installFolder / game::Util::DESCRIPTOR_FILE,
-                                               descriptorXml(market, flavour), &error))
+                                               descriptorXml(descriptor.market, descriptor.flavour), &error))
             << error;
+        game::ObjectiveManager::setObjectiveSource([this] { return objectives; });
     }
 
     nlohmann::json readSave(const std::string& name = "saveData.json") {
@@ -153,6 +158,10 @@ class CoreTest : public ::testing::Test {
         game::RootShared::readSaveDataAtStart();
     }
 
+    std::optional<game::Run> run;  // this test's run of the game: its single instances end with it
+    struct {
+        std::string market, language = "en", flavour;
+    } descriptor;
     fs::path root;
     nlohmann::json objectives = objectiveListJson();
     std::vector<std::string> logs;

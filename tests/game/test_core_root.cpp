@@ -63,8 +63,8 @@ TEST_F(BootTest, ScreenFitOfTheRoot) {
     EXPECT_DOUBLE_EQ(root().scaleX(), 0.75);
     EXPECT_EQ(root().x(), 0);
     EXPECT_EQ(root().y(), 32);
-    EXPECT_NEAR(Root::fillHeight, 853.333, 1e-3);
-    EXPECT_EQ(Root::fillWidth, 480);
+    EXPECT_NEAR(Root::fillHeight(), 853.333, 1e-3);
+    EXPECT_EQ(Root::fillWidth(), 480);
 }
 
 TEST_F(BootTest, FirstMenuComesWithoutTheBlackQuad) {
@@ -254,17 +254,17 @@ TEST_F(BootTest, PauseAndResumeAudioWithTheApp) {
     for (const Case& c : cases) {
         main.reset();
         driver.reset();
-        auto audio = std::make_shared<RecordingAudio>();
-        audio->soundSays = c.soundMuted;
-        audio->musicSays = c.musicMuted;
-        AudioControl::install(audio);
+        auto recording = std::make_shared<RecordingAudio>();
+        recording->soundSays = c.soundMuted;
+        recording->musicSays = c.musicMuted;
+        audio = recording;
         boot();
         driver->activate();  // before any deactivation: nothing to resume
-        EXPECT_EQ(audio->resumed, 0);
+        EXPECT_EQ(recording->resumed, 0);
         driver->deactivate();
         driver->activate();
-        EXPECT_EQ(audio->paused, 1);
-        EXPECT_EQ(audio->resumed, c.resumes ? 1 : 0);
+        EXPECT_EQ(recording->paused, 1);
+        EXPECT_EQ(recording->resumed, c.resumes ? 1 : 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/NativeEvent.hpp"
+#include "game/utils/Run.hpp"
 #include "test_core_fixture.hpp"
 
 using namespace game;
@@ -33,6 +34,45 @@ TEST(NativeEvent, ListenerSeesThePayloadAsSent) {
     EXPECT_EQ(seen, (nlohmann::json{{"scales", {1}}}));
     EXPECT_FALSE(bubbles);
     EXPECT_TRUE(NativeEvent("signInFailure").data().is_null());
+}
+
+namespace {
+
+// A single instance that notes when it is made and ended, and what it still reaches as it ends.
+struct Noted {
+    static inline std::vector<std::string> log;
+    std::string name = "first";
+    Noted() { log.push_back("made"); }
+    ~Noted() { log.push_back("ended " + name); }
+};
+struct NotedLater {
+    NotedLater() { game::Run::instance<Noted>(); }
+    ~NotedLater() { Noted::log.push_back("later ends beside " + game::Run::instance<Noted>().name); }
+};
+
+}  // namespace
+
+TEST(Run, EachRunHasItsOwnInstancesAndEndsThemLatestFirst) {
+    Noted::log.clear();
+    game::Run outer;
+    game::Run::instance<Noted>().name = "outer";
+    {
+        game::Run run;
+        EXPECT_EQ(game::Run::instance<Noted>().name, "first") << "a new run starts afresh";
+        game::Run::instance<NotedLater>();
+        EXPECT_EQ(&game::Run::instance<Noted>(), &game::Run::instance<Noted>()) << "one instance in a run";
+        EXPECT_EQ(game::Run::shared<Noted>().get(), &game::Run::instance<Noted>());
+        {
+            game::Run inner;
+            game::Run::instance<Noted>().name = "inner";
+        }
+        EXPECT_EQ(game::Run::instance<Noted>().name, "first") << "the inner run ended its own";
+        game::Run::instance<Noted>().name = "run";
+    }
+    EXPECT_EQ(game::Run::instance<Noted>().name, "outer") << "the run before is current again";
+    // The inner run's ending, then the run's: the later instance first, while the earlier one stands.
+    EXPECT_EQ(Noted::log, (std::vector<std::string>{"made", "made", "made", "ended inner",
+                                                    "later ends beside run", "ended run"}));
 }
 
 TEST(Util, Arithmetic) {

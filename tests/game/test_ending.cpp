@@ -30,7 +30,6 @@ class EndingTest : public RoomTest {
         RoomTest::SetUp();
         startSaveData();
         kit.reset();  // the credits room looks "bg" up as the game's quad
-        Level::resetRegistry();
         Level::registerLevel("level10",
                              {Level::roomClass<PlainRoom>(), Level::roomClass<PlainRoom>(),
                               Level::roomClass<LastRoom>(), Level::roomClass<game::Level10Room4>()});
@@ -57,7 +56,6 @@ class EndingTest : public RoomTest {
     }
     void TearDown() override {
         level->destroy();
-        Level::resetRegistry();
         RoomTest::TearDown();
     }
     // Through rooms 1 and 2 as the story goes.

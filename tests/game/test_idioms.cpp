@@ -87,8 +87,8 @@ TEST_F(IdiomTest, FootstepsFollowTheWalkCycle) {
 }
 
 TEST_F(IdiomTest, TapQuadsCoverTheRoomOrTheScreen) {
-    game::Shared::fillWidth = 600;
-    game::Shared::fillHeight = 768;
+    game::Shared::fillWidth() = 600;
+    game::Shared::fillHeight() = 768;
     auto roomQuad = idioms::addTapQuad(*room);
     auto fillQuad = idioms::addTapQuad(*room, idioms::TapArea::Fill);
     const auto r = roomQuad->getBounds(room.get()), f = fillQuad->getBounds(room.get());
@@ -96,7 +96,7 @@ TEST_F(IdiomTest, TapQuadsCoverTheRoomOrTheScreen) {
     EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), std::vector<double>({0, 0, 480, 768}));
     EXPECT_EQ(std::vector<double>({f.x, f.y, f.width, f.height}), std::vector<double>({-60, 0, 600, 768}));
     EXPECT_EQ(room->getChildIndex(fillQuad.get()), room->numChildren() - 1);
-    game::Shared::fillWidth = 480;
+    game::Shared::fillWidth() = 480;
     int taps = 0;
     room->once(*fillQuad, "triggered", [&](eng::core::Event&) { ++taps; });
     tapAt(-50, 10);  // outside the design box, still on the screen

@@ -51,6 +51,4 @@ TEST_F(EffectsTest, MapRoomAsksForTheNextRoomOnce) {
     step(60);
     EXPECT_EQ(exits, 1);
     room->destroy();
-    game::ObjectiveManager::resetInstance();
-    game::ObjectiveManager::setObjectiveSource({});
 }

@@ -7,6 +7,7 @@
 #include "engine/core/core.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/lang/TextManager.hpp"
+#include "game/utils/Run.hpp"
 
 using game::Language;
 using game::LanguageLoader;
@@ -38,9 +39,9 @@ const json TREES = json::parse(R"({
 
 class Lang : public ::testing::Test {
   protected:
+    game::Run run;  // this test's run of the game: its single instances end with the test
     void SetUp() override {
         eng::core::runtime().reset();
-        TextManager::reset();
         assets["en"] = json{{"yes", "Yes"}, {"empty", ""}, {"nil", nullptr}, {"only_en", "x"}};
         assets["fa"] = json{{"yes", "بله"}, {"empty", ""}, {"nil", "n"}, {"only_fa", "y"}};
         assets["trees"] = TREES;
@@ -50,7 +51,6 @@ class Lang : public ::testing::Test {
         });
         loader->addEventListener(LanguageLoader::CHANGE_LANGUAGE, [this](eng::core::Event&) { ++events; });
     }
-    void TearDown() override { TextManager::reset(); }
 
     std::map<std::string, json> assets;
     std::shared_ptr<LanguageLoader> loader;

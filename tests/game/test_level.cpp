@@ -48,7 +48,6 @@ class LevelTest : public RoomTest {
         startSaveData();
         TestRoom::defer = false;
         TestRoom::built = TestRoom::destroyed = 0;
-        Level::resetRegistry();
         Level::registerLevel("level1", std::vector<Level::RoomClass>(4, Level::roomClass<TestRoom>()));
         for (int n = 1; n <= 4; ++n)
             writeLayout(
@@ -76,7 +75,6 @@ class LevelTest : public RoomTest {
         if (level) level->destroy();
         eng::core::setErrorHook({});
         eng::services::Analytics::instance().reset();
-        Level::resetRegistry();
         RoomTest::TearDown();
     }
     void open(const std::string& levelName = "level1") {

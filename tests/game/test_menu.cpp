@@ -25,7 +25,6 @@ class MenuTest : public BootTest {
     void TearDown() override {
         Menu::_rejectedRate = false;
         ReviewManager::host().openUrl = nullptr;
-        ReviewManager::reset();
         BootTest::TearDown();
     }
     // Boots to a menu whose start section has been applied.
@@ -249,7 +248,6 @@ TEST_F(MenuTest, RateRequestOnlyAtFourOrSixAndNeverInAFestivalBuild) {
 }
 
 TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
-    ReviewManager::reset();  // the store review of this build's market
     open({"level1", "level2", "level3", "level4"}, "", "google");
     ASSERT_NE(menu().ratePopup(), nullptr);
     driver->tap("rateQuestion/no");
@@ -264,7 +262,7 @@ TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
     ReviewManager::host().openUrl = [&](const std::string&) { return ++rated, true; };
     driver->tap("rateQuestion/yes");
     EXPECT_EQ(rated, 1);
-    EXPECT_TRUE(Root::hasVoted);
+    EXPECT_TRUE(Root::hasVoted());
     EXPECT_EQ(readSave()["hasVoted"], true);
     rebuild();
     EXPECT_EQ(menu().ratePopup(), nullptr);

@@ -164,16 +164,16 @@ TEST_F(CoreTest, FirstRunInGoogleWithPortugueseSystem) {
                       (nlohmann::json{{"name", n}, {"levelName", level}, {"status", 0}}));
             ++i;
         }
-    EXPECT_EQ(RootShared::supportedLanguages.size(), 6u);
+    EXPECT_EQ(RootShared::supportedLanguages().size(), 6u);
     EXPECT_EQ(ObjectiveManager::getInstance().ongoingSection(), 1);
 }
 
 TEST_F(CoreTest, FirstRunInCafebazaarIsFarsi) {
     useDescriptor("cafebazaar", "de");
     startSaveData();
-    ASSERT_EQ(RootShared::supportedLanguages.size(), 7u);
-    EXPECT_EQ(RootShared::supportedLanguages[6].name, "fa");
-    EXPECT_EQ(RootShared::supportedLanguages[6].direction, "rtl");
+    ASSERT_EQ(RootShared::supportedLanguages().size(), 7u);
+    EXPECT_EQ(RootShared::supportedLanguages()[6].name, "fa");
+    EXPECT_EQ(RootShared::supportedLanguages()[6].direction, "rtl");
     EXPECT_EQ(readSave()["defaultLanguage"], "fa");
 }
 
@@ -187,7 +187,6 @@ TEST_F(CoreTest, SavedLanguageWinsWhenSupported) {
                           {"google", "xx", "pt", "en"}};
     for (const Case& c : cases) {
         useDescriptor(c.market, c.system);
-        ObjectiveManager::resetInstance();
         ASSERT_TRUE(Save::saveString(nlohmann::json{{"allObjectives", nlohmann::json::array()},
                                                     {"completedLevels", nlohmann::json::array()},
                                                     {"defaultLanguage", c.saved},
@@ -195,7 +194,7 @@ TEST_F(CoreTest, SavedLanguageWinsWhenSupported) {
                                          .dump(),
                                      "saveData.json"));
         startSaveData();
-        EXPECT_EQ(RootShared::defaultLanguage, c.expected) << c.market << " " << c.saved;
+        EXPECT_EQ(RootShared::defaultLanguage(), c.expected) << c.market << " " << c.saved;
         EXPECT_EQ(readSave()["defaultLanguage"], c.saved) << "the file keeps it";
     }
 }
@@ -230,18 +229,17 @@ TEST_F(CoreTest, AFileWithoutVersionIsMigratedOnce) {
     ObjectiveManager& m = ObjectiveManager::getInstance();
     EXPECT_EQ(m.getObjective("take_pictures", "level10")->status, 1);
     EXPECT_EQ(m.getObjective("play_cold_halbrook", "level11")->status, 1);
-    EXPECT_EQ(RootShared::_firstVersion, "1.3.24");
-    EXPECT_TRUE(RootShared::hasVoted);
+    EXPECT_EQ(RootShared::firstVersion(), "1.3.24");
+    EXPECT_TRUE(RootShared::hasVoted());
 
     // A restart of the root in the same run, and the next launch, leave it as it is.
     const nlohmann::json after = readSave();
     startSaveData();
     EXPECT_EQ(readSave(), after);
-    RootShared::resetShared();
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(readSave(), after);
-    EXPECT_FALSE(RootShared::_firstVersion);
+    EXPECT_FALSE(RootShared::firstVersion());
 }
 
 TEST_F(CoreTest, AFileWithAVersionIsNeverMigrated) {
@@ -249,8 +247,7 @@ TEST_F(CoreTest, AFileWithAVersionIsNeverMigrated) {
         nlohmann::json old = oldSave();
         old["firstVersion"] = version;
         ASSERT_TRUE(Save::saveString(old.dump(), "saveData.json"));
-        RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         startSaveData();
         EXPECT_EQ(ObjectiveManager::getInstance().completedLevels(),
                   (std::vector<std::string>{"level8", "level9", "level10"}));
@@ -281,7 +278,7 @@ TEST_F(CoreTest, MergeAddsAndDropsRecordsAndWritesOnlyOnChange) {
                                          {{"name", "a"}, {"levelName", "level1"}, {"status", 0}}})
                                     .dump();
     ASSERT_TRUE(Save::saveString(compact, "saveData.json"));
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(rawSave(), compact);
     EXPECT_EQ(ObjectiveManager::getInstance().getObjective("b", "level1")->status, 1);
@@ -308,7 +305,7 @@ TEST_F(CoreTest, ApplyStepSetsMutesAndVote) {
         RootShared::initValuesBasedOnSaveData(saved);
         EXPECT_EQ(audio->music, c.musicMuted);
         EXPECT_EQ(audio->sounds, c.soundsMuted);
-        EXPECT_FALSE(RootShared::hasVoted);
+        EXPECT_FALSE(RootShared::hasVoted());
     }
 }
 
@@ -316,8 +313,7 @@ TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
     const char* broken[] = {"{\"allObjectives\": [", "{\"completedLevels\": []}",
                             "{\"allObjectives\": [], \"completedLevels\": 3}", "[1,2,3]"};
     for (const char* text : broken) {
-        RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         for (const auto& e : fs::directory_iterator(Save::folder())) fs::remove(e.path());
         ASSERT_TRUE(Save::saveString(text, "saveData.json"));
         startSaveData();
@@ -330,7 +326,7 @@ TEST_F(CoreTest, UnreadableSaveDataStillStarts) {
     ObjectiveManager::getInstance().onLevelComplete("level1");
     startSaveData();  // a good read: the good copy now holds level1
     ASSERT_TRUE(Save::saveString("{\"completedLevels\": \"oops\"}", "saveData.json"));
-    ObjectiveManager::resetInstance();
+    relaunch();
     startSaveData();
     EXPECT_EQ(ObjectiveManager::getInstance().completedLevels(), (std::vector<std::string>{"level1"}));
     EXPECT_EQ(readSave()["completedLevels"], (nlohmann::json{"level1"}));

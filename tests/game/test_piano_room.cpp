@@ -30,11 +30,6 @@ class RoomSoundTest : public soundtest::SoundTest {
         SoundTest::SetUp();
         game::ObjectiveManager::setObjectiveSource([] { return nlohmann::json::object(); });
     }
-    void TearDown() override {
-        game::ObjectiveManager::resetInstance();
-        game::ObjectiveManager::setObjectiveSource({});
-        SoundTest::TearDown();
-    }
 };
 
 class SampleWaitTest : public RoomSoundTest {

@@ -50,8 +50,8 @@ TEST_F(PopupTest, Layout) {
     for (const Case& c : cases) {
         const std::string what =
             (c.question ? "question " : "info ") + std::to_string(c.bgW) + "x" + std::to_string(c.bgH);
-        game::RootShared::fillWidth = c.fillW;
-        game::RootShared::fillHeight = c.fillH;
+        game::RootShared::fillWidth() = c.fillW;
+        game::RootShared::fillHeight() = c.fillH;
         std::shared_ptr<game::PopupAbstract> popup;
         if (c.question)
             popup = std::make_shared<QuestionPopup>("message", c.frameW, c.frameH, c.bgW, c.bgH);
@@ -222,7 +222,7 @@ TEST_F(PopupTest, DimSwallowsTouchesBehind) {
     int triggered = 0;
     behind->addEventListener(eng::display::events::TRIGGERED, [&](eng::core::Event&) { ++triggered; });
     stage->addChild(behind);
-    game::RootShared::fillWidth = 600;
+    game::RootShared::fillWidth() = 600;
     auto popup = std::make_shared<InfoPopup>("!", 480, 768);
     stage->addChild(popup);
     // Touches still bubble to the owner.

@@ -18,6 +18,7 @@
 #include "game/core/RootShared.hpp"
 #include "game/lang/LanguageLoader.hpp"
 #include "game/lang/TextManager.hpp"
+#include "game/utils/Run.hpp"
 
 namespace popuptest {
 
@@ -26,10 +27,10 @@ using eng::display::TouchPhase;
 
 class StageTest : public ::testing::Test {
   protected:
+    game::Run run;  // this test's run of the game: its single instances end with the test
     void SetUp() override {
         eng::core::runtime().reset();
         eng::tween::juggler().purge();
-        game::RootShared::resetShared();
         primary = std::make_shared<eng::assets::AssetManager>();
         for (const auto& [name, size] : textureSizes())
             primary->addTexture(name, eng::render::Texture::fromBitmap(
@@ -48,10 +49,7 @@ class StageTest : public ::testing::Test {
     void TearDown() override {
         eng::core::setLogSink({});
         stage->removeChildren(true);
-        loader->changeLanguage("en");
-        game::TextManager::reset();
         game::Root::assetsPrimary.reset();
-        game::RootShared::resetShared();
         eng::tween::juggler().purge();
     }
 

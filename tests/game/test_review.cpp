@@ -9,8 +9,6 @@ class ReviewTest : public testcore::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        game::ReviewManager::reset();
-        game::NativeAbilities::reset();
         saved = game::ReviewManager::host();
         game::ReviewManager::host() = {[this](const std::string& url) {
                                            calls.push_back("open " + url);
@@ -20,8 +18,6 @@ class ReviewTest : public testcore::CoreTest {
                                        [this] { calls.push_back("redraw"); }};
     }
     void TearDown() override {
-        game::ReviewManager::reset();
-        game::NativeAbilities::reset();
         game::ReviewManager::host() = saved;
         CoreTest::TearDown();
     }
@@ -48,7 +44,6 @@ TEST_F(ReviewTest, RateOpensTheMarketsPage) {
     for (const auto& [market, expected] : table) {
         SCOPED_TRACE(market);
         useDescriptor(market);
-        game::ReviewManager::reset();
         calls.clear();
         game::ReviewManager::instance().rate();
         EXPECT_EQ(calls, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});

@@ -169,8 +169,6 @@ class RoomTest : public testcore::CoreTest {
     void TearDown() override {
         eng::tween::juggler().purge();
         stage->dispose();
-        language->changeLanguage("en");
-        game::TextManager::reset();
         kit.reset();
         CoreTest::TearDown();
     }

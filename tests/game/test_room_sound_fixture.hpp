@@ -15,13 +15,11 @@ class RoomSoundTest : public RoomTest {
         auto fake = std::make_unique<eng::audio::FakeBackend>(64);
         backend = fake.get();
         eng::audio::mixer().setBackend(std::move(fake));
-        game::SoundModerator::resetForTesting();
         sounds = std::make_shared<soundtest::FakeAssets>();
         game::SoundModerator::getInstance()->setAssets(sounds);
     }
     void TearDown() override {
         room.reset();
-        game::SoundModerator::resetForTesting();
         eng::audio::mixer().setBackend(nullptr);
         RoomTest::TearDown();
     }

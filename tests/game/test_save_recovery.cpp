@@ -25,8 +25,7 @@ class SaveRecoveryTest : public CoreTest {
     ObjectiveManager& model() { return ObjectiveManager::getInstance(); }
     // A launch: the process starts afresh and reads the storage folder.
     void launch() {
-        RootShared::resetShared();
-        ObjectiveManager::resetInstance();
+        relaunch();
         startSaveData();
     }
     // Two chapters' worth of progress, read at one start so that the last good copy holds it.
@@ -570,7 +569,7 @@ TEST_F(SaveRecoveryTest, ASaveOfAnEarlierBuildReadsAsBefore) {
     expectProgress();
     EXPECT_FALSE(done("wake_up", "level2"));
     EXPECT_EQ(model().completedRooms(), (std::vector<std::string>{"level1_room1", "level2_room3"}));
-    EXPECT_EQ(RootShared::defaultLanguage, "ru");
-    EXPECT_TRUE(RootShared::hasVoted);
+    EXPECT_EQ(RootShared::defaultLanguage(), "ru");
+    EXPECT_TRUE(RootShared::hasVoted());
     EXPECT_FALSE(logged("taken from the last good copy"));
 }

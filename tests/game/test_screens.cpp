@@ -68,9 +68,6 @@ class ScreensTest : public BootTest {
 
     // The running game as on Android, with the local game service.
     std::shared_ptr<game::LocalGameServices> useAndroid(game::LocalGameServicesScript script = {}) {
-        const game::RuntimeInfo info = game::Util::runtime();
-        game::Util::reset();
-        game::Util::runtime() = info;
         game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
         auto& services = game::GameServicesManager::instance();
         services.reset();
@@ -184,7 +181,7 @@ TEST_F(ScreensTest, NewGameClearsProgressAndChapterPhotosOnly) {
     game::GameServicesManager::instance().authenticate();
     driver->advance(0.5);
     local->putSavedGame("saveData", "old progress");
-    game::Shared::cloudSavedGame =
+    game::Shared::cloudSavedGame() =
         std::make_shared<game::SavedGame>(game::SavedGame{"saveData", "old progress", ""});
 
     auto& progress = game::ObjectiveManager::getInstance();

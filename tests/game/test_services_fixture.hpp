@@ -11,11 +11,8 @@
 
 namespace testservices {
 
-// Runs Util again as on a device with this platform code ("AND", "IOS", "LNX"), same folders.
+// The runtime says the game runs on a device with this platform code ("AND", "IOS", "LNX").
 inline void setPlatform(const std::string& code, const std::string& os = "") {
-    const game::RuntimeInfo info = game::Util::runtime();
-    game::Util::reset();
-    game::Util::runtime() = info;
     game::Util::runtime().version = code + " 50,0,0,0";
     if (!os.empty()) game::Util::runtime().os = os;
 }

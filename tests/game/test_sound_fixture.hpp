@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/tween/tween.hpp"
 #include "game/sound/SoundAdder.hpp"
 #include "game/sound/SoundModerator.hpp"
+#include "game/utils/Run.hpp"
 
 namespace soundtest {
 
@@ -74,13 +76,14 @@ class FakeAssets : public game::SoundAssets {
 
 class SoundTest : public ::testing::Test {
   protected:
+    std::optional<game::Run> run;  // this test's run of the game: its single instances end with it
     void SetUp() override {
+        run.emplace();
         eng::core::runtime().reset();
         eng::tween::juggler().purge();
         auto fake = std::make_unique<FakeBackend>(32);
         backend = fake.get();
         eng::audio::mixer().setBackend(std::move(fake));
-        SoundModerator::resetForTesting();
         moderator = SoundModerator::getInstance();
         assets = std::make_shared<FakeAssets>();
         moderator->setAssets(assets);
@@ -91,7 +94,7 @@ class SoundTest : public ::testing::Test {
     }
     void TearDown() override {
         eng::tween::juggler().purge();
-        SoundModerator::resetForTesting();
+        run.reset();
         eng::audio::mixer().setBackend(nullptr);
         eng::core::setLogSink({});
         eng::core::setErrorHook({});

@@ -118,8 +118,6 @@ class DialogueTest : public soundtest::SoundTest {
     }
     void TearDown() override {
         stage->dispose();
-        loader->changeLanguage("en");
-        game::TextManager::reset();
         game::dialogueAssets() = {};
         game::Shared::assetsPrimary.reset();
         SoundTest::TearDown();

@@ -9,6 +9,7 @@
 #include "game/lang/TextManager.hpp"
 #include "game/texts/TextBox.hpp"
 #include "game/texts/TextBoxFormat.hpp"
+#include "game/utils/Run.hpp"
 
 using game::LanguageLoader;
 using game::TextBox;
@@ -18,6 +19,7 @@ namespace {
 
 class TextBoxTest : public ::testing::Test {
   protected:
+    game::Run run;  // this test's run of the game: its single instances end with the test
     void SetUp() override {
         eng::core::runtime().reset();
         for (const char* code : {"en", "ru", "fa"}) assets[code] = nlohmann::json::object();
@@ -27,10 +29,6 @@ class TextBoxTest : public ::testing::Test {
             return it == assets.end() ? nullptr : &it->second;
         });
         loader->init(LanguageLoader::languagesFor("cafebazaar"));
-    }
-    void TearDown() override {
-        loader->changeLanguage("en");
-        game::TextManager::reset();
     }
 
     // Steps the virtual clock frame by frame up to ms, calling probe after each frame.

@@ -432,9 +432,11 @@ struct FitRoom : game::Room {
 };
 
 const bool fitLevel = [] {
-    game::Level::registerLevel("levelfit",
-                               {game::Level::roomClass<FitRoom>(), game::Level::roomClass<FitRoom>(),
-                                game::Level::roomClass<FitRoom>(), game::Level::roomClass<FitRoom>()});
+    playtest::bootHooks().push_back([] {
+        game::Level::registerLevel("levelfit",
+                                   {game::Level::roomClass<FitRoom>(), game::Level::roomClass<FitRoom>(),
+                                    game::Level::roomClass<FitRoom>(), game::Level::roomClass<FitRoom>()});
+    });
     return true;
 }();
 

@@ -36,10 +36,18 @@ GameOptions& options() {
     return o;
 }
 
-// The running game. Main lets go of the driver's app by itself once the app is gone.
-std::unique_ptr<game::Main>& session() {
-    static std::unique_ptr<game::Main> main;
-    return main;
+// The running game: its run, and Main, which lets go of the driver's app by itself once the app is gone.
+struct Session {
+    std::optional<kest_test::FreshGame> game;
+    std::unique_ptr<game::Main> main;
+    void end() {
+        main.reset();
+        game.reset();
+    }
+};
+Session& session() {
+    static Session s;
+    return s;
 }
 
 // Temporary storage folders made by boot go when the tool ends.
@@ -60,7 +68,7 @@ fs::path freshStorage() {
 }
 
 game::Root& root() {
-    game::Main* main = session().get();
+    game::Main* main = session().main.get();
     if (!main || !main->root()) throw DriverError("the game is not booted (use boot)");
     return *main->root();
 }
@@ -98,19 +106,21 @@ nlohmann::json state() {
 
 std::string boot(CommandContext& c) {
     c.expectArgs(0, 0);
-    session().reset();
-    game::RuntimeInfo& r = kest_test::freshGame(KEST_INSTALL_DIR, options().storage.value_or(freshStorage()));
+    session().end();
+    game::RuntimeInfo& r =
+        session().game.emplace(KEST_INSTALL_DIR, options().storage.value_or(freshStorage())).runtime();
     if (options().systemLanguage) r.language = *options().systemLanguage;
     if (options().descriptor) r.descriptorFile = *options().descriptor;
+    for (const auto& hook : playtest::bootHooks()) hook();
     game::MainHost host = game::hostOf(c.driver.app());
     host.alsoOnError = c.driver.errorCollector();
-    session() = std::make_unique<game::Main>(host);
+    session().main = std::make_unique<game::Main>(host);
     static const bool once = [] {
-        playtest::endHooks().push_back([] { session().reset(); });
+        playtest::endHooks().push_back([] { session().end(); });
         return true;
     }();
     (void)once;
-    if (!c.driver.stepUntil([] { return session()->rootStarted() && sceneReady("Menu"); }, 20))
+    if (!c.driver.stepUntil([] { return session().main->rootStarted() && sceneReady("Menu"); }, 20))
         throw DriverError("the Menu did not come up within 20 s");
     return "storage " + r.storageFolder.string();
 }

@@ -19,6 +19,11 @@ std::vector<std::function<void()>>& endHooks() {
     return hooks;
 }
 
+std::vector<std::function<void()>>& bootHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
 void runEndHooks() {
     auto hooks = std::move(endHooks());
     endHooks().clear();

@@ -31,4 +31,8 @@ std::vector<std::function<void()>>& endHooks();
 // Runs and clears them.
 void runEndHooks();
 
+// Run at each `boot`, in the run of the game it starts, before the game starts: a linked file registers
+// its test levels there. Added at static initialisation.
+std::vector<std::function<void()>>& bootHooks();
+
 }  // namespace playtest

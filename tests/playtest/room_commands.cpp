@@ -39,6 +39,7 @@
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/Shared.hpp"
+#include "playtest.hpp"
 
 namespace {
 
@@ -239,10 +240,12 @@ struct TestRoom6 : game::Room {
 };
 
 const bool registered = [] {
-    game::Level::registerLevel("leveltest",
-                               {game::Level::roomClass<TestRoom1>(), game::Level::roomClass<TestRoom2>(),
-                                game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>(),
-                                game::Level::roomClass<TestRoom5>(), game::Level::roomClass<TestRoom6>()});
+    playtest::bootHooks().push_back([] {
+        game::Level::registerLevel(
+            "leveltest", {game::Level::roomClass<TestRoom1>(), game::Level::roomClass<TestRoom2>(),
+                          game::Level::roomClass<TestRoom3>(), game::Level::roomClass<TestRoom4>(),
+                          game::Level::roomClass<TestRoom5>(), game::Level::roomClass<TestRoom6>()});
+    });
     return true;
 }();
 

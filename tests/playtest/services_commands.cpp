@@ -28,9 +28,6 @@ game::LocalGameServices& standIn(CommandContext& c) {
     game::GameServicesManager& services = game::GameServicesManager::instance();
     if (game::LocalGameServices* local = services.localServices(); local && services.isSupported())
         return *local;
-    const game::RuntimeInfo info = game::Util::runtime();
-    game::Util::reset();
-    game::Util::runtime() = info;
     game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
     services.reset();
     services.initialize();

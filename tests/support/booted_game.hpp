@@ -15,11 +15,13 @@ namespace kest_test {
 
 struct BootedGame {
     std::filesystem::path storage;
+    FreshGame fresh;  // the boot's run of the game
     eng::testing::Driver driver;
     game::Main main;
 
     // A fresh storage folder named after the tool, and a boot on it (not yet run).
-    explicit BootedGame(const std::string& tool) : storage(prepare(tool)), main(game::hostOf(driver.app())) {}
+    explicit BootedGame(const std::string& tool)
+        : storage(prepare(tool)), fresh(KEST_INSTALL_DIR, storage), main(game::hostOf(driver.app())) {}
     ~BootedGame() {
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
@@ -48,7 +50,6 @@ struct BootedGame {
         const auto dir = std::filesystem::temp_directory_path() / (tool + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        freshGame(KEST_INSTALL_DIR, dir);
         return dir;
     }
 };

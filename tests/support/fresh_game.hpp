@@ -1,29 +1,30 @@
-// The game's process-wide state as a new process has it, for the tools and tests that boot the game more
-// than once in one process (the playtest `boot`, the start-up and frame benchmarks).
+// One more start of the game in a process that starts it more than once (the playtest `boot`, the start-up
+// and frame benchmarks): a run of its own, as a new process has it.
 #pragma once
 
 #include <filesystem>
 
 #include "engine/services/services.hpp"
-#include "game/core/RootShared.hpp"
-#include "game/levels/room/ObjectiveManager.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Util.hpp"
 
 namespace kest_test {
 
-// Forgets the runtime info, the shared game state, the objectives and the services' records of an earlier
-// boot, and points the next boot at these folders. Returns the runtime info for further settings.
-inline game::RuntimeInfo& freshGame(const std::filesystem::path& install,
-                                    const std::filesystem::path& storage) {
-    game::Util::reset();
-    game::RootShared::resetShared();
-    game::ObjectiveManager::resetInstance();
-    eng::services::Analytics::instance().reset();
-    eng::services::Attribution::instance().reset();
-    game::RuntimeInfo& info = game::Util::runtime();
-    info.installFolder = install;
-    info.storageFolder = storage;
-    return info;
-}
+// While it lives the game's single instances are this start's; the services' records of an earlier start
+// are forgotten and the start is pointed at these folders. runtime() takes further settings.
+class FreshGame {
+  public:
+    FreshGame(const std::filesystem::path& install, const std::filesystem::path& storage) {
+        eng::services::Analytics::instance().reset();
+        eng::services::Attribution::instance().reset();
+        game::RuntimeInfo& info = game::Util::runtime();
+        info.installFolder = install;
+        info.storageFolder = storage;
+    }
+    game::RuntimeInfo& runtime() { return game::Util::runtime(); }
+
+  private:
+    game::Run _run;
+};
 
 }  // namespace kest_test

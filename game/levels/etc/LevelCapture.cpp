@@ -36,10 +36,10 @@ std::shared_ptr<Button> makeButton(const char* texture, const char* name) {
 }
 
 double fillLeft() {
-    return (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
+    return (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2;
 }
 double fillTop() {
-    return (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    return (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
 }
 double fillRight() {
     return Shared::ORIGINAL_WIDTH - fillLeft();
@@ -84,12 +84,12 @@ LevelCapture::LevelCapture(LevelCaptureHost& host) : _host(host), _scene(host.ca
     _galleryBtn = makeButton("inventory_vbtn0000", "galleryBtn");
     _galleryBtn->setTouchable(false);
 
-    _captureQuad = std::make_shared<Quad>(Shared::fillWidth + 10, Shared::fillHeight + 10, 0x000000);
+    _captureQuad = std::make_shared<Quad>(Shared::fillWidth() + 10, Shared::fillHeight() + 10, 0x000000);
     _captureQuad->setName("captureQuad");
     _captureQuad->setAlpha(DIM_ALPHA);
     _captureQuad->setPosition((Shared::ORIGINAL_WIDTH - _captureQuad->quadWidth()) / 2,
                               (Shared::ORIGINAL_HEIGHT - _captureQuad->quadHeight()) / 2);
-    _captureFlashQuadWhite = std::make_shared<Quad>(Shared::fillWidth, Shared::fillHeight, 0xFFFFFF);
+    _captureFlashQuadWhite = std::make_shared<Quad>(Shared::fillWidth(), Shared::fillHeight(), 0xFFFFFF);
     _captureFlashQuadWhite->setName("captureFlashWhite");
     _captureFlashQuadWhite->setTouchable(false);
     _captureFlashQuadWhite->setPosition(fillLeft(), fillTop());

@@ -39,8 +39,8 @@ void stopFootsteps(GameDBAnimation& figure) {
 
 std::shared_ptr<GameQuad> addTapQuad(Room& room, TapArea area) {
     const bool fill = area == TapArea::Fill;
-    const double w = fill ? Shared::fillWidth : Shared::ORIGINAL_WIDTH;
-    const double h = fill ? Shared::fillHeight : Shared::ORIGINAL_HEIGHT;
+    const double w = fill ? Shared::fillWidth() : Shared::ORIGINAL_WIDTH;
+    const double h = fill ? Shared::fillHeight() : Shared::ORIGINAL_HEIGHT;
     auto quad = std::make_shared<GameQuad>(nlohmann::json{{"width", w}, {"height", h}, {"color", 0}});
     quad->setName("tapQuad");
     quad->setAlpha(0);  // invisible, still hit by touches

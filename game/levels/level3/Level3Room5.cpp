@@ -28,8 +28,8 @@ void Level3Room5::init() {
     _bg = lookup("wall/bg");
     _vozoded = lookup<GameDBAnimation>("vozoded");
     _vozoded->play("turn6", 0);
-    _ox = static_cast<int>((Shared::fillWidth - Shared::ORIGINAL_WIDTH) / 2);
-    _oy = static_cast<int>((Shared::fillHeight - Shared::ORIGINAL_HEIGHT) / 2);
+    _ox = static_cast<int>((Shared::fillWidth() - Shared::ORIGINAL_WIDTH) / 2);
+    _oy = static_cast<int>((Shared::fillHeight() - Shared::ORIGINAL_HEIGHT) / 2);
     for (const auto& child : _wall->children()) {
         auto frame = std::dynamic_pointer_cast<GameCoveredFrame>(child);
         if (!frame) continue;

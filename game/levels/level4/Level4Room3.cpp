@@ -58,7 +58,7 @@ void Level4Room3::wave() {
 void Level4Room3::leave() {
     _soundModerator->stopAudio("CarIgnite");
     _soundModerator->playAudio("CarMove");
-    tw::juggler().tween(_taxi, 2, {{"x", Shared::fillWidth}},
+    tw::juggler().tween(_taxi, 2, {{"x", Shared::fillWidth()}},
                         {.transition = "easeInBack", .onComplete = [this] { requestNextRoom(); }});
 }
 

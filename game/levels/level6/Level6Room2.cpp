@@ -35,7 +35,7 @@ void Level6Room2::run(int k) {
     runner->play("run", 0);
     runner->setTimeScale(0.75);
     // Past the right edge of the visible area, or 100 past its left edge.
-    const double right = Shared::fillWidth + 150, left = (_width - Shared::fillWidth) / 2 - 100;
+    const double right = Shared::fillWidth() + 150, left = (_width - Shared::fillWidth()) / 2 - 100;
     tw::juggler().tween(runner, 2, {{"x", k == 2 ? left : right}}, {.onComplete = [this, k] {
                             if (k == 3) return requestNextRoom();
                             once(*_quad, "triggered", [this, k](eng::core::Event&) { run(k + 1); });

@@ -72,7 +72,7 @@ PianoManager::PianoManager(std::shared_ptr<eng::display::DisplayObjectContainer>
     _speed = Tile::HEIGHT * 16 / (_music->beatLength() * FPS);
     const eng::display::Stage* stage = _container->stage();
     _stageHeight = stage ? stage->stageHeight() : Shared::ORIGINAL_HEIGHT;
-    _bottomY = static_cast<int>(_stageHeight + (Shared::fillHeight - _stageHeight) / 2);
+    _bottomY = static_cast<int>(_stageHeight + (Shared::fillHeight() - _stageHeight) / 2);
     _tilePool.initialize(10, 5, [] { return std::make_shared<Tile>(); });
     _particlePool.initialize(20, 5, [] { return std::make_shared<TileParticle>(); });
     _touchListener = _container->addEventListener("touch", [this](eng::core::Event& e) { onTouch(e); });

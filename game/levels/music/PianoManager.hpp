@@ -70,12 +70,13 @@ class PianoManager : public eng::core::EventDispatcher {
     // The managers not yet destroyed, oldest first (for tools that play a room).
     static const std::vector<PianoManager*>& live();
 
-    // Which column the first tile of a row takes, after the last tile (exposed for tests).
-    int getNewColumn(std::size_t notesInRow, const Tile& tile);
     static int orderOfNote(const std::string& pitchName);
 
   private:
     using TileRow = std::vector<std::shared_ptr<Tile>>;
+
+    // Which column the first tile of a row takes, after the last tile.
+    int getNewColumn(std::size_t notesInRow, const Tile& tile);
 
     void addTiles();
     void spawnRow(const NoteRow& row);

@@ -6,20 +6,25 @@
 
 #include "engine/core/core.hpp"
 #include "game/levels/room/GameServicesManager.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Shared.hpp"
 
 namespace game {
 namespace {
 
+// The run's progress model and where it reads its list.
+struct Held {
+    ObjectiveManager::ObjectiveSource source;
+    std::unique_ptr<ObjectiveManager> instance;
+};
+
 ObjectiveManager::ObjectiveSource& source() {
-    static ObjectiveManager::ObjectiveSource s;
-    return s;
+    return Run::instance<Held>().source;
 }
 
 std::unique_ptr<ObjectiveManager>& slot() {
-    static std::unique_ptr<ObjectiveManager> instance;
-    return instance;
+    return Run::instance<Held>().instance;
 }
 
 // "level10" after "level9": chapters in story order, though their order carries no meaning.
@@ -45,10 +50,6 @@ ObjectiveManager& ObjectiveManager::getInstance() {
         slot() = std::make_unique<ObjectiveManager>(source()());
     }
     return *slot();
-}
-
-void ObjectiveManager::resetInstance() {
-    slot().reset();
 }
 
 ObjectiveManager::ObjectiveManager(const nlohmann::json& objectiveList) {
@@ -131,7 +132,7 @@ void ObjectiveManager::onRoomComplete(std::string_view roomName) {
     // Read back after the write, so the cloud copy holds the new room.
     const std::optional<std::string> text = Save::readString(SAVE_FILE);
     if (text && !text->empty())
-        GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame, *text);
+        GameServicesManager::instance().updateSavedGame(Shared::cloudSavedGame(), *text);
 }
 
 void ObjectiveManager::onLevelComplete(std::string_view levelName) {

@@ -20,14 +20,12 @@ class ObjectiveManager {
     static constexpr const char* SAVE_FILE = "saveData.json";
     static constexpr int TOTAL_SECTIONS = 6;
 
-    // Where the objective list comes from: normally the primary asset "objectives", set by the root.
+    // Where the run's objective list comes from: normally the primary asset "objectives", set by the root.
     using ObjectiveSource = std::function<nlohmann::json()>;
     static void setObjectiveSource(ObjectiveSource source);
 
-    // Built on the first call from the objective source.
+    // Built on the first call of the run from the objective source.
     static ObjectiveManager& getInstance();
-    // Drops the instance so the next getInstance() builds afresh (tests).
-    static void resetInstance();
 
     explicit ObjectiveManager(const nlohmann::json& objectiveList);
 

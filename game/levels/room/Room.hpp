@@ -157,7 +157,7 @@ class Room : public eng::display::Sprite {
     void playLoop(const std::string& id, LoopParams params = {});
     // A loop started by an earlier room that this room ends (or, with RunOn, stops looking after).
     void adoptLoop(const std::string& id, LoopEnd end = LoopEnd::Stop, std::vector<int> sharedWith = {});
-    // Owned things not yet released (tests; the idioms' checks).
+    // Owned things not yet released (the playtest's check that a left room let go of everything).
     std::size_t ownedCount() const { return _owned.size(); }
 
     const std::string& roomName() const { return _roomName; }

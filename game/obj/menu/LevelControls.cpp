@@ -14,8 +14,8 @@ struct Edges {
     double left, top, right;
 };
 Edges fillEdges() {
-    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth) / 2;
-    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight) / 2;
+    const double left = (Shared::ORIGINAL_WIDTH - Shared::fillWidth()) / 2;
+    const double top = (Shared::ORIGINAL_HEIGHT - Shared::fillHeight()) / 2;
     return {left, top, Shared::ORIGINAL_WIDTH - left};
 }
 

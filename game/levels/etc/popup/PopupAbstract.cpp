@@ -16,7 +16,7 @@ const eng::core::Rect BUTTON_GRID{17, 14, 67, 3};
 }  // namespace
 
 PopupAbstract::PopupAbstract(PopupParams params) : _params(std::move(params)) {
-    _dim = std::make_shared<eng::display::Quad>(Shared::fillWidth, Shared::fillHeight, 0x000000);
+    _dim = std::make_shared<eng::display::Quad>(Shared::fillWidth(), Shared::fillHeight(), 0x000000);
     _dim->setName("dim");
     _dim->setPivotX(_dim->quadWidth() / 2);
     _dim->setPivotY(_dim->quadHeight() / 2);
