@@ -155,13 +155,13 @@ TEST_F(BootTest, BackAndEscapeRouting) {
     EXPECT_FALSE(menu->exitConfirmationShown());
 
     // Yes in the exit question closes the game: the loop ends, audio is muted, drawing stops.
-    auto audio = std::make_shared<RecordingAudio>();
-    AudioControl::install(audio);
+    auto recorded = std::make_shared<RecordingAudio>();
+    AudioControl::install(recorded);
     driver->key(Root::KEY_BACK);
     driver->tap("exitQuestion/yes");
     EXPECT_TRUE(driver->app().quitRequested());
-    EXPECT_EQ(audio->music, true);
-    EXPECT_EQ(audio->sounds, true);
+    EXPECT_EQ(recorded->music, true);
+    EXPECT_EQ(recorded->sounds, true);
     EXPECT_FALSE(driver->app().active());
     driver->activate();
     driver->key(Root::KEY_BACK);
