@@ -165,7 +165,10 @@ void drawDinnerTable(Paint& p, const Art& a) {
     p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.6));
     p.fill();
     for (double x : {0.32, 0.68}) {
-        p.polygon({{a.w * x - 5, a.h * 0.0}, {a.w * x + 5, a.h * 0.0}, {a.w * x + 2, a.h * 0.12}, {a.w * x - 2, a.h * 0.12}});
+        p.polygon({{a.w * x - 5, a.h * 0.0},
+                   {a.w * x + 5, a.h * 0.0},
+                   {a.w * x + 2, a.h * 0.12},
+                   {a.w * x - 2, a.h * 0.12}});
         p.color(withAlpha(a.pal("accent"), 0.7));
         p.fill();
         p.rect(a.w * x - 0.75, a.h * 0.12, 1.5, a.h * 0.06);
@@ -207,10 +210,16 @@ void drawSideCar(Paint& p, const Art& a) {
     cairo_close_path(cr);
     solid(p, a, body, {0, a.h * 0.16, a.w, base - a.h * 0.16});
     const std::uint32_t glass = mix(a.pal("glass"), a.pal("shadow"), 0.35);
-    p.polygon({{a.w * 0.26, a.h * 0.39}, {a.w * 0.34, a.h * 0.22}, {a.w * 0.49, a.h * 0.22}, {a.w * 0.49, a.h * 0.39}});
+    p.polygon({{a.w * 0.26, a.h * 0.39},
+               {a.w * 0.34, a.h * 0.22},
+               {a.w * 0.49, a.h * 0.22},
+               {a.w * 0.49, a.h * 0.39}});
     p.color(glass);
     p.fill();
-    p.polygon({{a.w * 0.52, a.h * 0.39}, {a.w * 0.52, a.h * 0.22}, {a.w * 0.66, a.h * 0.22}, {a.w * 0.75, a.h * 0.39}});
+    p.polygon({{a.w * 0.52, a.h * 0.39},
+               {a.w * 0.52, a.h * 0.22},
+               {a.w * 0.66, a.h * 0.22},
+               {a.w * 0.75, a.h * 0.39}});
     p.fill();
     p.rect(a.w * 0.5 - 1, a.h * 0.42, 2, base - a.h * 0.45);
     p.color(withAlpha(a.pal("shadow"), 0.5));

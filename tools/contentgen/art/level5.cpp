@@ -184,7 +184,10 @@ void drawDeskTop(Paint& p, const Art& a) {
         p.fill();
     }
     if (a.p.flag("paper")) {
-        p.polygon({{a.w * 0.42, a.h * 0.08}, {a.w * 0.6, a.h * 0.05}, {a.w * 0.63, a.h * 0.5}, {a.w * 0.4, a.h * 0.52}});
+        p.polygon({{a.w * 0.42, a.h * 0.08},
+                   {a.w * 0.6, a.h * 0.05},
+                   {a.w * 0.63, a.h * 0.5},
+                   {a.w * 0.4, a.h * 0.52}});
         p.color(a.pal("paper"));
         p.fill();
     }
@@ -221,9 +224,11 @@ void drawBuzzingPhone(Paint& p, const Art& a) {
     const double w = a.w - 8, h = a.h - 8;
     cairo_save(p.cr());
     cairo_translate(p.cr(), 4 + shake, 4);
-    drawInside(p, a, "phone screen=4,10," + std::to_string(w - 8) + "," + std::to_string(h - 22), {0, 0, w, h});
+    drawInside(p, a, "phone screen=4,10," + std::to_string(w - 8) + "," + std::to_string(h - 22),
+               {0, 0, w, h});
     p.roundRect(4, 10, w - 8, h - 22, 3);
-    fillVertical(p, 10, h - 12, mix(a.pal("light"), 0xFFFFFFFFu, 0.5), mix(a.pal("sky"), a.pal("light"), 0.4));
+    fillVertical(p, 10, h - 12, mix(a.pal("light"), 0xFFFFFFFFu, 0.5),
+                 mix(a.pal("sky"), a.pal("light"), 0.4));
     p.roundRect(8, 18, w - 16, 9, 3);
     p.color(withAlpha(a.pal("shadow"), 0.5));
     p.fill();
@@ -232,7 +237,8 @@ void drawBuzzingPhone(Paint& p, const Art& a) {
         for (int side = 0; side < 2; ++side) {
             const double x = side ? a.w - 2 : 2;
             cairo_new_path(p.cr());
-            cairo_arc(p.cr(), side ? x - 6 : x + 6, a.h * 0.35, 6, side ? -0.6 : M_PI - 0.6, side ? 0.6 : M_PI + 0.6);
+            cairo_arc(p.cr(), side ? x - 6 : x + 6, a.h * 0.35, 6, side ? -0.6 : M_PI - 0.6,
+                      side ? 0.6 : M_PI + 0.6);
             p.color(withAlpha(a.pal("light"), 0.8));
             p.stroke(1.5);
         }
@@ -387,7 +393,8 @@ void drawDeskLamp(Paint& p, const Art& a) {
 
 Box farWall(const Art& a) {
     const auto fb = a.p.nums("far");
-    const Box far = fb.size() == 4 ? Box{fb[0], fb[1], fb[2], fb[3]} : Box{a.w * 0.3, a.h * 0.2, a.w * 0.4, a.h * 0.4};
+    const Box far =
+        fb.size() == 4 ? Box{fb[0], fb[1], fb[2], fb[3]} : Box{a.w * 0.3, a.h * 0.2, a.w * 0.4, a.h * 0.4};
     return {far.x - a.originX, far.y - a.originY, far.w, far.h};
 }
 
@@ -403,7 +410,9 @@ void hallFloor(Paint& p, const Art& a, Box far) {
 }
 
 // Only the floor of the corridor, over the walls.
-void drawHallFloor(Paint& p, const Art& a) { hallFloor(p, a, farWall(a)); }
+void drawHallFloor(Paint& p, const Art& a) {
+    hallFloor(p, a, farWall(a));
+}
 
 // The corridor running away from the viewer: its walls and ceiling converge on the far wall where the
 // bathroom door is. `red` draws it washed in the red light from the open door.

@@ -135,7 +135,9 @@ void drawCityStrip(Paint& p, const Art& a) {
             p.rect(x + 12, ground - 36, 88, 30);
             solid(p, a, a.pal("wood"), {x + 12, ground - 36, 88, 30});
             for (int s = 0; s < 6; ++s) {
-                p.polygon({{x + s * 18.7, top}, {x + (s + 1) * 18.7, top}, {x + (s + 1) * 18.7 - 2, top + 26},
+                p.polygon({{x + s * 18.7, top},
+                           {x + (s + 1) * 18.7, top},
+                           {x + (s + 1) * 18.7 - 2, top + 26},
                            {x + s * 18.7 - 2, top + 26}});
                 p.color(s % 2 ? stripes[i % 3] : mix(stripes[i % 3], 0xFFFFFFFFu, 0.6));
                 p.fill();
@@ -260,7 +262,8 @@ void drawHomeHall(Paint& p, const Art& a) {
     }
     if (const auto b = a.find("bathroom_light1")) {
         // The stairs climb from the right to the landing under the bathroom's door.
-        drawInside(p, a, "stairs steps=9 rise=left", {b->x - 30, b->bottom(), a.w - b->x + 30, floorY + 40 - b->bottom()});
+        drawInside(p, a, "stairs steps=9 rise=left",
+                   {b->x - 30, b->bottom(), a.w - b->x + 30, floorY + 40 - b->bottom()});
         p.rect(b->x - 40, b->bottom() - 4, a.w - b->x + 40, 10);
         solid(p, a, a.pal("wood"), {b->x - 40, b->bottom() - 4, a.w - b->x + 40, 10}, false);
     }
@@ -284,7 +287,8 @@ void drawHomeHall(Paint& p, const Art& a) {
         p.color(withAlpha(a.pal("shadow"), 0.62));
         p.fill();
         if (const auto d = a.find("home_door")) {
-            p.polygon({{d->x, d->bottom()}, {d->right(), d->bottom()}, {d->right() + 140, a.h}, {d->x - 60, a.h}});
+            p.polygon(
+                {{d->x, d->bottom()}, {d->right(), d->bottom()}, {d->right() + 140, a.h}, {d->x - 60, a.h}});
             p.color(withAlpha(mix(a.pal("glass"), a.pal("light"), 0.3), 0.12));
             p.fill();
         }
@@ -346,7 +350,8 @@ void drawRainWindow(Paint& p, const Art& a) {
         const double len = r.range(20, 90);
         cairo_new_path(p.cr());
         cairo_move_to(p.cr(), x, y0);
-        cairo_curve_to(p.cr(), x + r.range(-4, 4), y0 + len * 0.3, x + r.range(-4, 4), y0 + len * 0.7, x, y0 + len);
+        cairo_curve_to(p.cr(), x + r.range(-4, 4), y0 + len * 0.3, x + r.range(-4, 4), y0 + len * 0.7, x,
+                       y0 + len);
         p.color(withAlpha(0xFFFFFFFFu, 0.35));
         p.stroke(1.5);
         p.ellipse(x - 2.5, y0 + len - 2, 5, 6);
