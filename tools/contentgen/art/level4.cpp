@@ -78,8 +78,7 @@ void drawCafeFront(Paint& p, const Art& a) {
 // The cafe's window from the street: warm light, two small tables and the lamps inside.
 void drawCafeWindow(Paint& p, const Art& a) {
     drawInside(p, a, "window panes=3x2 sky=#FFE0A0 low=#C47A40 frameWidth=0.06", {0, 0, a.w, a.h});
-    const double f = std::min(a.w, a.h) * 0.06, sill = std::max(6.0, a.h * 0.05);
-    const Box view{f, f, a.w - 2 * f, a.h - sill - 2 * f};
+    const Box view = windowGlass({0, 0, a.w, a.h}, 0.06);
     cairo_save(p.cr());
     p.rect(view.x, view.y, view.w, view.h);
     cairo_clip(p.cr());
@@ -294,13 +293,24 @@ void drawTaxiSeat(Paint& p, const Art& a) {
 // ---------------------------------------------------------------------------------------------------------
 // The phone's messages
 
-// One message in the list: a light card, an unread dot at its right.
-void drawMessageRow(Paint& p, const Art& a) {
+// A light card of the phone's screen, a little lighter at its top; `band` darkens a header of that height.
+void card(Paint& p, const Art& a, Box b, double radius, double band) {
     const std::uint32_t c = a.main("paper");
-    p.roundRect(2, 4, a.w - 4, a.h - 8, 10);
-    fillVertical(p, 4, a.h - 4, mix(c, 0xFFFFFFFFu, 0.35), c, true);
+    p.roundRect(b.x, b.y, b.w, b.h, radius);
+    fillVertical(p, b.y, b.bottom(), mix(c, 0xFFFFFFFFu, 0.4), c, true);
     p.color(withAlpha(shade(c, 0.7), 0.8));
     p.stroke(1.5);
+    if (band > 0) {
+        p.roundRect(b.x, b.y, b.w, band, radius);
+        p.rect(b.x, b.y + band - radius, b.w, radius);
+        p.color(shade(c, 0.82));
+        p.fill();
+    }
+}
+
+// One message in the list: a light card, an unread dot at its right.
+void drawMessageRow(Paint& p, const Art& a) {
+    card(p, a, {2, 4, a.w - 4, a.h - 8}, 10, 0);
     p.ellipse(a.w - 34, a.h / 2 - 7, 14, 14);
     p.color(a.pal("accent"));
     p.fill();
@@ -308,16 +318,8 @@ void drawMessageRow(Paint& p, const Art& a) {
 
 // A message opened: a sheet with a coloured band at its top, under which the text goes.
 void drawMessageSheet(Paint& p, const Art& a) {
-    const std::uint32_t c = a.main("paper");
-    p.roundRect(2, 2, a.w - 4, a.h - 4, 12);
-    fillVertical(p, 2, a.h - 2, mix(c, 0xFFFFFFFFu, 0.5), c, true);
-    p.color(withAlpha(shade(c, 0.7), 0.8));
-    p.stroke(1.5);
-    p.roundRect(2, 2, a.w - 4, 44, 12);
-    p.rect(2, 30, a.w - 4, 16);
-    p.color(shade(c, 0.82));
-    p.fill();
-    drawGlyph(p, a, "speech", a.w - 30, 24, 0.5, shade(c, 0.45));
+    card(p, a, {2, 2, a.w - 4, a.h - 4}, 12, 44);
+    drawGlyph(p, a, "speech", a.w - 30, 24, 0.5, shade(a.main("paper"), 0.45));
 }
 
 // A pill-shaped button with the back arrow on it.

@@ -75,8 +75,7 @@ void drawBreakingWindow(Paint& p, const Art& a) {
     const int stage = a.frames > 1 ? a.frame : 0;
     const bool through = a.frames > 1 && stage == a.frames - 1;
     drawInside(p, a, "window panes=2x2 sky=#F8DC98 low=#C07A48 curtains cloth=accent", {0, 0, a.w, a.h});
-    const double f = std::min(a.w, a.h) * 0.09, sill = std::max(6.0, a.h * 0.05);
-    const Box view{f, f, a.w - 2 * f, a.h - sill - 2 * f};
+    const Box view = windowGlass({0, 0, a.w, a.h});
     glow(p, view.cx(), view.cy(), view.w * 0.6, a.pal("light"), 0.35);
     if (through) {
         // The panes smashed in: the room's light pours out between jagged shards at the edges.

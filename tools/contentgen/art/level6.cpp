@@ -330,8 +330,7 @@ void drawCallRoom(Paint& p, const Art& a) {
 // The window in the rain: the city's lights blurred behind wet glass, drops and runs down the panes.
 void drawRainWindow(Paint& p, const Art& a) {
     drawInside(p, a, "window panes=2x2 skyline", {0, 0, a.w, a.h});
-    const double f = std::min(a.w, a.h) * 0.09, sill = std::max(6.0, a.h * 0.05);
-    const Box view{f, f, a.w - 2 * f, a.h - sill - 2 * f};
+    const Box view = windowGlass({0, 0, a.w, a.h});
     cairo_save(p.cr());
     p.rect(view.x, view.y, view.w, view.h);
     cairo_clip(p.cr());
