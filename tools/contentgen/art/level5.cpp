@@ -404,7 +404,7 @@ void hallFloor(Paint& p, const Art& a, Box far) {
     p.polygon({{far.x, far.bottom()}, {far.right(), far.bottom()}, {a.w, a.h}, {0, a.h}});
     cairo_clip(p.cr());
     const double top = std::max(0.0, far.bottom());
-    drawInside(p, a, "floor kind=planks", {0, top, a.w, a.h - top});
+    drawInside(p, a, "floor kind=planks color=wood", {0, top, a.w, a.h - top});
     cairo_restore(p.cr());
 }
 
