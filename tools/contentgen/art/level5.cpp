@@ -78,28 +78,42 @@ void drawBreakingWindow(Paint& p, const Art& a) {
     const Box view = windowGlass({0, 0, a.w, a.h});
     glow(p, view.cx(), view.cy(), view.w * 0.6, a.pal("light"), 0.35);
     if (through) {
-        // The panes smashed in: the room's light pours out between jagged shards at the edges.
+        // The panes smashed in: between the curtains, the lit room shows through a hole edged with shards.
+        const Box hole{std::max(view.x, a.w * 0.2), view.y,
+                       std::min(view.right(), a.w * 0.8) - std::max(view.x, a.w * 0.2), view.h};
         cairo_save(p.cr());
-        p.rect(view.x, view.y, view.w, view.h);
+        p.rect(hole.x, hole.y, hole.w, hole.h);
         cairo_clip(p.cr());
-        p.rect(view.x, view.y, view.w, view.h);
-        p.radial(view.cx(), view.cy(), view.h * 0.7,
-                 {{0, mix(a.pal("light"), 0xFFFFFFFFu, 0.4)}, {1, mix(a.pal("light"), a.pal("wood"), 0.5)}});
-        p.fill();
+        p.rect(hole.x, hole.y, hole.w, hole.h);
+        fillVertical(p, hole.y, hole.bottom(), mix(a.pal("light"), a.pal("wood"), 0.55),
+                     shade(a.pal("wood"), 0.6));
+        glow(p, hole.cx(), hole.y + hole.h * 0.25, hole.w * 0.5, a.pal("light"), 0.8);
         Rng r = a.rng(41);
-        for (int i = 0; i < 14; ++i) {
-            const double an = i * 2 * M_PI / 14, len = r.range(0.15, 0.35);
-            const double ex = view.cx() + std::cos(an) * view.w, ey = view.cy() + std::sin(an) * view.h;
-            const double px = view.cx() + (ex - view.cx()) * (1 - len),
-                         py = view.cy() + (ey - view.cy()) * (1 - len);
-            p.polygon({{ex + std::sin(an) * 30, ey - std::cos(an) * 30},
-                       {px, py},
-                       {ex - std::sin(an) * 30, ey + std::cos(an) * 30}});
-            p.color(withAlpha(mix(a.pal("glass"), 0xFFFFFFFFu, 0.3), 0.8));
-            p.fill(true);
-            p.color(withAlpha(0xFFFFFFFFu, 0.8));
-            p.stroke(1);
-        }
+        const std::uint32_t shard = withAlpha(mix(a.pal("glass"), 0xFFFFFFFFu, 0.45), 0.85);
+        auto teeth = [&](double x0, double y0, double x1, double y1, double nx, double ny) {
+            const int n = 4;
+            for (int k = 0; k < n; ++k) {
+                const double t0 = static_cast<double>(k) / n, t1 = (k + 1.0) / n, tm = (t0 + t1) / 2;
+                const double depth = r.range(0.12, 0.32) * std::min(hole.w, hole.h);
+                p.polygon({{x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0},
+                           {x0 + (x1 - x0) * tm + nx * depth, y0 + (y1 - y0) * tm + ny * depth},
+                           {x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1}});
+                p.color(shard);
+                p.fill(true);
+                p.color(withAlpha(0xFFFFFFFFu, 0.9));
+                p.stroke(1.2);
+            }
+        };
+        teeth(hole.x, hole.y, hole.right(), hole.y, 0, 1);
+        teeth(hole.x, hole.bottom(), hole.right(), hole.bottom(), 0, -1);
+        teeth(hole.x, hole.y, hole.x, hole.bottom(), 1, 0);
+        teeth(hole.right(), hole.y, hole.right(), hole.bottom(), -1, 0);
+        // What is left of the crossbars, snapped off.
+        p.rect(hole.x, view.cy() - 2.5, hole.w * 0.22, 5);
+        p.rect(hole.right() - hole.w * 0.15, view.cy() - 2.5, hole.w * 0.15, 5);
+        p.rect(view.cx() - 2.5, hole.y, 5, hole.h * 0.18);
+        p.color(a.pal("wood"));
+        p.fill();
         cairo_restore(p.cr());
         return;
     }
