@@ -23,6 +23,23 @@ void drawTownNight(Paint& p, const Art& a) {
     p.rect(0, ground, a.w, a.h - ground);
     p.color(shade(a.pal("floor"), 0.7));
     p.fill();
+    // The cafe is the ground floor of an old house: two storeys over it, a cornice, a few lit windows.
+    if (const auto c = a.find(a.p.text("house", "cafe_front"))) {
+        const double top = c->y - 200;
+        p.rect(c->x + 6, top, c->w - 12, c->y - top);
+        solid(p, a, shade(a.pal("wall"), 0.75), {c->x + 6, top, c->w - 12, c->y - top}, false);
+        p.rect(c->x, top - 10, c->w, 12);
+        p.color(shade(a.pal("wall"), 0.5));
+        p.fill();
+        Rng r = a.rng(21);
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const double wx = c->x + 40 + col * (c->w - 80) / 3.5, wy = top + 30 + row * 95;
+                const bool lit = r.next() < 0.45;
+                drawInside(p, a, lit ? "window panes=2x2 sky=#FFE0A0 low=#C47A40" : "window panes=2x2",
+                           {wx, wy, 56, 70});
+            }
+    }
 }
 
 // The cafe's front: warm brick, a striped awning over the window and the door, a round sign with a cup,
@@ -375,7 +392,7 @@ void drawChurch(Paint& p, const Art& a) {
 
 }  // namespace
 
-KEST_DRAWER("town_night", "ground top low stars moon", drawTownNight);
+KEST_DRAWER("town_night", "ground house top low stars moon", drawTownNight);
 KEST_DRAWER("cafe_front", "", drawCafeFront);
 KEST_DRAWER("cafe_window", "", drawCafeWindow);
 KEST_DRAWER("comet", "", drawComet);
