@@ -281,7 +281,20 @@ void drawNightmareRoom(Paint& p, const Art& a) {
     // The dark gathers at both ends, the lamp's warmth at its end.
     p.rect(0, 0, a.w, a.h);
     fillHorizontal(p, 0, a.w * 0.5, withAlpha(a.pal("shadow"), 0.5), withAlpha(a.pal("shadow"), 0));
-    if (const auto l = a.find("lamp")) glow(p, l->cx(), l->y + 20, 260, a.pal("light"), 0.25);
+    if (const auto l = a.find("lamp")) {
+        glow(p, l->cx(), l->y + 20, 260, a.pal("light"), 0.25);
+        // The lamp stands on a pile of books.
+        const std::uint32_t covers[] = {a.pal("accent"), shade(a.pal("wood"), 0.9), a.pal("horizon")};
+        const double h = (floorY - l->bottom()) / 3;
+        for (int i = 0; i < 3 && h > 2; ++i) {
+            const Box b{l->x - 8 + i * 3, l->bottom() + i * h, l->w + 16 - i * 2, h};
+            p.rect(b.x, b.y, b.w, b.h);
+            solid(p, a, covers[i], b);
+            p.rect(b.x + 3, b.y + b.h * 0.35, b.w - 6, 1.5);
+            p.color(withAlpha(a.pal("paper"), 0.7));
+            p.fill();
+        }
+    }
     // A faint shadow under each window, the light from outside falling on the wall.
     for (int i = 1; i <= 6; ++i) {
         if (const auto w = a.find("night_window" + std::to_string(i))) {
