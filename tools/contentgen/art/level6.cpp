@@ -200,6 +200,12 @@ void drawOldHouse(Paint& p, const Art& a) {
     }
 }
 
+// The street light's cone, from its lantern (`from`, the lantern's height in the picture) down.
+void drawLanternCone(Paint& p, const Art& a) {
+    const double from = a.p.num("from", 0);
+    drawInside(p, a, "light_cone top=" + std::to_string(a.p.num("top", 0.18)), {0, from, a.w, a.h - from});
+}
+
 // The rainy street at night: houses and trees against the clouded sky, the wet pavement with the lights
 // in it.
 void drawRainStreet(Paint& p, const Art& a) {
@@ -374,6 +380,7 @@ KEST_DRAWER("car_shadow", "", drawCarShadow);
 KEST_DRAWER("city_strip", "kind top low stars moon", drawCityStrip);
 KEST_DRAWER("old_house", "lit", drawOldHouse);
 KEST_DRAWER("rain_street", "ground top low stars moon", drawRainStreet);
+KEST_DRAWER("lantern_cone", "from top", drawLanternCone);
 KEST_DRAWER("rain_streak", "", drawRainStreak);
 KEST_DRAWER("splash", "", drawSplash);
 KEST_DRAWER("home_hall", "lit floor", drawHomeHall);
