@@ -253,8 +253,8 @@ void drawSplash(Paint& p, const Art& a) {
 // The hall
 
 // The house's hall from inside: the front door in the far wall with the rain outside, the stairs up to
-// the landing and the bathroom, the light switch by the right wall. Dark, only the night from the doorway,
-// or `lit` by the hall's lamp.
+// the landing and the bathroom, the light switch (`switch=x,y`) by the stairs. Dark, only the night from the
+// doorway, or `lit` by the hall's lamp.
 void drawHomeHall(Paint& p, const Art& a) {
     const bool lit = a.p.flag("lit");
     const double floorY = a.p.num("floor", a.h * 0.72);
@@ -264,7 +264,11 @@ void drawHomeHall(Paint& p, const Art& a) {
         // The doorway behind the door: the street in the rain.
         p.rect(d->x - 8, d->y - 8, d->w + 16, d->h + 8);
         solid(p, a, a.pal("wood"), {d->x - 8, d->y - 8, d->w + 16, d->h + 8}, false);
+        cairo_save(p.cr());
+        p.rect(d->x, d->y, d->w, d->h);
+        cairo_clip(p.cr());
         drawInside(p, a, "rain_street ground=" + std::to_string(d->h * 0.7), {d->x, d->y, d->w, d->h});
+        cairo_restore(p.cr());
     }
     if (const auto b = a.find("bathroom_light1")) {
         // The stairs climb from the right to the landing under the bathroom's door.
@@ -273,12 +277,12 @@ void drawHomeHall(Paint& p, const Art& a) {
         p.rect(b->x - 40, b->bottom() - 4, a.w - b->x + 40, 10);
         solid(p, a, a.pal("wood"), {b->x - 40, b->bottom() - 4, a.w - b->x + 40, 10}, false);
     }
-    if (const auto t = a.find("rerav_target")) {
-        // The switch, at shoulder height beside where he stops.
-        const double x = t->x + 40, y = t->y - 190;
-        p.roundRect(x, y, 14, 22, 2);
-        solid(p, a, mix(a.pal("wall"), 0xFFFFFFFFu, 0.5), {x, y, 14, 22});
-        p.rect(x + 5, y + (lit ? 5 : 11), 4, 6);
+    if (const auto sw = a.p.nums("switch"); sw.size() == 2) {
+        // The switch by the stairs, where he stops.
+        const double x = sw[0] - a.originX, y = sw[1] - a.originY;
+        p.roundRect(x - 9, y - 14, 18, 28, 3);
+        solid(p, a, mix(a.pal("wall"), 0xFFFFFFFFu, 0.6), {x - 9, y - 14, 18, 28});
+        p.roundRect(x - 3, y + (lit ? -8 : 0), 6, 8, 1.5);
         p.color(a.pal("shadow"));
         p.fill();
     }
@@ -383,7 +387,7 @@ KEST_DRAWER("rain_street", "ground top low stars moon", drawRainStreet);
 KEST_DRAWER("lantern_cone", "from top", drawLanternCone);
 KEST_DRAWER("rain_streak", "", drawRainStreak);
 KEST_DRAWER("splash", "", drawSplash);
-KEST_DRAWER("home_hall", "lit floor", drawHomeHall);
+KEST_DRAWER("home_hall", "lit floor switch", drawHomeHall);
 KEST_DRAWER("bathroom_door", "lit", drawBathroomDoor);
 KEST_DRAWER("call_room", "", drawCallRoom);
 KEST_DRAWER("rain_window", "", drawRainWindow);
