@@ -129,6 +129,23 @@ void drawBreakingWindow(Paint& p, const Art& a) {
 // ---------------------------------------------------------------------------------------------------------
 // The testament room
 
+// His chair, where he sits (`chair=x,y`, the seat in the room), its back behind him.
+void chairAt(Paint& p, const Art& a) {
+    const auto c = a.p.nums("chair");
+    if (c.size() != 2) return;
+    const std::uint32_t wood = shade(a.pal("wood"), 0.85);
+    const double x = c[0] - a.originX, y = c[1] - a.originY, legs = 38;
+    p.groundShadow(x, y + legs, 30, 6, 0.45);
+    for (double lx : {x - 20.0, x + 16.0}) {
+        p.rect(lx, y, 5, legs);
+        solid(p, a, shade(wood, 0.8), {lx, y, 5, legs});
+    }
+    p.rect(x - 24, y - 58, 6, 58);
+    solid(p, a, wood, {x - 24, y - 58, 6, 58});
+    p.roundRect(x - 26, y - 2, 50, 8, 2);
+    solid(p, a, wood, {x - 26, y - 2, 50, 8});
+}
+
 // The room where he writes: a striped wall in the dark, a ceiling above, the cords of the lights, the floor,
 // the desk's front and legs under its top.
 void drawTestamentRoom(Paint& p, const Art& a) {
@@ -181,6 +198,7 @@ void drawTestamentRoom(Paint& p, const Art& a) {
         p.color(a.pal("light"));
         p.fill();
     }
+    chairAt(p, a);
 }
 
 // A desk's top seen a little from above: a board with its lit front edge and a few lines of grain; the
@@ -295,6 +313,7 @@ void drawNightmareRoom(Paint& p, const Art& a) {
             p.fill();
         }
     }
+    chairAt(p, a);
     // A faint shadow under each window, the light from outside falling on the wall.
     for (int i = 1; i <= 6; ++i) {
         if (const auto w = a.find("night_window" + std::to_string(i))) {
@@ -532,12 +551,12 @@ void drawRedDoorway(Paint& p, const Art& a) {
 KEST_DRAWER("night_garden", "ground top low stars moon", drawNightGarden);
 KEST_DRAWER("roof", "chimney", drawRoof);
 KEST_DRAWER("breaking_window", "", drawBreakingWindow);
-KEST_DRAWER("testament_room", "floor ceiling", drawTestamentRoom);
+KEST_DRAWER("testament_room", "floor ceiling chair", drawTestamentRoom);
 KEST_DRAWER("desk_top", "paper", drawDeskTop);
 KEST_DRAWER("pendant", "", drawPendant);
 KEST_DRAWER("buzzing_phone", "", drawBuzzingPhone);
 KEST_DRAWER("camera_pulse", "", drawCameraPulse);
-KEST_DRAWER("nightmare_room", "floor", drawNightmareRoom);
+KEST_DRAWER("nightmare_room", "floor chair", drawNightmareRoom);
 KEST_DRAWER("dream_window", "", drawDreamWindow);
 KEST_DRAWER("brick", "", drawBrick);
 KEST_DRAWER("frame_place", "", drawFramePlace);
