@@ -401,38 +401,6 @@ void drawLyingKnife(Paint& p, const Art& a) {
     p.fill();
 }
 
-// A desk lamp: a round foot, a bent arm, a shade turned down; broken, the shade hangs and the bulb is
-// shattered.
-void drawDeskLamp(Paint& p, const Art& a) {
-    const std::uint32_t metal = a.main("accent");
-    const bool broken = a.p.flag("broken");
-    p.groundShadow(a.w / 2, a.h - 3, a.w * 0.45, 4);
-    p.ellipse(a.w * 0.15, a.h - 12, a.w * 0.7, 10);
-    solid(p, a, metal, {a.w * 0.15, a.h - 12, a.w * 0.7, 10});
-    cairo_t* cr = p.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, a.w * 0.5, a.h - 8);
-    cairo_line_to(cr, a.w * 0.3, a.h * 0.45);
-    cairo_line_to(cr, a.w * 0.55, a.h * 0.2);
-    p.color(inkOf(a, metal));
-    p.stroke(3);
-    cairo_save(cr);
-    cairo_translate(cr, a.w * 0.55, a.h * 0.2);
-    cairo_rotate(cr, broken ? 1.3 : 0.5);
-    p.polygon({{-6, -4}, {6, -4}, {16, 14}, {-16, 14}});
-    solid(p, a, metal, {-16, -4, 32, 18});
-    if (!broken) {
-        p.ellipse(-7, 10, 14, 8);
-        p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.4));
-        p.fill();
-    } else {
-        p.polygon({{-6, 12}, {-3, 18}, {0, 13}, {3, 19}, {6, 12}});
-        p.color(withAlpha(a.pal("glass"), 0.8));
-        p.fill();
-    }
-    cairo_restore(cr);
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The corridor to the bathroom
 
@@ -562,7 +530,6 @@ KEST_DRAWER("brick", "", drawBrick);
 KEST_DRAWER("frame_place", "", drawFramePlace);
 KEST_DRAWER("long_desk", "", drawLongDesk);
 KEST_DRAWER("lying_knife", "handle", drawLyingKnife);
-KEST_DRAWER("desk_lamp", "broken", drawDeskLamp);
 KEST_DRAWER("hall", "far red", drawHall);
 KEST_DRAWER("hall_floor", "far", drawHallFloor);
 KEST_DRAWER("lit_door", "", drawLitDoor);

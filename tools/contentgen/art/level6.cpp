@@ -224,31 +224,6 @@ void drawRainStreet(Paint& p, const Art& a) {
     fillVertical(p, 0, ground, withAlpha(a.pal("horizon"), 0.05), withAlpha(a.pal("horizon"), 0.35));
 }
 
-// A streak of rain, bright at its head and fading behind; the frames vary its length.
-void drawRainStreak(Paint& p, const Art& a) {
-    const double len = a.w * (0.6 + 0.4 * std::fmod(a.frame * 0.37, 1.0));
-    const std::uint32_t c = a.main("glass");
-    p.roundRect(a.w - len, a.h * 0.2, len, a.h * 0.6, a.h * 0.3);
-    p.linear(a.w - len, 0, a.w, 0, {{0, withAlpha(c, 0)}, {1, withAlpha(mix(c, 0xFFFFFFFFu, 0.5), 0.9)}});
-    p.fill();
-}
-
-// A drop landing in a puddle: a ring that widens and fades, a few droplets thrown up.
-void drawSplash(Paint& p, const Art& a) {
-    const double t = a.t();
-    const std::uint32_t c = mix(a.main("glass"), 0xFFFFFFFFu, 0.4);
-    const double rx = a.w * (0.15 + 0.33 * t), ry = a.h * (0.12 + 0.3 * t);
-    p.ellipse(a.w / 2 - rx, a.h * 0.6 - ry, 2 * rx, 2 * ry);
-    p.color(withAlpha(c, 0.9 * (1 - t)));
-    p.stroke(1.2);
-    for (double side : {-1.0, 1.0}) {
-        const double x = a.w / 2 + side * a.w * 0.2 * t, y = a.h * 0.5 - a.h * 0.45 * std::sin(t * M_PI);
-        p.ellipse(x - 1, y - 1, 2, 2);
-        p.color(withAlpha(c, 1 - t));
-        p.fill();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // The hall
 
@@ -385,8 +360,6 @@ KEST_DRAWER("city_strip", "kind top low stars moon", drawCityStrip);
 KEST_DRAWER("old_house", "lit", drawOldHouse);
 KEST_DRAWER("rain_street", "ground top low stars moon", drawRainStreet);
 KEST_DRAWER("lantern_cone", "from top", drawLanternCone);
-KEST_DRAWER("rain_streak", "", drawRainStreak);
-KEST_DRAWER("splash", "", drawSplash);
 KEST_DRAWER("home_hall", "lit floor switch", drawHomeHall);
 KEST_DRAWER("bathroom_door", "lit", drawBathroomDoor);
 KEST_DRAWER("call_room", "", drawCallRoom);
