@@ -83,6 +83,16 @@ void drawCafeFront(Paint& p, const Art& a) {
         cairo_curve_to(p.cr(), sx + dx - 3, sy - 11, sx + dx + 3, sy - 13, sx + dx, sy - 17);
         p.stroke(1.5);
     }
+    // The pianist's stool (`stool=x,y`, its seat in the room).
+    if (const auto st = a.p.nums("stool"); st.size() == 2) {
+        const double x = st[0] - a.originX, y = st[1] - a.originY;
+        for (double lx : {x - 14.0, x + 10.0}) {
+            p.rect(lx, y, 4, a.h - y);
+            solid(p, a, shade(a.pal("wood"), 0.7), {lx, y, 4, a.h - y});
+        }
+        p.roundRect(x - 20, y - 3, 40, 8, 3);
+        solid(p, a, a.pal("shadow"), {x - 20, y - 3, 40, 8});
+    }
     // Lanterns on the wall.
     for (double x : {a.w * 0.47, a.w * 0.97}) {
         glow(p, x, a.h * 0.38, 40, a.pal("light"), 0.7);
@@ -393,7 +403,7 @@ void drawChurch(Paint& p, const Art& a) {
 }  // namespace
 
 KEST_DRAWER("town_night", "ground house top low stars moon", drawTownNight);
-KEST_DRAWER("cafe_front", "", drawCafeFront);
+KEST_DRAWER("cafe_front", "stool", drawCafeFront);
 KEST_DRAWER("cafe_window", "", drawCafeWindow);
 KEST_DRAWER("comet", "", drawComet);
 KEST_DRAWER("restaurant_room", "window", drawRestaurantRoom);
