@@ -218,7 +218,7 @@ void drawWindow(Paint& p, const Art& a) {
     const bool sill = a.p.flag("sill", true);
     const double sillH = sill ? std::max(6.0, a.h * 0.05) : 0;
     const Box outer{0, 0, a.w, a.h - sillH};
-    const Box view{f, f, a.w - 2 * f, outer.h - 2 * f};
+    const Box view = windowGlass({0, 0, a.w, a.h}, a.p.num("frameWidth", 0.09), sill);
     // The recess in the wall, then the view.
     p.roundRect(outer.x, outer.y, outer.w, outer.h, 3);
     p.color(shade(frame, 0.55));
@@ -283,6 +283,15 @@ void drawWindow(Paint& p, const Art& a) {
         fillVertical(p, outer.h - 2, a.h, mix(frame, a.pal("light"), 0.25), shade(frame, 0.7));
     }
 }
+
+}  // namespace
+
+Box windowGlass(Box b, double frameWidth, bool sill) {
+    const double f = std::min(b.w, b.h) * frameWidth, sillH = sill ? std::max(6.0, b.h * 0.05) : 0;
+    return {b.x + f, b.y + f, b.w - 2 * f, b.h - sillH - 2 * f};
+}
+
+namespace {
 
 // A pane of glass by itself (a window that breaks shows it over the view behind).
 void drawGlass(Paint& p, const Art& a) {

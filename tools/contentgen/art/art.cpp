@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
@@ -234,7 +236,12 @@ DrawerRegistrar::DrawerRegistrar(const char* name, const char* keys, DrawFn fn) 
     Drawer d{name, {}, fn};
     std::istringstream in(keys);
     for (std::string k; in >> k;) d.keys.insert(k);
-    registry()[name] = std::move(d);
+    // Chapters register their drawers side by side: a second of one name would silently draw the other's
+    // pictures, so it stops contentgen before anything is drawn.
+    if (!registry().emplace(name, std::move(d)).second) {
+        std::fprintf(stderr, "contentgen: two drawers are named \"%s\"\n", name);
+        std::abort();
+    }
 }
 
 const Drawer* findDrawer(std::string_view name) {

@@ -306,28 +306,6 @@ void drawGraveEarth(Paint& p, const Art& a) {
     vignette(p, a, 0.45);
 }
 
-// A desk lamp with a hinged arm, its shade turned down, standing on its round foot.
-void drawDeskLamp(Paint& p, const Art& a) {
-    const std::uint32_t c = a.main("accent");
-    p.groundShadow(a.w / 2, a.h - 3, a.w * 0.45, 3);
-    p.ellipse(a.w * 0.15, a.h - 9, a.w * 0.7, 8);
-    solid(p, a, shade(c, 0.8), {a.w * 0.15, a.h - 9, a.w * 0.7, 8});
-    cairo_new_path(p.cr());
-    cairo_move_to(p.cr(), a.w * 0.5, a.h - 8);
-    cairo_line_to(p.cr(), a.w * 0.3, a.h * 0.45);
-    cairo_line_to(p.cr(), a.w * 0.62, a.h * 0.18);
-    p.color(shade(c, 0.6));
-    p.stroke(3);
-    p.polygon({{a.w * 0.52, a.h * 0.08},
-               {a.w * 0.78, a.h * 0.04},
-               {a.w * 0.98, a.h * 0.4},
-               {a.w * 0.5, a.h * 0.4}});
-    solid(p, a, c, {a.w * 0.5, a.h * 0.04, a.w * 0.48, a.h * 0.36});
-    p.ellipse(a.w * 0.62, a.h * 0.36, a.w * 0.24, 5);
-    p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.5));
-    p.fill();
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Room 4: the night drive
 
@@ -482,7 +460,6 @@ KEST_DRAWER("grave_mark", "", drawGraveMark);
 KEST_DRAWER("headstone", "", drawHeadstone);
 KEST_DRAWER("grave_ground", "", drawGraveGround);
 KEST_DRAWER("grave_earth", "hollow", drawGraveEarth);
-KEST_DRAWER("desk_lamp", "", drawDeskLamp);
 KEST_DRAWER("treeline", "", drawTreeline);
 KEST_DRAWER("night_road", "", drawNightRoad);
 KEST_DRAWER("street_lamp", "", drawStreetLamp);

@@ -335,6 +335,48 @@ void drawTelevision(Paint& p, const Art& a) {
     }
 }
 
+// A desk lamp with a hinged arm, its shade turned down, standing on its round foot; `broken`, its bulb burst.
+void drawDeskLamp(Paint& p, const Art& a) {
+    const std::uint32_t c = a.main("accent");
+    p.groundShadow(a.w / 2, a.h - 3, a.w * 0.45, 3);
+    p.ellipse(a.w * 0.15, a.h - 9, a.w * 0.7, 8);
+    solid(p, a, shade(c, 0.8), {a.w * 0.15, a.h - 9, a.w * 0.7, 8});
+    cairo_new_path(p.cr());
+    cairo_move_to(p.cr(), a.w * 0.5, a.h - 8);
+    cairo_line_to(p.cr(), a.w * 0.3, a.h * 0.45);
+    cairo_line_to(p.cr(), a.w * 0.62, a.h * 0.18);
+    p.color(shade(c, 0.6));
+    p.stroke(3);
+    if (a.p.flag("broken")) {
+        // The bulb burst: the shade hangs from the arm's end, splinters of glass where the bulb was.
+        cairo_save(p.cr());
+        cairo_translate(p.cr(), a.w * 0.62, a.h * 0.18);
+        cairo_rotate(p.cr(), 1.2);
+        p.polygon({{-a.w * 0.1, -a.h * 0.1},
+                   {a.w * 0.16, -a.h * 0.14},
+                   {a.w * 0.36, a.h * 0.22},
+                   {-a.w * 0.12, a.h * 0.22}});
+        solid(p, a, shade(c, 0.85), {-a.w * 0.12, -a.h * 0.14, a.w * 0.48, a.h * 0.36});
+        p.polygon({{0, a.h * 0.22},
+                   {a.w * 0.05, a.h * 0.3},
+                   {a.w * 0.1, a.h * 0.23},
+                   {a.w * 0.16, a.h * 0.31},
+                   {a.w * 0.22, a.h * 0.22}});
+        p.color(withAlpha(a.pal("glass"), 0.85));
+        p.fill();
+        cairo_restore(p.cr());
+        return;
+    }
+    p.polygon({{a.w * 0.52, a.h * 0.08},
+               {a.w * 0.78, a.h * 0.04},
+               {a.w * 0.98, a.h * 0.4},
+               {a.w * 0.5, a.h * 0.4}});
+    solid(p, a, c, {a.w * 0.5, a.h * 0.04, a.w * 0.48, a.h * 0.36});
+    p.ellipse(a.w * 0.62, a.h * 0.36, a.w * 0.24, 5);
+    p.color(mix(a.pal("light"), 0xFFFFFFFFu, 0.5));
+    p.fill();
+}
+
 // A standing lamp: a pole and a shade; frame 0 off, frame 1 lit.
 void drawFloorLamp(Paint& p, const Art& a) {
     const bool lit = a.frames > 1 ? a.frame % 2 == 1 : a.p.flag("lit");
@@ -659,6 +701,7 @@ KEST_DRAWER("floor_key", "sharps", drawFloorKey);
 KEST_DRAWER("cable", "", drawCable);
 KEST_DRAWER("car_top", "", drawCarTop);
 KEST_DRAWER("television", "glowColor", drawTelevision);
+KEST_DRAWER("desk_lamp", "broken", drawDeskLamp);
 KEST_DRAWER("floor_lamp", "lit pole", drawFloorLamp);
 KEST_DRAWER("lamp_light", "lit", drawLampLight);
 KEST_DRAWER("bed", "cloth", drawBed);

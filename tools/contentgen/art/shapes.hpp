@@ -27,6 +27,10 @@ void skyDisc(Paint& p, const Art& a, double x, double y, double r, double haloSc
 void roadMarks(Paint& p, const Art& a, double vx, double edgeTop, double edgeBottom, std::uint32_t edge,
                std::uint32_t dash, double dashGrow);
 
+// Where the glass of a `window` drawn into b lies (its frameWidth= as given, with or without its sill):
+// a picture that paints what is seen through a window paints into this box.
+Box windowGlass(Box b, double frameWidth = 0.09, bool sill = true);
+
 // A faint sweep of light across a glossy surface.
 void glassSheenFor(Paint& p, const Art& a, Box b);
 // The sky of the art's spec (top=, low=, stars=, moon=x,y,r[,bite], sun=x,y,r) into a box.
