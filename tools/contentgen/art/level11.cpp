@@ -280,93 +280,14 @@ void drawBloodMask(Paint& p, const Art& a) {
     p.fill();
 }
 
-// The lake at first light, the morning after: a pale sky warming at the horizon, the far shore in mist, the
-// water still.
-void drawDawnLake(Paint& p, const Art& a) {
-    const double shore = a.p.num("shore", a.h * 0.5);
-    p.rect(0, 0, a.w, shore);
-    p.linear(0, 0, 0, shore,
-             {{0, a.pal("sky")}, {0.7, a.pal("horizon")}, {1, mix(a.pal("horizon"), a.pal("light"), 0.6)}});
-    p.fill();
-    skyDisc(p, a, a.w * 0.62, shore - 6, 34, 4, 0.35, 0.7);
-    Rng r = a.rng();
-    // The far shore: low hills and a line of trees, blue in the mist.
-    cairo_new_path(p.cr());
-    cairo_move_to(p.cr(), 0, shore);
-    for (double x = 0; x <= a.w + 10; x += 10)
-        cairo_line_to(p.cr(), x, shore - 26 - 10 * std::sin(x / 70) - r.range(0, 8));
-    cairo_line_to(p.cr(), a.w, shore + 4);
-    cairo_line_to(p.cr(), 0, shore + 4);
-    cairo_close_path(p.cr());
-    p.color(mix(a.pal("shadow"), a.pal("horizon"), 0.55));
-    p.fill();
-    p.rect(0, shore, a.w, a.h - shore);
-    p.linear(0, shore, 0, a.h,
-             {{0, mix(a.pal("horizon"), a.pal("light"), 0.35)},
-              {0.3, a.pal("horizon")},
-              {1, shade(a.pal("sky"), 0.7)}});
-    p.fill();
-    // The sun's path on the water and a few long ripples.
-    for (int i = 0; i < 18; ++i) {
-        const double y = shore + 6 + i * i * 1.4, w = 20 + i * 6;
-        p.roundRect(a.w * 0.62 - w / 2 + r.range(-6, 6), y, w, 2 + i * 0.2, 1);
-        p.color(withAlpha(a.pal("light"), 0.5 - i * 0.022));
-        p.fill();
-    }
-    for (int i = 0; i < 12; ++i) {
-        const double y = shore + r.range(20, a.h - shore), x = r.range(-40, a.w);
-        p.rect(x, y, r.range(40, 120), 1.5);
-        p.color(withAlpha(a.pal("light"), 0.15));
-        p.fill();
-    }
-    // Mist along the shore.
-    p.rect(0, shore - 30, a.w, 50);
-    fillVertical(p, shore - 30, shore + 20, withAlpha(a.pal("light"), 0), withAlpha(a.pal("light"), 0.3));
-    vignette(p, a, 0.3);
-}
-
-// The rowing boat left alone on the water: seen from the side, its oars shipped, a camera on the seat.
+// The rowing boat left alone on the water, the camera left on its seat.
 void drawEmptyBoat(Paint& p, const Art& a) {
-    const std::uint32_t wood = a.main("wood");
-    const double k = a.w / 300;
+    const double kx = a.w / 300, ky = a.h / 120;
     cairo_save(p.cr());
-    cairo_scale(p.cr(), k, a.h / 120);
-    // Its reflection, broken by the ripples.
-    for (int i = 0; i < 5; ++i) {
-        p.roundRect(70 + i * 6, 92 + i * 5, 160 - i * 12, 3, 1.5);
-        p.color(withAlpha(shade(wood, 0.6), 0.4 - i * 0.06));
-        p.fill();
-    }
-    // An oar lying across the boat.
-    limb(p, a, 70, 52, 250, 40, 4, shade(wood, 1.1));
-    cairo_new_path(p.cr());
-    cairo_move_to(p.cr(), 40, 60);
-    cairo_line_to(p.cr(), 262, 60);
-    cairo_curve_to(p.cr(), 250, 80, 220, 92, 190, 92);
-    cairo_line_to(p.cr(), 100, 92);
-    cairo_curve_to(p.cr(), 70, 92, 50, 80, 40, 60);
-    cairo_close_path(p.cr());
-    solid(p, a, wood, {40, 60, 222, 32});
-    for (double y : {70.0, 80.0}) {
-        p.rect(60, y, 190, 1.5);
-        p.color(withAlpha(a.pal("shadow"), 0.35));
-        p.fill();
-    }
-    p.rect(36, 56, 230, 6);
-    solid(p, a, shade(wood, 1.2), {36, 56, 230, 6});
-    // The camera left on the seat.
-    p.roundRect(140, 40, 28, 17, 3);
-    solid(p, a, a.pal("shadow"), {140, 40, 28, 17});
-    p.ellipse(148, 43, 12, 12);
-    p.color(mix(a.pal("glass"), a.pal("light"), 0.4));
-    p.fill();
-    p.rect(144, 36, 8, 5);
-    p.color(a.pal("shadow"));
-    p.fill();
-    // The water line.
-    p.rect(0, 88, 300, 3);
-    p.color(withAlpha(a.pal("light"), 0.35));
-    p.fill();
+    cairo_scale(p.cr(), kx, ky);
+    drawInside(p, a, "boat_reflection", {70, 92, 160, 26});
+    drawInside(p, a, "camera", {132, 36, 34, 22});
+    drawInside(p, a, "boat_side", {40, 44, 220, 60});
     cairo_restore(p.cr());
 }
 
@@ -378,7 +299,6 @@ KEST_DRAWER("bathroom", "floor door blood bloodX bloodY knife", drawBathroom);
 KEST_DRAWER("knife_lying", "", drawKnifeLying);
 KEST_DRAWER("lying_man", "top bottom skin hair", drawLyingMan);
 KEST_DRAWER("blood_mask", "x y", drawBloodMask);
-KEST_DRAWER("dawn_lake", "shore", drawDawnLake);
 KEST_DRAWER("empty_boat", "", drawEmptyBoat);
 
 }  // namespace contentgen::art

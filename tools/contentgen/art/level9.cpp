@@ -132,23 +132,32 @@ void drawBoatTop(Paint& p, const Art& a) {
         block(p, a, {a.w * x, a.h * 0.12, a.w * 0.08, a.h * 0.76}, 2, shade(wood, 1.1));
 }
 
-// The lake at night from its shore: the sky with its stars, a line of trees on the far side, the water.
-// water= where the water starts; moon=x,y,r for a moon drawn into the sky.
-void drawNightLake(Paint& p, const Art& a) {
+// The lake from its shore: the sky (with its stars by night), a line of trees on the far side, the water.
+// water= where the water starts; moon=x,y,r a moon (or the sun) in the sky; path=x the water drawn with its
+// light's path under x; dawn: the sky of first light, no stars, mist along the shore.
+void drawLakeShore(Paint& p, const Art& a) {
     const double water = a.p.num("water", a.h * 0.55);
+    const bool dawn = a.p.flag("dawn");
     p.rect(0, 0, a.w, water);
-    p.linear(
-        0, 0, 0, water,
-        {{0, shade(a.pal("sky"), 0.8)}, {0.75, a.pal("sky")}, {1, mix(a.pal("sky"), a.pal("horizon"), 0.6)}});
+    if (dawn)
+        p.linear(
+            0, 0, 0, water,
+            {{0, a.pal("sky")}, {0.7, a.pal("horizon")}, {1, mix(a.pal("horizon"), a.pal("light"), 0.6)}});
+    else
+        p.linear(0, 0, 0, water,
+                 {{0, shade(a.pal("sky"), 0.8)},
+                  {0.75, a.pal("sky")},
+                  {1, mix(a.pal("sky"), a.pal("horizon"), 0.6)}});
     p.fill();
     Rng r = a.rng();
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < (dawn ? 0 : 90); ++i) {
         const double x = r.range(0, a.w), y = r.range(0, water * 0.9), s = r.range(0.8, 2.2);
         p.ellipse(x, y, s, s);
         p.color(withAlpha(mix(a.pal("light"), a.pal("accent"), 0.5), r.range(0.3, 0.9)));
         p.fill();
     }
-    if (const auto m = a.p.nums("moon"); m.size() >= 3) skyDisc(p, a, m[0], m[1], m[2], 4, 0.25, 0.8);
+    if (const auto m = a.p.nums("moon"); m.size() >= 3)
+        skyDisc(p, a, m[0], m[1], m[2], 4, dawn ? 0.35 : 0.25, 0.8);
     if (auto moon = a.find("moon")) glow(p, moon->cx(), moon->cy(), moon->w * 3, a.pal("light"), 0.22);
     // The far shore: hills, then the trees' dark line along the water.
     cairo_new_path(p.cr());
@@ -157,12 +166,21 @@ void drawNightLake(Paint& p, const Art& a) {
         cairo_line_to(p.cr(), x, water - 20 - 14 * std::sin(x / 90 + 1) - r.range(0, 14));
     cairo_line_to(p.cr(), a.w, water + 2);
     cairo_close_path(p.cr());
-    p.color(mix(a.pal("shadow"), a.pal("horizon"), 0.25));
+    p.color(mix(a.pal("shadow"), a.pal("horizon"), dawn ? 0.55 : 0.25));
     p.fill();
-    p.rect(0, water, a.w, a.h - water);
-    p.linear(0, water, 0, a.h,
-             {{0, mix(a.pal("horizon"), a.pal("sky"), 0.4)}, {1, shade(a.pal("sky"), 0.6)}});
-    p.fill();
+    if (a.p.has("path")) {
+        drawInside(p, a, "lake_water moonX=" + a.p.text("path"), {0, water, a.w, a.h - water});
+    } else {
+        p.rect(0, water, a.w, a.h - water);
+        p.linear(0, water, 0, a.h,
+                 {{0, mix(a.pal("horizon"), a.pal("sky"), 0.4)}, {1, shade(a.pal("sky"), 0.6)}});
+        p.fill();
+    }
+    if (dawn) {
+        p.rect(0, water - 30, a.w, 50);
+        fillVertical(p, water - 30, water + 20, withAlpha(a.pal("light"), 0), withAlpha(a.pal("light"), 0.3));
+        vignette(p, a, 0.3);
+    }
 }
 
 // Water seen from the shore: darker towards us, long ripples, the moon's broken path down it.
@@ -362,7 +380,7 @@ void drawLampRoom(Paint& p, const Art& a) {
     cairo_curve_to(p.cr(), 220, 350, 330, 350, 420, 330);
     p.color(withAlpha(a.pal("shadow"), 0.6));
     p.stroke(1.2);
-    const char* subjects[] = {"night_lake", "boat_side", "night_lake"};
+    const char* subjects[] = {"lake_shore", "boat_side", "lake_shore"};
     for (int i = 0; i < 3; ++i) {
         const double x = 160 + i * 88, y = 338 + (i == 1 ? 6 : 0);
         cairo_save(p.cr());
@@ -433,7 +451,7 @@ KEST_DRAWER("lake_top", "leaf", drawLakeTop);
 KEST_DRAWER("shore_top", "leaf", drawShoreTop);
 KEST_DRAWER("fish_top", "", drawFishTop);
 KEST_DRAWER("boat_top", "", drawBoatTop);
-KEST_DRAWER("night_lake", "water moon", drawNightLake);
+KEST_DRAWER("lake_shore", "water moon path dawn", drawLakeShore);
 KEST_DRAWER("lake_water", "moonX", drawLakeWater);
 KEST_DRAWER("boat_side", "", drawBoatSide);
 KEST_DRAWER("boat_reflection", "", drawBoatReflection);
