@@ -373,7 +373,7 @@ void drawLampRoom(Paint& p, const Art& a) {
     const double floor = a.p.num("floor", 600);
     drawInside(p, a, "wall paper=dots step=34 base=16 vignette=0.45", {0, 0, a.w, floor});
     drawInside(p, a, "window panes=2x2 stars moon curtains", {250, 120, 150, 170});
-    if (auto lamp = a.find("lamp")) glow(p, lamp->cx(), lamp->y + 20, 220, a.pal("light"), 0.35);
+    if (auto lamp = a.find("lamp")) glow(p, lamp->cx(), lamp->y + 20, 160, a.pal("light"), 0.15);
     // The night's pictures on a string.
     cairo_new_path(p.cr());
     cairo_move_to(p.cr(), 150, 330);
