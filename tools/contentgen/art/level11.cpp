@@ -27,7 +27,7 @@ void limb(Paint& p, const Art& a, double x0, double y0, double x1, double y1, do
 }
 
 // Friend's room, late: a warm lamp by the bed, shelves, a window on the night.
-void drawCallRoom(Paint& p, const Art& a) {
+void drawFriendRoom(Paint& p, const Art& a) {
     drawInside(p, a, "wall paper=stripes step=30 base=16 lamp=380,120,220 vignette=0.4", {0, 0, a.w, a.h});
     const double floor = a.p.num("floor", a.h * 0.86);
     p.rect(0, floor, a.w, a.h - floor);
@@ -293,7 +293,7 @@ void drawEmptyBoat(Paint& p, const Art& a) {
 
 }  // namespace
 
-KEST_DRAWER("call_room", "floor", drawCallRoom);
+KEST_DRAWER("friend_room", "floor", drawFriendRoom);
 KEST_DRAWER("night_room", "floor", drawNightRoom);
 KEST_DRAWER("bathroom", "floor door blood bloodX bloodY knife", drawBathroom);
 KEST_DRAWER("knife_lying", "", drawKnifeLying);

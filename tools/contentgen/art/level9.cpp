@@ -313,7 +313,7 @@ void drawSitter(Paint& p, const Art& a) {
 }
 
 // A comet crossing the sky over the frames: a bright head and a fading tail, gone at the end.
-void drawComet(Paint& p, const Art& a) {
+void drawCometStreak(Paint& p, const Art& a) {
     const double t = a.t();
     const double fade = t < 0.7 ? 1 : 1 - (t - 0.7) / 0.3;
     const double hx = a.w * (0.2 + 0.75 * t), hy = a.h * (0.2 + 0.6 * t);
@@ -456,7 +456,7 @@ KEST_DRAWER("lake_water", "moonX", drawLakeWater);
 KEST_DRAWER("boat_side", "", drawBoatSide);
 KEST_DRAWER("boat_reflection", "", drawBoatReflection);
 KEST_DRAWER("sitter", "top skin hair hairStyle facing", drawSitter);
-KEST_DRAWER("comet", "", drawComet);
+KEST_DRAWER("comet_streak", "", drawCometStreak);
 KEST_DRAWER("camera", "", drawCamera);
 KEST_DRAWER("dresser", "", drawDresser);
 KEST_DRAWER("lamp_room", "floor", drawLampRoom);
