@@ -184,25 +184,9 @@ void drawBathroom(Paint& p, const Art& a) {
             p.ellipse(bx - 60, by - 14, 50, 8);
             p.color(withAlpha(0xFFFFFFFFu, 0.25));
             p.fill();
-            if (a.p.flag("knife")) {
-                cairo_save(p.cr());
-                cairo_translate(p.cr(), bx + 150, by + 40);
-                cairo_rotate(p.cr(), -1.4);
-                drawInside(p, a, "knife", {-9, -35, 18, 70});
-                cairo_restore(p.cr());
-            }
+            if (a.p.flag("knife")) drawInside(p, a, "lying_knife", {bx + 110, by + 34, 70, 18});
         }
     }
-}
-
-// A kitchen knife lying on the floor, its point to the right.
-void drawKnifeLying(Paint& p, const Art& a) {
-    p.groundShadow(a.w / 2, a.h * 0.8, a.w * 0.48, a.h * 0.25, 0.3);
-    cairo_save(p.cr());
-    cairo_translate(p.cr(), a.w / 2, a.h / 2);
-    cairo_rotate(p.cr(), -M_PI / 2);
-    drawInside(p, a, "knife", {-a.h / 2, -a.w / 2, a.h, a.w});
-    cairo_restore(p.cr());
 }
 
 // Him lying on his back on the floor, head to the left, one arm flung out towards us with the cut wrist.
@@ -296,7 +280,6 @@ void drawEmptyBoat(Paint& p, const Art& a) {
 KEST_DRAWER("friend_room", "floor", drawFriendRoom);
 KEST_DRAWER("night_room", "floor", drawNightRoom);
 KEST_DRAWER("bathroom", "floor door blood bloodX bloodY knife", drawBathroom);
-KEST_DRAWER("knife_lying", "", drawKnifeLying);
 KEST_DRAWER("lying_man", "top bottom skin hair", drawLyingMan);
 KEST_DRAWER("blood_mask", "x y", drawBloodMask);
 KEST_DRAWER("empty_boat", "", drawEmptyBoat);

@@ -312,20 +312,6 @@ void drawSitter(Paint& p, const Art& a) {
     cairo_restore(p.cr());
 }
 
-// A comet crossing the sky over the frames: a bright head and a fading tail, gone at the end.
-void drawCometStreak(Paint& p, const Art& a) {
-    const double t = a.t();
-    const double fade = t < 0.7 ? 1 : 1 - (t - 0.7) / 0.3;
-    const double hx = a.w * (0.2 + 0.75 * t), hy = a.h * (0.2 + 0.6 * t);
-    const double tail = a.w * 0.2 + a.w * 0.4 * std::min(1.0, t * 2);
-    const std::uint32_t c = a.main("accent");
-    const double dx = -0.8 * tail, dy = -0.6 * tail * a.h / a.w;
-    p.linear(hx, hy, hx + dx, hy + dy, {{0, withAlpha(c, 0.9 * fade)}, {1, withAlpha(c, 0)}});
-    p.polygon({{hx, hy - 1.5}, {hx + dx, hy + dy}, {hx, hy + 1.5}});
-    p.fill();
-    glow(p, hx, hy, 5, 0xFFFFFFFFu, fade);
-}
-
 // A camera on the dresser: his old camera, a lens that catches the lamp.
 void drawCamera(Paint& p, const Art& a) {
     const std::uint32_t body = a.main("shadow");
@@ -456,7 +442,6 @@ KEST_DRAWER("lake_water", "moonX", drawLakeWater);
 KEST_DRAWER("boat_side", "", drawBoatSide);
 KEST_DRAWER("boat_reflection", "", drawBoatReflection);
 KEST_DRAWER("sitter", "top skin hair hairStyle facing", drawSitter);
-KEST_DRAWER("comet_streak", "", drawCometStreak);
 KEST_DRAWER("camera", "", drawCamera);
 KEST_DRAWER("dresser", "", drawDresser);
 KEST_DRAWER("lamp_room", "floor", drawLampRoom);
