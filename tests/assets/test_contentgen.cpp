@@ -459,6 +459,9 @@ TEST_F(ContentgenTest, BadArtFailsNamingTheLine) {
          "level7_room1.txt:1: the street h=140 lies off the map"},
         {"rooms/level7_room1.txt", "scene s palette=nope\nimage a 0,0 10x10 art=wall",
          "no palette palettes/nope.txt"},
+        // The rooms of a chapter share their pictures by name: another drawing of "a" would show in both.
+        {"rooms/level7_room2.txt", "image a 0,0 10x10 art=\"wall paper=stripes\"",
+         "level7_room2.txt:1: a picture named \"a0000\" is drawn differently in"},
         {"palettes/level7.txt", many.c_str(), "palettes/level7.txt: 9 colours; a palette keeps to 8"},
         {"palettes/level7.txt", "sky #203040\nwall = sky\n",
          "palettes/level7.txt: the role \"horizon\" is missing"},

@@ -457,6 +457,24 @@ void writeRoom(Context& ctx, const Room& room, std::vector<std::string>& unknown
                       room.file, unknown);
 }
 
+// The rooms of a level share one texture folder and the game takes the first frame of a name it finds, so
+// two different pictures of one name in a level would show one of them in both rooms.
+void refuseSharedNames(const std::vector<Room>& rooms) {
+    std::map<std::pair<std::string, std::string>, std::pair<const Room*, const art::Picture*>> seen;
+    for (const Room& room : rooms)
+        for (const art::Picture& pic : room.pictures) {
+            const auto [at, fresh] = seen.try_emplace({room.level, pic.name}, &room, &pic);
+            if (fresh || at->second.first == &room) continue;
+            const art::Picture& first = *at->second.second;
+            const bool same = first.spec == pic.spec && first.shape == pic.shape && first.w == pic.w &&
+                              first.h == pic.h && first.res == pic.res && first.color == pic.color &&
+                              first.frames == pic.frames && at->second.first->palette == room.palette;
+            if (!same)
+                throw Error(pic.where + ": a picture named \"" + pic.name + "\" is drawn differently in " +
+                            first.where + "; the rooms of " + room.level + " share their pictures by name");
+        }
+}
+
 void run(Context& ctx) {
     art::loadFonts(ctx);
     std::vector<Room> rooms;
@@ -466,6 +484,7 @@ void run(Context& ctx) {
         if (fs::exists(ctx.contentDir() / "levelJsons" / (rooms.back().name + ".json")))
             throw Error(rooms.back().file + ": levelJsons/" + rooms.back().name + ".json is the same room");
     }
+    refuseSharedNames(rooms);
     // Rooms are independent: each draws and writes its own files; the names no verb covers are listed in
     // the rooms' order.
     std::vector<std::vector<std::string>> unknown(rooms.size());
