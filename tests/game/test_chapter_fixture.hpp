@@ -37,12 +37,14 @@ class ChapterTest : public testcore::BootTest {
     // The newest line balloon a talk has put in the current room ("talkBalloon_<id>"), or null.
     game::TalkBalloon* talkLine() const {
         game::TalkBalloon* found = nullptr;
-        const auto walk = [&found](const auto& self, const eng::display::DisplayObjectContainer& box) -> void {
+        const auto walk = [&found](const auto& self,
+                                   const eng::display::DisplayObjectContainer& box) -> void {
             for (const auto& child : box.children()) {
                 if (auto* b = dynamic_cast<game::TalkBalloon*>(child.get());
                     b && child->name().starts_with("talkBalloon_"))
                     found = b;
-                if (const auto* inner = dynamic_cast<const eng::display::DisplayObjectContainer*>(child.get()))
+                if (const auto* inner =
+                        dynamic_cast<const eng::display::DisplayObjectContainer*>(child.get()))
                     self(self, *inner);
             }
         };
