@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/levels/dialogue/TalkBalloon.hpp"
 #include "game/levels/room/Room.hpp"
 #include "game/scenes/Level.hpp"
 #include "test_core_boot.hpp"
@@ -32,6 +33,23 @@ class ChapterTest : public testcore::BootTest {
     void tap(const eng::display::DisplayObject& o) {
         const auto p = driver->centreOf(o);
         driver->tap(p.x, p.y);
+    }
+    // The newest line balloon a talk has put in the current room ("talkBalloon_<id>"), or null.
+    game::TalkBalloon* talkLine() const {
+        game::TalkBalloon* found = nullptr;
+        const auto walk = [&found](const auto& self,
+                                   const eng::display::DisplayObjectContainer& box) -> void {
+            for (const auto& child : box.children()) {
+                if (auto* b = dynamic_cast<game::TalkBalloon*>(child.get());
+                    b && child->name().starts_with("talkBalloon_"))
+                    found = b;
+                if (const auto* inner =
+                        dynamic_cast<const eng::display::DisplayObjectContainer*>(child.get()))
+                    self(self, *inner);
+            }
+        };
+        walk(walk, *level->currentRoom());
+        return found;
     }
     game::Level* level = nullptr;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/level8/Level8Room4.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/obj/menu/FrameWall.hpp"
@@ -69,12 +68,9 @@ TEST_F(Level8Test, TheMemoryTakesThreeTapsAndTheTalkComesTwoSecondsLater) {
     EXPECT_EQ(thoughts->lastAnimationName(), "necklace3");
 
     driver->advance(1.9);
-    auto talk = game::TalkSystem::current();
-    EXPECT_TRUE(!talk || talk->lastId().empty());
+    EXPECT_FALSE(talkLine());
     driver->advance(0.2);
-    talk = game::TalkSystem::current();
-    ASSERT_TRUE(talk);
-    EXPECT_FALSE(talk->lastId().empty());
+    EXPECT_TRUE(talkLine());
     EXPECT_DOUBLE_EQ(thoughts->alpha(), 0);
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/levels/dialogue/TalkSystem.hpp"
 #include "game/levels/room/ObjectiveManager.hpp"
 #include "game/obj/GameDBAnimation.hpp"
 #include "game/sound/SoundModerator.hpp"
@@ -85,13 +84,12 @@ TEST_F(Level9Test, ThreePhotoPointsThenTheNextRoom) {
 // with the boat on the way.
 TEST_F(Level9Test, TheDriftEndingFirstMovesOnWithoutTheTalk) {
     openRoom(2);
-    auto talk = game::TalkSystem::current();
-    ASSERT_TRUE(talk);
     driver->advance(1);
-    ASSERT_TRUE(talk->shownBalloon());
-    const double before = driver->centreOf(*talk->shownBalloon()).x;
+    ASSERT_TRUE(talkLine());
+    const double before = driver->centreOf(*talkLine()).x;
     driver->advance(60);
-    EXPECT_GT(driver->centreOf(*talk->shownBalloon()).x, before + 30);
+    ASSERT_TRUE(talkLine());
+    EXPECT_GT(driver->centreOf(*talkLine()).x, before + 30);
     EXPECT_EQ(level->currentRoomNumber(), 2);
     driver->advance(120);
     EXPECT_TRUE(untilRoom(3));

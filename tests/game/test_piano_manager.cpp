@@ -535,6 +535,7 @@ TEST_F(PianoTest, ListenersMayResetOrDestroyMidFrame) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy);
         PianoManager& m = make(rowsAt({0, 0.125, 0.25}));
+        const std::weak_ptr<PianoManager> weak = managers.back();
         m.addEventListener("pianoGlitch", [&m, destroy, this](eng::core::Event&) {
             if (destroy) {
                 managers.pop_back();  // the last reference goes inside the dispatch
@@ -546,8 +547,8 @@ TEST_F(PianoTest, ListenersMayResetOrDestroyMidFrame) {
         EXPECT_GE(count("pianoGlitch"), 1);
         events.clear();
         managers.clear();
+        EXPECT_TRUE(weak.expired());
     }
-    EXPECT_TRUE(PianoManager::live().empty());
 }
 
 }  // namespace

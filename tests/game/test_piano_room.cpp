@@ -190,7 +190,7 @@ TEST_F(PianoGameTest, DuetPlaysBothPartsOnOneContainer) {
     game.destroy();
     game.destroy();
     EXPECT_FALSE(game.playing());
-    EXPECT_TRUE(game::PianoManager::live().empty());
+    for (const auto& m : game.managers()) EXPECT_TRUE(m->destroyed());
 }
 
 TEST_F(PianoGameTest, RoomDestroyEndsTheGameItOwns) {
