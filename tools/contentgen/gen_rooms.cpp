@@ -185,7 +185,7 @@ art::Picture pictureOf(const Line& l, const std::string& texture, double w, doub
     pic.color = l.color;
     pic.placeX = place.first;
     pic.placeY = place.second;
-    if (l.keys.count("art")) pic.spec = l.keys.at("art");
+    if (l.keys.count("art")) pic.recipe = l.keys.at("art");
     pic.shape = l.keys.count("shape") ? l.keys.at("shape") : "rect";
     static const std::set<std::string> shapes = {"rect", "roundRect", "ellipse", "door", "none"};
     if (!shapes.count(pic.shape))
@@ -466,7 +466,7 @@ void refuseSharedNames(const std::vector<Room>& rooms) {
             const auto [at, fresh] = seen.try_emplace({room.level, pic.name}, &room, &pic);
             if (fresh || at->second.first == &room) continue;
             const art::Picture& first = *at->second.second;
-            const bool same = first.spec == pic.spec && first.shape == pic.shape && first.w == pic.w &&
+            const bool same = first.recipe == pic.recipe && first.shape == pic.shape && first.w == pic.w &&
                               first.h == pic.h && first.res == pic.res && first.color == pic.color &&
                               first.frames == pic.frames && at->second.first->palette == room.palette;
             if (!same)

@@ -48,7 +48,7 @@ void drawSet(Context& ctx, const fs::path& file, std::map<AtlasKey, Pending>& at
         art::Picture pic;
         pic.name = desc.value("name", "");
         pic.where = where + ": texture \"" + pic.name + "\"";
-        pic.spec = desc.at("art").get<std::string>();
+        pic.recipe = desc.at("art").get<std::string>();
         const auto size = desc.at("size").get<std::vector<double>>();
         if (size.size() != 2) throw Error("\"size\" wants [width, height]");
         pic.w = size[0];

@@ -111,10 +111,10 @@ Palette loadPalette(const Context& ctx, const std::string& name, bool required) 
 // ---------------------------------------------------------------------------------------------------------
 // Params
 
-Params Params::parse(std::string_view spec, const std::string& where) {
+Params Params::parse(std::string_view recipe, const std::string& where) {
     Params p;
     p._where = where;
-    std::istringstream in{std::string(spec)};
+    std::istringstream in{std::string(recipe)};
     std::string word;
     while (in >> word) {
         if (p._drawer.empty()) {
@@ -258,7 +258,7 @@ std::vector<std::string> drawerNames() {
 namespace {
 
 Params paramsOf(const Picture& pic) {
-    if (!pic.spec.empty()) return Params::parse(pic.spec, pic.where);
+    if (!pic.recipe.empty()) return Params::parse(pic.recipe, pic.where);
     return Params::parse(pic.shape == "door" ? "door" : "plain shape=" + pic.shape, pic.where);
 }
 

@@ -1,6 +1,6 @@
 // The scene art: named drawers that paint what an object is, in one flat-vector style.
 //
-// A source names a drawer and its parameters in one spec, "window panes=2x2 open=0.3", as a room line's
+// A source names a drawer and its parameters in one recipe, "window panes=2x2 open=0.3", as a room line's
 // art="..." key or a texture's "art" (docs/formats.md, "Room sources"). A drawer is a function that paints
 // the object into a Paint of the object's size; it reads its colours from the chapter's palette
 // (content/palettes/<name>.txt) by role, so one drawer serves every chapter in that chapter's mood:
@@ -68,7 +68,7 @@ Palette loadPalette(const Context& ctx, const std::string& name, bool required);
 class Params {
   public:
     Params() = default;
-    static Params parse(std::string_view spec, const std::string& where);
+    static Params parse(std::string_view recipe, const std::string& where);
 
     const std::string& drawer() const { return _drawer; }
     const std::string& where() const { return _where; }
@@ -125,9 +125,9 @@ struct Art {
 
     // 0 at the first frame of a sequence, 1 at the last; 1 for a still picture.
     double t() const { return frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0; }
-    // The picture's main colour: color= of the spec, else the line's colour, else the role.
+    // The picture's main colour: color= of the recipe, else the line's colour, else the role.
     std::uint32_t main(std::string_view role) const;
-    // The spec's colour key, else the role.
+    // The recipe's colour key, else the role.
     std::uint32_t col(std::string_view key, std::string_view role) const;
     // The horizon and vanishing point in this picture's coordinates.
     double horizon() const { return p.num("horizon", scene ? scene->horizon : 300) - originY; }
@@ -159,10 +159,10 @@ struct DrawerRegistrar {
 const Drawer* findDrawer(std::string_view name);
 std::vector<std::string> drawerNames();
 
-// One picture to draw: a spec (empty: the neutral default of `shape`) at w x h design units.
+// One picture to draw: a recipe (empty: the neutral default of `shape`) at w x h design units.
 struct Picture {
     std::string name;  // seeds the picture's randomness; never painted
-    std::string spec;
+    std::string recipe;
     std::string shape = "rect";  // the default's outline: rect, roundRect, ellipse, door, none
     double w = 60, h = 60;
     double res = 1;  // pixel density against the scale: 0.5 draws half as many pixels
@@ -173,7 +173,7 @@ struct Picture {
     std::string where;                // the source line, for errors
 };
 
-// Checks the spec (drawer known, keys its own) before anything is drawn; Error naming p.where.
+// Checks the recipe (drawer known, keys its own) before anything is drawn; Error naming p.where.
 void check(const Picture& p);
 // Frame `frame` of the picture (0 for a still) at a scale.
 Bitmap draw(const Picture& p, const Palette& pal, const Scene* scene, int scale, int frame = 0);

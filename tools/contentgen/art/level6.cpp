@@ -67,9 +67,9 @@ void drawOncomingCar(Paint& p, const Art& a) {
     cairo_save(p.cr());
     cairo_translate(p.cr(), a.w, a.h);
     cairo_rotate(p.cr(), M_PI);
-    char spec[32];
-    std::snprintf(spec, sizeof spec, "car_top color=#%08X", a.main("accent"));
-    drawInside(p, a, spec, {0, 0, a.w, a.h});
+    char recipe[32];
+    std::snprintf(recipe, sizeof recipe, "car_top color=#%08X", a.main("accent"));
+    drawInside(p, a, recipe, {0, 0, a.w, a.h});
     cairo_restore(p.cr());
 }
 

@@ -835,9 +835,10 @@ void drawLivingRoom(Paint& p, const Art& a) {
 // room's `to`, cut at this picture's edge, so the two pictures meet without a seam.
 void drawFloorPart(Paint& p, const Art& a) {
     const double from = a.p.num("from", a.originY), to = a.p.num("to", a.originY + a.h);
-    char spec[64];
-    std::snprintf(spec, sizeof spec, "floor kind=planks step=44 color=#%06X", a.main("floor") & 0xFFFFFFu);
-    drawInside(p, a, spec, {0, from - a.originY, a.w, to - from});
+    char recipe[64];
+    std::snprintf(recipe, sizeof recipe, "floor kind=planks step=44 color=#%06X",
+                  a.main("floor") & 0xFFFFFFu);
+    drawInside(p, a, recipe, {0, from - a.originY, a.w, to - from});
 }
 
 }  // namespace

@@ -156,10 +156,10 @@ void drawPrint(Paint& p, const Art& a) {
     cairo_save(p.cr());
     p.rect(inside.x, inside.y, inside.w, inside.h);
     cairo_clip(p.cr());
-    std::string spec = subject;
-    if (a.p.has("look")) spec += " look=" + a.p.text("look");
-    if (a.p.flag("late")) spec += " late";
-    if (!subject.empty()) drawInside(p, a, spec, inside);
+    std::string recipe = subject;
+    if (a.p.has("look")) recipe += " look=" + a.p.text("look");
+    if (a.p.flag("late")) recipe += " late";
+    if (!subject.empty()) drawInside(p, a, recipe, inside);
     p.rect(inside.x, inside.y, inside.w, inside.h);
     p.linear(inside.x, inside.y, inside.right(), inside.bottom(),
              {{0, withAlpha(0xFFFFFFFFu, 0.16)},

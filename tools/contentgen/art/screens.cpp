@@ -9,7 +9,7 @@ namespace contentgen::art {
 
 namespace {
 
-// A spec's text value: "_" stands for a blank, since a spec's words are split at blanks.
+// A recipe's text value: "_" stands for a blank, since a recipe's words are split at blanks.
 std::string words(std::string s) {
     std::replace(s.begin(), s.end(), '_', ' ');
     return s;

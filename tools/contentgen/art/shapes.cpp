@@ -88,8 +88,8 @@ void skyDisc(Paint& p, const Art& a, double x, double y, double r, double haloSc
     p.fill();
 }
 
-void drawInside(Paint& p, const Art& a, std::string_view spec, Box b) {
-    const Params params = Params::parse(spec, a.p.where());
+void drawInside(Paint& p, const Art& a, std::string_view recipe, Box b) {
+    const Params params = Params::parse(recipe, a.p.where());
     const Drawer* d = findDrawer(params.drawer());
     if (!d) throw Error(a.p.where() + ": no drawer \"" + params.drawer() + "\"");
     cairo_save(p.cr());

@@ -33,11 +33,11 @@ Box windowGlass(Box b, double frameWidth = 0.09, bool sill = true);
 
 // A faint sweep of light across a glossy surface.
 void glassSheenFor(Paint& p, const Art& a, Box b);
-// The sky of the art's spec (top=, low=, stars=, moon=x,y,r[,bite], sun=x,y,r) into a box.
+// The sky of the art's recipe (top=, low=, stars=, moon=x,y,r[,bite], sun=x,y,r) into a box.
 void skyInto(Paint& p, const Art& a, Box b);
 // Another drawer's picture painted into a box of this one: "knife glow" at b, with this picture's palette,
 // seed and room.
-void drawInside(Paint& p, const Art& a, std::string_view spec, Box b);
+void drawInside(Paint& p, const Art& a, std::string_view recipe, Box b);
 // A pictogram of the controls (icons.cpp) centred on (cx, cy), k times its 48-unit size.
 void drawGlyph(Paint& p, const Art& a, const std::string& name, double cx, double cy, double k,
                std::uint32_t ink);
