@@ -81,15 +81,6 @@ bool isHeadless(const char* driver) {
                       std::strcmp(driver, "evdev") == 0);
 }
 
-bool hasExtension(const char* list, std::string_view name) {
-    for (std::string_view rest = list ? list : ""; !rest.empty();) {
-        const auto end = rest.find(' ');
-        if (rest.substr(0, end) == name) return true;
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    }
-    return false;
-}
-
 // A driver named in SDL_VIDEODRIVER was asked for: tests and servers run headless on purpose.
 bool headlessAsked() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -118,15 +109,15 @@ void Window::Impl::setUpEgl() {
                     eglSurfaceAttrib(egl.display, egl.surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
                     eglQuerySurface(egl.display, egl.surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
                     behaviour == EGL_BUFFER_PRESERVED;
-    egl.bufferAge = hasExtension(extensions, "EGL_EXT_buffer_age");
+    egl.bufferAge = render::hasExtension(extensions, "EGL_EXT_buffer_age");
     // Only on X11 is SDL's swap a plain eglSwapBuffers; elsewhere (Wayland's frame pacing, KMS page
     // flips, Android) it does more, so the swap stays SDL's there.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) {
-        if (hasExtension(extensions, "EGL_KHR_swap_buffers_with_damage"))
+        if (render::hasExtension(extensions, "EGL_KHR_swap_buffers_with_damage"))
             egl.swapWithDamage = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(
                 eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
-        else if (hasExtension(extensions, "EGL_EXT_swap_buffers_with_damage"))
+        else if (render::hasExtension(extensions, "EGL_EXT_swap_buffers_with_damage"))
             egl.swapWithDamage = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(
                 eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
     }

@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "engine/render/render.hpp"
@@ -24,15 +23,16 @@ struct HeadlessGlContext::Impl {
     }
 };
 
-namespace {
-
-bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
-    const std::size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)); p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+bool hasExtension(const char* list, std::string_view name) {
+    for (std::string_view rest = list ? list : ""; !rest.empty();) {
+        const auto end = rest.find(' ');
+        if (rest.substr(0, end) == name) return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
     return false;
 }
+
+namespace {
 
 EGLDisplay surfacelessDisplay() {
     if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))

@@ -431,6 +431,10 @@ class HeadlessGlContext {
     std::unique_ptr<Impl> _impl;
 };
 
+// Whether a blank-separated extension list (EGL's or GL's) names `name` as a whole word; a null list names
+// nothing.
+bool hasExtension(const char* list, std::string_view name);
+
 // Writes the frame just drawn (readPixels(nullptr)) as a PNG. False, with *error filled, on failure.
 bool saveScreenshot(Renderer& renderer, const std::filesystem::path& path, std::string* error = nullptr);
 

@@ -21,16 +21,12 @@ class Run {
     // The current run's T (default-constructed on its first use in the run).
     template <class T>
     static T& instance() {
-        Run& run = current();
-        if (const Entry* found = run.find(&KEY<T>)) return *static_cast<T*>(found->object.get());
-        return *run.make<T>();
+        return *static_cast<T*>(current().object<T>().get());
     }
     // The same instance, for those that hand out shared ownership of themselves (event dispatchers).
     template <class T>
     static std::shared_ptr<T> shared() {
-        Run& run = current();
-        if (const Entry* found = run.find(&KEY<T>)) return std::static_pointer_cast<T>(found->object);
-        return run.make<T>();
+        return std::static_pointer_cast<T>(current().object<T>());
     }
 
   private:
@@ -43,11 +39,13 @@ class Run {
         const void* key;
         std::shared_ptr<void> object;
     };
+    // T's constructor may make other instances first; the reference holds until the next one is made.
     template <class T>
-    std::shared_ptr<T> make() {
-        auto made = std::make_shared<T>();
-        _instances.push_back({&KEY<T>, made});
-        return made;
+    const std::shared_ptr<void>& object() {
+        if (const Entry* found = find(&KEY<T>)) return found->object;
+        std::shared_ptr<void> made = std::make_shared<T>();
+        _instances.push_back({&KEY<T>, std::move(made)});
+        return _instances.back().object;
     }
     static Run& current();
     const Entry* find(const void* key) const;
