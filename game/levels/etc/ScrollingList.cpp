@@ -60,12 +60,7 @@ ScrollingList::~ScrollingList() {
 }
 
 void ScrollingList::joined(eng::display::DisplayObject& child) {
-    if (_measured) {
-        const eng::core::Rect b = child.getBounds(_content.get());
-        _minChildY = std::min(_minChildY, child.y());
-        _boundsTop = std::min(_boundsTop, b.y);
-        _boundsBottom = std::max(_boundsBottom, b.y + b.height);
-    }
+    if (_measured) takeIntoMeasure(child);
     if (_indexed) {
         // In the order of y; a row with the y of others goes after them. The messenger adds at either end.
         const Row row{&child, child.y()};
@@ -87,14 +82,16 @@ void ScrollingList::measure() {
         _boundsTop = _boundsBottom = 0;
     } else {
         _boundsTop = INFINITY, _boundsBottom = -INFINITY;
-        for (const auto& c : _content->children()) {
-            const eng::core::Rect b = c->getBounds(_content.get());
-            _minChildY = std::min(_minChildY, c->y());
-            _boundsTop = std::min(_boundsTop, b.y);
-            _boundsBottom = std::max(_boundsBottom, b.y + b.height);
-        }
+        for (const auto& c : _content->children()) takeIntoMeasure(*c);
     }
     _measured = true;
+}
+
+void ScrollingList::takeIntoMeasure(const eng::display::DisplayObject& child) {
+    const eng::core::Rect b = child.getBounds(_content.get());
+    _minChildY = std::min(_minChildY, child.y());
+    _boundsTop = std::min(_boundsTop, b.y);
+    _boundsBottom = std::max(_boundsBottom, b.y + b.height);
 }
 
 double ScrollingList::contentTop() {

@@ -59,6 +59,7 @@ class ScrollingList : public eng::display::Sprite {
     void scrollTo(double y, double seconds);
     void joined(eng::display::DisplayObject& child);
     void measure();
+    void takeIntoMeasure(const eng::display::DisplayObject& child);
     void index();
     // The rows [from, to) of the index whose tops lie in the band at the content's y now.
     std::pair<std::size_t, std::size_t> band() const;
