@@ -31,7 +31,6 @@ long wrap(long i, long period) {
 // The unit gradient of a lattice point, as its cosine and sine.
 struct Gradient {
     double c, s;
-    double dot(double dx, double dy) const { return c * dx + s * dy; }
 };
 
 Gradient gradientAt(const Octave& o, long ix, long iy) {
