@@ -36,8 +36,8 @@ Fixture& fixture() {
 }
 
 // The conversation being played: of the engines of that kind that the current room owns (the fixture's
-// when no game is booted), the newest that has begun and is neither guided nor destroyed. A guided talk takes no taps: the player
-// talks to its guide.
+// when no game is booted), the newest that has begun and is neither guided nor destroyed. A guided talk takes
+// no taps: the player talks to its guide.
 bool aside(const TalkSystem& t) {
     return t.isGuided();
 }

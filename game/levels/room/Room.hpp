@@ -221,7 +221,7 @@ class Room : public eng::display::Sprite {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0
         std::function<void()> release;
-        std::shared_ptr<void> thing;              // what own() was given, with its class
+        std::shared_ptr<void> thing;  // what own() was given, with its class
         const std::type_info* type = nullptr;
     };
     std::vector<Owned> _owned;
