@@ -17,6 +17,7 @@ struct Engine {
     int destroyed = 0;
     void destroy() { ++destroyed; }
 };
+struct OtherEngine : Engine {};
 
 class RoomOwnedTest : public RoomSoundTest {
   protected:
@@ -89,7 +90,11 @@ TEST_F(RoomOwnedTest, DestroyReleasesEverythingTheRoomStarted) {
     room->addFrameHandler([&](double) { ++frames; });
     auto ps = room->own(particles());
     auto talk = room->own(std::make_shared<Engine>());
+    auto other = room->own(std::make_shared<OtherEngine>());
     auto chat = room->own(std::make_shared<Engine>());
+    // Listed by the class they were given as, oldest first.
+    EXPECT_EQ(room->owned<Engine>(), (std::vector<std::shared_ptr<Engine>>{talk, chat}));
+    EXPECT_EQ(room->owned<OtherEngine>(), (std::vector<std::shared_ptr<OtherEngine>>{other}));
     advance(0.5);
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(frames, 30);
@@ -106,6 +111,7 @@ TEST_F(RoomOwnedTest, DestroyReleasesEverythingTheRoomStarted) {
     EXPECT_EQ(talk->destroyed, 1);
     EXPECT_EQ(chat->destroyed, 1);
     EXPECT_EQ(room->ownedCount(), 0u);
+    EXPECT_TRUE(room->owned<Engine>().empty());
     advance(0.5);
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(frames, 30);
@@ -132,6 +138,7 @@ TEST_F(RoomOwnedTest, ThingsReleasedByHandAreNotReleasedAgain) {
     auto talk = room->own(std::make_shared<Engine>());
     room->release(talk.get());
     EXPECT_EQ(talk->destroyed, 1);
+    EXPECT_TRUE(room->owned<Engine>().empty());
     advance(1);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(frames, 10);

@@ -13,6 +13,7 @@
 #include "game/levels/etc/ScrollingList.hpp"
 #include "game/sound/SoundModerator.hpp"
 #include "game/utils/Shared.hpp"
+#include "game_access.hpp"
 
 namespace {
 
@@ -34,17 +35,48 @@ Fixture& fixture() {
     return f;
 }
 
-// The option balloon N (from 1) of the current conversation, or null.
-display::DisplayObject* option(int n) {
-    if (auto t = TalkSystem::current(); t && n >= 1 && n <= static_cast<int>(t->shownOptions().size()))
+// The conversation being played: of the engines of that kind that the current room owns (the fixture's
+// when no game is booted), the newest that has begun and is neither guided nor destroyed. A guided talk takes
+// no taps: the player talks to its guide.
+bool aside(const TalkSystem& t) {
+    return t.isGuided();
+}
+bool aside(const ChatSystem&) {
+    return false;
+}
+template <class Engine>
+std::shared_ptr<Engine> playing(testing::Driver& d, const std::shared_ptr<Engine>& ofFixture) {
+    std::vector<std::shared_ptr<Engine>> engines;
+    if (playtest::gameRoot(d.stage())) {
+        if (auto* room = playtest::gameRoom(d.stage())) engines = room->owned<Engine>();
+    } else if (ofFixture) {
+        engines.push_back(ofFixture);
+    }
+    for (auto it = engines.rbegin(); it != engines.rend(); ++it) {
+        const Engine& e = **it;
+        if (!e.destroyed() && !aside(e) && (!e.lastId().empty() || e.ended() || !e.shownOptions().empty()))
+            return *it;
+    }
+    return nullptr;
+}
+std::shared_ptr<TalkSystem> talking(testing::Driver& d) {
+    return playing(d, fixture().talk);
+}
+std::shared_ptr<ChatSystem> chatting(testing::Driver& d) {
+    return playing(d, fixture().chat);
+}
+
+// The option balloon N (from 1) of the conversation being played, or null.
+display::DisplayObject* option(testing::Driver& d, int n) {
+    if (auto t = talking(d); t && n >= 1 && n <= static_cast<int>(t->shownOptions().size()))
         return &t->shownOptions()[n - 1]->background();  // the bubble: a shaft widens the bounds
-    if (auto c = ChatSystem::current(); c && n >= 1 && n <= static_cast<int>(c->shownOptions().size()))
+    if (auto c = chatting(d); c && n >= 1 && n <= static_cast<int>(c->shownOptions().size()))
         return &c->shownOptions()[n - 1]->background();
     return nullptr;
 }
-bool hasOptions() {
-    auto t = TalkSystem::current();
-    auto c = ChatSystem::current();
+bool hasOptions(testing::Driver& d) {
+    auto t = talking(d);
+    auto c = chatting(d);
     return (t && !t->shownOptions().empty()) || (c && !c->shownOptions().empty());
 }
 
@@ -54,7 +86,7 @@ void tapCentre(testing::Driver& d, const display::DisplayObject& o) {
 }
 
 std::string choose(testing::Driver& d, int n) {
-    auto* o = option(n);
+    auto* o = option(d, n);
     if (!o) throw DriverError("no option " + std::to_string(n) + " is shown");
     // An option is tapped on its bubble; report the balloon (talk) or the row (messenger). The pick
     // releases the option.
@@ -78,15 +110,15 @@ std::string play(testing::CommandContext& c) {
     std::string lastLine;  // of a talk the room change may end before its last line
     double t = 0;
     for (;;) {
-        auto talk = TalkSystem::current();
-        auto chat = ChatSystem::current();
+        auto talk = talking(d);
+        auto chat = chatting(d);
         if (!talk && !chat && !lastLine.empty()) return "ended with the room at " + lastLine;
         if (!talk && !chat) throw DriverError("no conversation is running");
         if (talk) lastLine = talk->lastId();
         if (talk && (talk->ended() || talk->paused()))
             return talk->ended() ? "ended" : "paused at " + talk->lastId();
         if (!talk && chat->ended() && chat->shownOptions().empty()) return "ended";
-        if (hasOptions()) {
+        if (hasOptions(d)) {
             const int n = next < c.args.size() ? static_cast<int>(c.number(next)) : 1;
             ++next;
             if (!picked.empty()) picked += ' ';
@@ -115,8 +147,8 @@ testing::RegisterCommand untilLine{"until line", "ID [S]", [](testing::CommandCo
                                        const std::string id = c.args[0];
                                        const double max = c.args.size() > 1 ? c.number(1) : 10;
                                        auto reached = [&] {
-                                           auto t = TalkSystem::current();
-                                           auto ch = ChatSystem::current();
+                                           auto t = talking(c.driver);
+                                           auto ch = chatting(c.driver);
                                            return (t && t->lastId() == id) || (ch && ch->lastId() == id);
                                        };
                                        if (!c.driver.stepUntil(reached, max))

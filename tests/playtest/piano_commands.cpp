@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/testing/testing.hpp"
-#include "game/levels/music/PianoManager.hpp"
+#include "game/levels/idioms/PianoIdioms.hpp"
+#include "game_access.hpp"
 
 namespace {
 
@@ -21,10 +22,13 @@ using game::Tile;
 constexpr double HIT_Y = 440;
 constexpr int TOUCH_ID = 41;
 
+// The pieces of the current room, in part order.
 std::vector<PianoManager*> pianos(CommandContext& c) {
     std::vector<PianoManager*> found;
-    for (auto* m : PianoManager::live())
-        if (m->container() && m->container()->stage() == &c.driver.stage()) found.push_back(m);
+    if (auto* room = playtest::gameRoom(c.driver.stage()))
+        for (const auto& piano : room->owned<game::idioms::PianoGame>())
+            for (const auto& m : piano->managers())
+                if (!m->destroyed()) found.push_back(m.get());
     return found;
 }
 

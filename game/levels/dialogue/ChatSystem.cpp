@@ -110,7 +110,6 @@ void ChatSystem::addLive(const std::shared_ptr<ChatBalloon>& row) {
 void ChatSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
     auto self = shared_from_this();  // listeners may destroy the engine during the step
-    _current = std::static_pointer_cast<ChatSystem>(self);
     std::vector<std::shared_ptr<ChatBalloon>> tags;
     std::set<std::string> seen;
     std::string id = dialogID;
@@ -246,7 +245,6 @@ void ChatSystem::addHistoryTree(const std::string& tree, const std::string& id) 
 void ChatSystem::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    if (_current.lock().get() == this) _current.reset();
     removeAllEventListeners();
     _jobs.stopAll();
     for (auto* list : {&_rows, &_history})

@@ -72,8 +72,6 @@ class ChatSystem : public eng::core::EventDispatcher {
     // The id of the lowest list row ("" without rows); the walk reached "endOfConversation".
     std::string lastId() const { return _rows.empty() ? std::string() : _rows.back()->textID(); }
     bool ended() const { return _ended; }
-    // The engine that walked last and is not destroyed (playtest tools), or null.
-    static std::shared_ptr<ChatSystem> current() { return _current.lock(); }
 
   private:
     std::shared_ptr<ChatBalloon> makeRow(const std::string& id, int teller, int width);
@@ -102,7 +100,6 @@ class ChatSystem : public eng::core::EventDispatcher {
     int _walkDepth = 0;
     bool _destroyed = false;
     bool _ended = false;
-    static inline std::weak_ptr<ChatSystem> _current;
 };
 
 }  // namespace game

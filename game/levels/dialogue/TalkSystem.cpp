@@ -76,8 +76,7 @@ void TalkSystem::updateBalloonPoses(std::optional<Point> pos1, std::optional<Poi
 
 void TalkSystem::chat(const std::string& dialogID) {
     if (_destroyed) return;
-    auto self = shared_from_this();          // listeners may destroy the engine; keep it alive for the step
-    if (!isGuided()) _current = weakSelf();  // a guided talk takes no taps: the player talks to its guide
+    auto self = shared_from_this();  // listeners may destroy the engine; keep it alive for the step
     _paused = false;
     auto node = TextManager::getAnswersTo(_p.treeName, dialogID);
     const std::string answerer = node.at(0);
@@ -367,7 +366,6 @@ void TalkSystem::setGuide(const std::shared_ptr<TalkSystem>& guide) {
 void TalkSystem::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    if (_current.lock().get() == this) _current.reset();
     removeAllEventListeners();
     if (auto g = _guide.lock()) {
         g->removeEventListener(_guideTalk);

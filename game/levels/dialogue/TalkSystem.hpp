@@ -79,8 +79,6 @@ class TalkSystem : public eng::core::EventDispatcher {
     bool paused() const { return _paused; }
     // The shown line listens for a tap.
     bool awaitingTap() const { return _shown && _shownTap != 0; }
-    // The engine that walked last and is not destroyed (playtest tools), or null.
-    static std::shared_ptr<TalkSystem> current() { return _current.lock(); }
     // Where a balloon of teller (ME or AUDITOR) with that background size stands when nothing is fixed.
     // A line (or option stack) so placed that would reach past the 480 x 768 design box its container is
     // drawn in (the space of the root under the stage) is moved back inside it; its shaft still points at
@@ -121,7 +119,6 @@ class TalkSystem : public eng::core::EventDispatcher {
     EngineJobs _jobs;
     bool _destroyed = false;
     bool _ended = false, _paused = false;
-    static inline std::weak_ptr<TalkSystem> _current;
 };
 
 }  // namespace game

@@ -23,12 +23,6 @@ int mod(int a, int n) {
     return ((a % n) + n) % n;
 }
 
-std::vector<PianoManager*>& liveList() {
-    // Never destroyed: a room that lives until the process ends removes its managers after statics go.
-    static auto* list = new std::vector<PianoManager*>();
-    return *list;
-}
-
 // A note's fade-out on its own channel: the channel's volume down to 0 along "easeIn" over the window
 // "t" in [0, 0.5]. It holds that channel only, so a later play never hears it.
 class NoteFade : public eng::core::PropertyTarget {
@@ -60,10 +54,6 @@ class NoteFade : public eng::core::PropertyTarget {
 TilePassedEvent::TilePassedEvent(std::shared_ptr<Tile> tile)
     : Event(MyEvent::TILE_PASSED), _tile(std::move(tile)) {}
 
-const std::vector<PianoManager*>& PianoManager::live() {
-    return liveList();
-}
-
 PianoManager::PianoManager(std::shared_ptr<eng::display::DisplayObjectContainer> container,
                            std::shared_ptr<Music> music)
     : _container(std::move(container)), _music(std::move(music)) {
@@ -76,7 +66,6 @@ PianoManager::PianoManager(std::shared_ptr<eng::display::DisplayObjectContainer>
     _tilePool.initialize(10, 5, [] { return std::make_shared<Tile>(); });
     _particlePool.initialize(20, 5, [] { return std::make_shared<TileParticle>(); });
     _touchListener = _container->addEventListener("touch", [this](eng::core::Event& e) { onTouch(e); });
-    liveList().push_back(this);
 }
 
 PianoManager::~PianoManager() {
@@ -95,8 +84,6 @@ void PianoManager::destroy() {
     _columnsX.clear();
     _lastColumnIndices.clear();
     _lastTile.reset();
-    auto& list = liveList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 bool PianoManager::send(eng::core::Event& event) {

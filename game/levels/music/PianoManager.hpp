@@ -67,9 +67,6 @@ class PianoManager : public eng::core::EventDispatcher {
     int frameCounter() const { return _frameCounter; }
     std::size_t tilePoolSize() const { return _tilePool.size(); }
 
-    // The managers not yet destroyed, oldest first (for tools that play a room).
-    static const std::vector<PianoManager*>& live();
-
     static int orderOfNote(const std::string& pitchName);
 
   private:

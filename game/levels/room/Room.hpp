@@ -147,8 +147,16 @@ class Room : public eng::display::Sprite {
     template <class T>
     requires requires(T& t) { t.destroy(); }
     std::shared_ptr<T> own(std::shared_ptr<T> thing) {
-        if (thing) remember(thing.get(), [thing] { thing->destroy(); });
+        if (thing) _owned.push_back({thing.get(), 0, [thing] { thing->destroy(); }, thing, &typeid(T)});
         return thing;
+    }
+    // What the room owns as a T (given to own() as one), oldest first.
+    template <class T>
+    std::vector<std::shared_ptr<T>> owned() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& o : _owned)
+            if (o.type && *o.type == typeid(T)) found.push_back(std::static_pointer_cast<T>(o.thing));
+        return found;
     }
     // Releases one owned object now (nothing when the room does not hold it).
     void release(const void* owned);
@@ -157,7 +165,7 @@ class Room : public eng::display::Sprite {
     void playLoop(const std::string& id, LoopParams params = {});
     // A loop started by an earlier room that this room ends (or, with RunOn, stops looking after).
     void adoptLoop(const std::string& id, LoopEnd end = LoopEnd::Stop, std::vector<int> sharedWith = {});
-    // Owned things not yet released (the playtest's check that a left room let go of everything).
+    // Everything the room started and has not released yet: none once destroy() has run.
     std::size_t ownedCount() const { return _owned.size(); }
 
     const std::string& roomName() const { return _roomName; }
@@ -213,6 +221,8 @@ class Room : public eng::display::Sprite {
         const void* key;              // what release() finds it by; null for loops
         eng::core::ListenerId frame;  // a frame handler's handle, else 0
         std::function<void()> release;
+        std::shared_ptr<void> thing;  // what own() was given, with its class
+        const std::type_info* type = nullptr;
     };
     std::vector<Owned> _owned;
 };
