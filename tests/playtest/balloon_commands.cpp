@@ -28,6 +28,7 @@
 #include "game/scenes/Level.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/Shared.hpp"
+#include "game_access.hpp"
 #include "playtest.hpp"
 
 namespace {
@@ -55,12 +56,6 @@ std::string num(double v) {
 }
 std::string rectText(const Rect& r) {
     return "x " + num(r.x) + "-" + num(r.right()) + ", y " + num(r.y) + "-" + num(r.bottom());
-}
-
-game::Root* gameRoot(eng::display::Stage& stage) {
-    for (const auto& child : stage.children())
-        if (auto* r = dynamic_cast<game::Root*>(child.get())) return r;
-    return nullptr;
 }
 
 template <class T>
@@ -389,7 +384,7 @@ struct Checks {
     }
 
     void onFrame() {
-        auto* root = gameRoot(driver->stage());
+        auto* root = playtest::gameRoot(driver->stage());
         if (!root) return;
         if (balloons) checkBalloons(*root);
         if (hints) checkHints(*root);

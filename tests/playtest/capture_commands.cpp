@@ -18,6 +18,7 @@
 #include "game/levels/etc/LevelCapture.hpp"
 #include "game/scenes/Level.hpp"
 #include "game/utils/Offscreen.hpp"
+#include "game_access.hpp"
 #include "tests/support/scripted_share.hpp"
 
 namespace {
@@ -27,8 +28,7 @@ using eng::testing::DriverError;
 using Mode = game::LevelCapture::Mode;
 
 game::LevelCapture& capture(CommandContext& c) {
-    auto root = std::dynamic_pointer_cast<game::Root>(c.driver.stage().getChildByName("root"));
-    auto* level = root ? dynamic_cast<game::Level*>(root->activeScene()) : nullptr;
+    auto* level = playtest::gameLevel(c.driver.stage());
     game::LevelCapture* capture = level ? level->capture() : nullptr;
     if (!capture) throw DriverError("the scene is not a Level");
     // Photos are drawn with the tool's renderer (blank without --gl).

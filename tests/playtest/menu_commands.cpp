@@ -12,6 +12,7 @@
 #include "game/core/Root.hpp"
 #include "game/obj/menu/MenuItem.hpp"
 #include "game/scenes/Menu.hpp"
+#include "game_access.hpp"
 
 namespace {
 
@@ -19,9 +20,8 @@ using eng::testing::CommandContext;
 using eng::testing::DriverError;
 
 game::Menu& menu(CommandContext& c) {
-    for (const auto& child : c.driver.stage().children())
-        if (auto* r = dynamic_cast<game::Root*>(child.get()))
-            if (auto* m = dynamic_cast<game::Menu*>(r->activeScene())) return *m;
+    if (auto* r = playtest::gameRoot(c.driver.stage()))
+        if (auto* m = dynamic_cast<game::Menu*>(r->activeScene())) return *m;
     throw DriverError("the scene is not the Menu");
 }
 

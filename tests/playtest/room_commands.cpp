@@ -39,6 +39,7 @@
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/Shared.hpp"
+#include "game_access.hpp"
 #include "playtest.hpp"
 
 namespace {
@@ -252,8 +253,7 @@ const bool registered = [] {
 // -- commands
 
 game::Root& root(CommandContext& c) {
-    for (const auto& child : c.driver.stage().children())
-        if (auto* r = dynamic_cast<game::Root*>(child.get())) return *r;
+    if (auto* r = playtest::gameRoot(c.driver.stage())) return *r;
     throw DriverError("the game is not booted (use boot)");
 }
 
