@@ -5,6 +5,7 @@
 #include "game/levels/etc/popup/PopupAbstract.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/NativeEvent.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
 
@@ -59,9 +60,8 @@ CloudSync::~CloudSync() {
     destroy();
 }
 
-void CloudSync::resetSession() {
-    _signedInAtCurrentSession = _createdSaveAtCurrentSession = _retrievedAtCurrentSession = _autoSignIn =
-        _openedAtCurrentSession = false;
+CloudSync::Session& CloudSync::session() {
+    return Run::instance<Session>();
 }
 
 void CloudSync::start() {
@@ -98,7 +98,7 @@ void CloudSync::signInStart(const nlohmann::json& saved) {
         const auto name = saved.find("playerName");
         if (name != saved.end() && !name->is_null() &&
             !(name->is_string() && name->get<std::string>().empty())) {
-            _autoSignIn = true;
+            session().autoSignIn = true;
             services.authenticate();
         }
     } else if (platform == Util::PLATFORM_ANDROID) {
@@ -109,7 +109,7 @@ void CloudSync::signInStart(const nlohmann::json& saved) {
             stopPoll();
             GameServicesManager::instance().loadSavedGames();
         });
-        if (!_signedInAtCurrentSession) _silentSignInCheckTimer->start();
+        if (!session().signedInAtCurrentSession) _silentSignInCheckTimer->start();
     }
 }
 
@@ -125,8 +125,8 @@ void CloudSync::onSignInAttempt() {
 
 void CloudSync::onSignInSuccess(const nlohmann::json& data) {
     eng::core::log("sign in success");
-    _signedInAtCurrentSession = true;
-    _retrievedAtCurrentSession = false;
+    session().signedInAtCurrentSession = true;
+    session().retrievedAtCurrentSession = false;
     const auto name = data.find("playerName");
     Save::saveValue("playerName", name != data.end() ? *name : nlohmann::json(), RootShared::SAVE_FILE);
     GameServicesManager::instance().loadSavedGames();
@@ -143,22 +143,23 @@ void CloudSync::onCloudSaveChange(const CloudSaveEvent& event) {
             // A copy that cannot be used is a failed open.
             if (!onCloudSaveOpened(event.savedGames)) stat = GameServicesManager::STAT_FAILURE;
         } else if (type == GameServicesManager::TYPE_CREATE_SAVE) {
-            _createdSaveAtCurrentSession = true;
+            session().createdSaveAtCurrentSession = true;
             GameServicesManager::instance().loadSavedGames();  // for the new copy's handle
         }
     }
     // An open that failed may be tried again by the next load.
     if (type == GameServicesManager::TYPE_OPEN_SAVE && stat == GameServicesManager::STAT_FAILURE)
-        _openedAtCurrentSession = false;
+        session().openedAtCurrentSession = false;
     showIndicator(type, stat);
 }
 
 void CloudSync::onCloudSaveLoaded(const SavedGameList& games) {
     if (const SavedGameHandle* found = findSave(games)) {
         RootShared::cloudSavedGame() = *found;
-        if (_signedInAtCurrentSession && !_createdSaveAtCurrentSession && !_retrievedAtCurrentSession &&
-            !_autoSignIn && !_openedAtCurrentSession) {
-            _openedAtCurrentSession = true;
+        Session& now = session();
+        if (now.signedInAtCurrentSession && !now.createdSaveAtCurrentSession &&
+            !now.retrievedAtCurrentSession && !now.autoSignIn && !now.openedAtCurrentSession) {
+            now.openedAtCurrentSession = true;
             GameServicesManager::instance().openSavedGame(*found);
         }
         return;
@@ -199,7 +200,7 @@ void CloudSync::onConfirmRetrieve() {
         showIndicator(GameServicesManager::TYPE_OPEN_SAVE, GameServicesManager::STAT_FAILURE);
         return;
     }
-    _retrievedAtCurrentSession = true;
+    session().retrievedAtCurrentSession = true;
     RootShared::initValuesBasedOnSaveData(*saved);
     _root.dispatchEventWith(MyEvent::REQUEST_SCENE, false, {{"scene", "Menu"}});
 }

@@ -22,14 +22,17 @@ class CloudSync {
     static constexpr double INDICATOR_PROGRESS_MS = 4000;
     static constexpr double INDICATOR_RESULT_MS = 750;
 
-    // Values of the whole run; they outlive a root (the graphic-quality restart).
-    static inline bool _signedInAtCurrentSession = false;
-    static inline bool _createdSaveAtCurrentSession = false;
-    static inline bool _retrievedAtCurrentSession = false;
-    static inline bool _autoSignIn = false;
-    // The cloud copy was asked for already: a second answer of a load (a sign-in by hand overlapping the
-    // poll's) opens nothing more, so the restore question comes once.
-    static inline bool _openedAtCurrentSession = false;
+    // What the current run did with the cloud copy; it outlives a root (the graphic-quality restart).
+    struct Session {
+        bool signedInAtCurrentSession = false;
+        bool createdSaveAtCurrentSession = false;
+        bool retrievedAtCurrentSession = false;
+        bool autoSignIn = false;
+        // The cloud copy was asked for already: a second answer of a load (a sign-in by hand overlapping
+        // the poll's) opens nothing more, so the restore question comes once.
+        bool openedAtCurrentSession = false;
+    };
+    static Session& session();
 
     // Builds the question for a message and calls onConfirm on its "confirm"; a QuestionPopup when unset.
     using QuestionFactory = std::function<std::shared_ptr<eng::display::DisplayObject>(
@@ -55,8 +58,6 @@ class CloudSync {
     const std::string& indicatorTexture() const { return _indicatorTexture; }
     eng::core::Timer* pollTimer() const { return _silentSignInCheckTimer.get(); }
     eng::display::DisplayObject* question() const { return _question.get(); }
-
-    static void resetSession();
 
   private:
     void onSignInSuccess(const nlohmann::json& data);

@@ -18,6 +18,7 @@
 #include "game/texts/TextBox.hpp"
 #include "game/utils/MyEvent.hpp"
 #include "game/utils/NativeStage.hpp"
+#include "game/utils/Run.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Shared.hpp"
 #include "game/utils/Util.hpp"
@@ -54,6 +55,14 @@ constexpr Chapter CHAPTERS[] = {
     {6, "level10", "violoncello_menu", "menu_shadow_violoncello0000", 153, 36, 0, 0xC04096, "level_title10"},
     {6, "level11", "hand_menu", "menu_shadow_hand0000", 326, 54, 0, 0x2A0F21, "level_title11"},
 };
+
+// The player said "no" to the rate request during this run.
+struct RateAnswer {
+    bool rejected = false;
+};
+bool& rejectedRate() {
+    return Run::instance<RateAnswer>().rejected;
+}
 
 constexpr double ITEM_Y = 620;
 constexpr double PLAY_Y = 215;
@@ -343,7 +352,7 @@ void Menu::showInfoPopup(const std::string& message) {
 
 void Menu::showRatePopup() {
     const auto completed = ObjectiveManager::getInstance().completedLevels().size();
-    if (Shared::hasVoted() || (completed != 4 && completed != 6) || _rejectedRate ||
+    if (Shared::hasVoted() || (completed != 4 && completed != 6) || rejectedRate() ||
         Util::descriptor().isFestival())
         return;
     enableSwipe(false);
@@ -362,7 +371,7 @@ void Menu::showRatePopup() {
         _ratePopup.reset();
     });
     _ratePopup->addEventListener(MyEvent::CANCEL, [this](eng::core::Event&) {
-        _rejectedRate = true;
+        rejectedRate() = true;
         enableSwipe(true);
         _ratePopup.reset();
     });

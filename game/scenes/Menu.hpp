@@ -25,9 +25,6 @@ class Menu : public Scene {
     static constexpr std::uint32_t BG_COLOR = 0x210B30;
     static constexpr double SWIPE_THRESHOLD = 90;
 
-    // The player said "no" to the rate request during this run.
-    static inline bool _rejectedRate = false;
-
     Menu();
     ~Menu() override;
     void init(double width, double height, const nlohmann::json& data = nullptr) override;

@@ -62,7 +62,7 @@ TEST_F(CloudTest, FirstSignInCreatesTheCopyAndDoesNotOfferItBack) {
     ASSERT_TRUE(game::RootShared::cloudSavedGame());
     EXPECT_EQ(game::RootShared::cloudSavedGame()->uniqueName, "saveData");
     EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(CloudSync::_createdSaveAtCurrentSession);
+    EXPECT_TRUE(CloudSync::session().createdSaveAtCurrentSession);
     startSaveData();  // the next start reads the saved name
     EXPECT_TRUE(logged("localJson.playerName:(saved)"));
     for (const std::string& l : logs) EXPECT_EQ(l.find("Local Player"), std::string::npos) << l;
@@ -72,7 +72,7 @@ TEST_F(CloudTest, SignInByHandAsksAndRestoresOnYes) {
     testcore::CoreTest::startSaveData();  // an earlier run on this device
     usePlatform("AND").putSavedGame("saveData", cloudCopy({"level1", "level9"}));
     sync.reset();
-    services().reset();
+    relaunch();
     startRoot("AND");
     services().authenticate();
     pump(100);
@@ -87,13 +87,13 @@ TEST_F(CloudTest, SignInByHandAsksAndRestoresOnYes) {
         << "applied, not migrated";
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], (nlohmann::json{{"scene", "Menu"}}));
-    EXPECT_TRUE(CloudSync::_retrievedAtCurrentSession);
+    EXPECT_TRUE(CloudSync::session().retrievedAtCurrentSession);
 }
 
 TEST_F(CloudTest, NoAnswerLeavesTheLocalFile) {
     testcore::CoreTest::startSaveData();
     usePlatform("AND").putSavedGame("saveData", cloudCopy({"level1", "level2"}));
-    services().reset();
+    relaunch();
     startRoot("AND");
     services().authenticate();
     pump(100);
@@ -119,12 +119,11 @@ TEST_F(CloudTest, CorruptCopyIsRefusedAndShowsTheFailureIcon) {
     for (const std::string& text : corrupt) {
         SCOPED_TRACE(text);
         sync.reset();
-        services().reset();
-        CloudSync::resetSession();
+        relaunch();
         asked.clear();
         testcore::CoreTest::startSaveData();
         usePlatform("AND").putSavedGame("saveData", text);
-        services().reset();
+        relaunch();
         startRoot("AND");
         services().authenticate();
         pump(100);
@@ -142,7 +141,7 @@ TEST_F(CloudTest, AndroidPollFindsTheDeviceSignInWithoutAsking) {
     game::LocalGameServicesScript script;
     script.signedInAtStart = true;
     usePlatform("AND", script).putSavedGame("saveData", cloudCopy({"level3"}));
-    services().reset();
+    relaunch();
     startRoot("AND", script);
     ASSERT_NE(sync->pollTimer(), nullptr);
     EXPECT_TRUE(sync->pollTimer()->running());
@@ -162,7 +161,7 @@ TEST_F(CloudTest, OverlappingSignInsAskOnce) {
     script.signedInAtStart = true;
     script.delays["load"] = 1500;
     usePlatform("AND", script).putSavedGame("saveData", cloudCopy({"level2"}));
-    services().reset();
+    relaunch();
     startRoot("AND", script);
     pump(1200);  // the poll has asked for the saved games
     services().authenticate();
@@ -176,9 +175,9 @@ TEST_F(CloudTest, IosSignsInBySavedNameAndNeverOpens) {
     testcore::CoreTest::startSaveData();
     game::Save::saveValue("playerName", "Someone", "saveData.json");
     usePlatform("IOS").putSavedGame("saveData", cloudCopy({"level3"}));
-    services().reset();
+    relaunch();
     startRoot("IOS");
-    EXPECT_TRUE(CloudSync::_autoSignIn);
+    EXPECT_TRUE(CloudSync::session().autoSignIn);
     pump(200);
     ASSERT_TRUE(game::RootShared::cloudSavedGame());
     EXPECT_TRUE(asked.empty());

@@ -1,6 +1,7 @@
 // Boots the whole game headless on the playtest driver, for the start-up and scene tests.
 #pragma once
 
+#include <functional>
 #include <sstream>
 
 #include "engine/services/services.hpp"
@@ -32,6 +33,7 @@ class BootTest : public CoreTest {
         game::RuntimeInfo& r = game::Util::runtime();
         r.descriptorFile = r.installFolder / game::Util::DESCRIPTOR_FILE;
         r.installFolder = installFolder;
+        if (beforeStart) beforeStart();
         eng::testing::DriverParams params;
         params.screenWidth = w;
         params.screenHeight = h;
@@ -83,6 +85,7 @@ class BootTest : public CoreTest {
     std::unique_ptr<game::Main> main;
     fs::path installFolder = KEST_INSTALL_DIR;  // the tree boot() starts from
     std::vector<std::string> fatalMessages;     // what the game could not go on from
+    std::function<void()> beforeStart;          // run in each boot's run before the game starts
 };
 
 }  // namespace testcore

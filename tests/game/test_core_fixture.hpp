@@ -137,7 +137,10 @@ class CoreTest : public ::testing::Test {
                                                descriptorXml(descriptor.market, descriptor.flavour), &error))
             << error;
         game::ObjectiveManager::setObjectiveSource([this] { return objectives; });
+        launched();
     }
+    // What a fixture sets up in each run of the game, at every launch.
+    virtual void launched() {}
 
     nlohmann::json readSave(const std::string& name = "saveData.json") {
         const auto text = game::Save::readString(name);

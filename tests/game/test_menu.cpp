@@ -23,7 +23,6 @@ namespace {
 class MenuTest : public BootTest {
   protected:
     void TearDown() override {
-        Menu::_rejectedRate = false;
         ReviewManager::host().openUrl = nullptr;
         BootTest::TearDown();
     }
@@ -248,15 +247,17 @@ TEST_F(MenuTest, RateRequestOnlyAtFourOrSixAndNeverInAFestivalBuild) {
 }
 
 TEST_F(MenuTest, RateAnswersNoUntilRestartYesForGood) {
-    open({"level1", "level2", "level3", "level4"}, "", "google");
+    const std::vector<std::string> four = {"level1", "level2", "level3", "level4"};
+    open(four, "", "google");
     ASSERT_NE(menu().ratePopup(), nullptr);
     driver->tap("rateQuestion/no");
     EXPECT_TRUE(menu().swipeEnabled());
     rebuild();
     EXPECT_EQ(menu().ratePopup(), nullptr);
 
-    Menu::_rejectedRate = false;  // a new run of the application
-    rebuild();
+    main.reset();  // a new run of the application
+    driver.reset();
+    open(four, "", "google");
     ASSERT_NE(menu().ratePopup(), nullptr);
     int rated = 0;  // the store's page opens
     ReviewManager::host().openUrl = [&](const std::string&) { return ++rated, true; };

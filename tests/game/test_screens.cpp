@@ -23,6 +23,7 @@
 #include "game/texts/TextBox.hpp"
 #include "game/utils/Save.hpp"
 #include "test_core_boot.hpp"
+#include "test_services_fixture.hpp"
 #include "tests/support/scripted_share.hpp"
 
 using namespace testcore;
@@ -42,7 +43,6 @@ class ScreensTest : public BootTest {
         game::ShareExtension::use(nullptr);
         game::Options::links() = {};
         game::ReviewManager::host().openUrl = nullptr;
-        game::GameServicesManager::instance().reset();
         BootTest::TearDown();
     }
     template <class S>
@@ -66,15 +66,15 @@ class ScreensTest : public BootTest {
                                          "captures/level" + std::to_string(chapter) + "_capture.png"));
     }
 
-    // The running game as on Android, with the local game service.
-    std::shared_ptr<game::LocalGameServices> useAndroid(game::LocalGameServicesScript script = {}) {
-        game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
-        auto& services = game::GameServicesManager::instance();
-        services.reset();
-        auto local = std::make_shared<game::LocalGameServices>(game::Save::pathOf("gameServices"), script);
-        services.setExtension(local);
-        services.initialize();
-        return local;
+    // Boots to the Menu as on Android, with the local game service.
+    game::LocalGameServices& bootToMenuOnAndroid(game::LocalGameServicesScript script = {}) {
+        beforeStart = [script] {
+            testservices::setPlatform(game::Util::PLATFORM_ANDROID);
+            game::GameServicesManager::instance().setExtension(
+                std::make_shared<game::LocalGameServices>(game::Save::pathOf("gameServices"), script));
+        };
+        bootToMenu();
+        return *game::GameServicesManager::instance().localServices();
     }
 
     std::shared_ptr<kest_test::ScriptedShare> share;
@@ -175,12 +175,11 @@ TEST_F(ScreensTest, QualityRebuildsTheGameAtTheNewScales) {
 }
 
 TEST_F(ScreensTest, NewGameClearsProgressAndChapterPhotosOnly) {
-    bootToMenu();
     // As on Android, with a cloud copy known.
-    auto local = useAndroid();
+    game::LocalGameServices& local = bootToMenuOnAndroid();
     game::GameServicesManager::instance().authenticate();
     driver->advance(0.5);
-    local->putSavedGame("saveData", "old progress");
+    local.putSavedGame("saveData", "old progress");
     game::Shared::cloudSavedGame() =
         std::make_shared<game::SavedGame>(game::SavedGame{"saveData", "old progress", ""});
 
@@ -207,15 +206,14 @@ TEST_F(ScreensTest, NewGameClearsProgressAndChapterPhotosOnly) {
     EXPECT_FALSE(saved.contains("muteMusic"));
     EXPECT_TRUE(sound->isMusicMuted()) << "the running game keeps its mutes";
     driver->advance(0.5);
-    EXPECT_EQ(local->savedGameData("saveData"), rawSave());
+    EXPECT_EQ(local.savedGameData("saveData"), rawSave());
     for (int n = 1; n <= 11; ++n)
         EXPECT_EQ(game::Save::isFileSaved("captures/level" + std::to_string(n) + "_capture.png"), n == 11)
             << n;
 }
 
 TEST_F(ScreensTest, SignInTwiceEndsWithTheNewStateAndNoListeners) {
-    bootToMenu();
-    useAndroid({.delayMs = 200});
+    bootToMenuOnAndroid({.delayMs = 200});
     driver->advance(0.5);
     auto& services = game::GameServicesManager::instance();
     ASSERT_FALSE(services.isUserAuthenticated());

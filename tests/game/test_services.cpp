@@ -26,7 +26,7 @@ TEST_F(ServicesTest, LinuxHasNoServiceAndEveryCallIsSilent) {
 
 TEST_F(ServicesTest, AndroidAndIosPickTheStandInAndInitializeOnce) {
     for (const std::string code : {"AND", "IOS"}) {
-        services().reset();
+        relaunch();
         logs.clear();
         testservices::setPlatform(code);
         services().initialize();
@@ -88,6 +88,40 @@ TEST_F(ServicesTest, SignInAnswersLaterAndKeepsThePlayerOutOfTheLog) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, "signOutSuccess");
     EXPECT_FALSE(services().isUserAuthenticated());
+}
+
+// Answers still on their way when the run ends reach neither the ended run's manager nor the next run's,
+// whether the stand-in ended with the run or lives on and answers.
+TEST_F(ServicesTest, AnswersAfterTheirRunEndedAreDropped) {
+    for (const bool standInLivesOn : {false, true}) {
+        SCOPED_TRACE(standInLivesOn ? "the stand-in lives on" : "the stand-in ended with the run");
+        relaunch();
+        testservices::setPlatform("AND");
+        auto standIn = std::make_shared<game::LocalGameServices>(
+            game::Save::pathOf("gameServices"), game::LocalGameServicesScript{.delayMs = 100});
+        services().setExtension(standIn);
+        services().initialize();
+        record();
+        services().authenticate();
+        services().loadSavedGames();
+        services().createSavedGames("saveData", "{}");
+        ASSERT_EQ(standIn->pending(), 4);  // the service start and the three requests
+        if (!standInLivesOn) standIn.reset();
+        seen.clear();
+        logs.clear();
+
+        relaunch();
+        usePlatform("AND");
+        services().initialize();
+        record();
+        pump(300);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_FALSE(logged("signed in"));
+        EXPECT_FALSE(logged("create save success"));
+        if (standInLivesOn) {
+            EXPECT_EQ(standIn->pending(), 0) << "its answers came";
+        }
+    }
 }
 
 TEST_F(ServicesTest, AchievementStepsFollowTheLatestRoomAndUnlockWithTheChapter) {

@@ -23,19 +23,13 @@ struct Seen {
     std::vector<std::string> games;
 };
 
+// Each launch (CoreTest::relaunch) is a new run: a fresh game service with no extension and no
+// listeners, and a cloud session that has done nothing yet.
 class ServicesTest : public testcore::CoreTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        game::GameServicesManager::instance().reset();
-        game::CloudSync::resetSession();
+    void launched() override {
         const nlohmann::json dictionary = {{"recover_save", "Restore your cloud progress?"}};
         game::TextManager::setJSON(&dictionary);
-    }
-    void TearDown() override {
-        game::GameServicesManager::instance().reset();
-        game::CloudSync::resetSession();
-        CoreTest::TearDown();
     }
 
     // The platform code ("AND", "IOS", "LNX") and a stand-in with this script.

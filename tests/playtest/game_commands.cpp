@@ -105,10 +105,14 @@ nlohmann::json state() {
 }
 
 std::string boot(CommandContext& c) {
-    c.expectArgs(0, 0);
+    c.expectArgs(0, 1);
+    const bool android = !c.args.empty();
+    if (android && c.args[0] != "android") throw DriverError("boot takes nothing or \"android\"");
     session().end();
     game::RuntimeInfo& r =
         session().game.emplace(KEST_INSTALL_DIR, options().storage.value_or(freshStorage())).runtime();
+    // As on Android: the local game service, from the start on.
+    if (android) r.version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
     if (options().systemLanguage) r.language = *options().systemLanguage;
     if (options().descriptor) r.descriptorFile = *options().descriptor;
     for (const auto& hook : playtest::bootHooks()) hook();
@@ -125,7 +129,7 @@ std::string boot(CommandContext& c) {
     return "storage " + r.storageFolder.string();
 }
 
-eng::testing::RegisterCommand bootCommand{"boot", "", boot};
+eng::testing::RegisterCommand bootCommand{"boot", "[android]", boot};
 
 eng::testing::RegisterCommand stateCommand{"state", "", [](CommandContext& c) {
                                                c.expectArgs(0, 0);

@@ -15,26 +15,20 @@ namespace fs = std::filesystem;
 using eng::testing::CommandContext;
 using eng::testing::DriverError;
 
-game::Root& bootedRoot(CommandContext& c) {
+void requireBooted(CommandContext& c) {
     // Main puts the root on the stage under the name "root".
     auto root = std::dynamic_pointer_cast<game::Root>(c.driver.stage().getChildByName("root"));
     if (!root || !root->cloudSync()) throw DriverError("the game is not booted (use boot)");
-    return *root;
 }
 
-// The booted game runs as on Android with the local game service, from the first use on.
+// The local game service of a game booted as on Android.
 game::LocalGameServices& standIn(CommandContext& c) {
-    game::Root& root = bootedRoot(c);
+    requireBooted(c);
     game::GameServicesManager& services = game::GameServicesManager::instance();
-    if (game::LocalGameServices* local = services.localServices(); local && services.isSupported())
-        return *local;
-    game::Util::runtime().version = std::string(game::Util::PLATFORM_ANDROID) + " 50,0,0,0";
-    services.reset();
-    services.initialize();
-    root.cloudSync()->destroy();
-    root.cloudSync()->start();
-    if (!services.localServices()) throw DriverError("no local game service");
-    return *services.localServices();
+    game::LocalGameServices* local = services.localServices();
+    if (!local || !services.isSupported())
+        throw DriverError("the game runs without a game service (use boot android)");
+    return *local;
 }
 
 eng::testing::RegisterCommand signIn{

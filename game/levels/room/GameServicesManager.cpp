@@ -1,5 +1,6 @@
 #include "game/levels/room/GameServicesManager.hpp"
 
+#include "game/utils/Run.hpp"
 #include "game/utils/Save.hpp"
 #include "game/utils/Util.hpp"
 
@@ -15,10 +16,7 @@ CloudSaveEvent::CloudSaveEvent(std::string type, std::string stat, SavedGameList
 }
 
 GameServicesManager& GameServicesManager::instance() {
-    // Held by a shared_ptr so dispatches on it can hold it alive like any other dispatcher.
-    // Never destroyed: the root may drop its listeners during static destruction.
-    static auto* manager = new std::shared_ptr<GameServicesManager>(std::make_shared<GameServicesManager>());
-    return **manager;
+    return Run::instance<GameServicesManager>();
 }
 
 GameServicesExtension& GameServicesManager::extension() {
@@ -34,15 +32,6 @@ GameServicesExtension& GameServicesManager::extension() {
 
 LocalGameServices* GameServicesManager::localServices() {
     return dynamic_cast<LocalGameServices*>(&extension());
-}
-
-void GameServicesManager::reset() {
-    removeAllEventListeners();
-    _extension.reset();
-    _achievements.clear();
-    _initialized = _serviceStarted = false;
-    _playerName.clear();
-    _generation = std::make_shared<int>(0);
 }
 
 std::string GameServicesManager::achievementId(std::string_view key) const {
@@ -97,15 +86,9 @@ void GameServicesManager::send(const std::string& type, const std::string& stat,
     dispatchEvent(event);
 }
 
-GameServicesManager::Guard GameServicesManager::guard() {
-    return {_generation, shared_from_this()};
-}
-
 void GameServicesManager::authenticate() {
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
-    extension().signIn([this, g](bool ok, const std::string& message) {
-        if (g.gone()) return;
+    extension().signIn(answer([this](bool ok, const std::string& message) {
         if (!ok) {
             eng::core::log("Auth error occurred: " + message);
             dispatchEventWith(NativeEvent::SIGN_IN_FAILURE);
@@ -117,19 +100,17 @@ void GameServicesManager::authenticate() {
         _playerName = player ? player->displayName : std::string();
         dispatchEventWith(NativeEvent::SIGN_IN_SUCCESS, false,
                           {{"playerName", player ? nlohmann::json(player->displayName) : nlohmann::json()}});
-    });
+    }));
     eng::core::log("> Sign In");
     dispatchEventWith(NativeEvent::SIGN_IN_ATTEMPT);
 }
 
 void GameServicesManager::signOut() {
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
-    extension().signOut([this, g] {
-        if (g.gone()) return;
+    extension().signOut(answer([this] {
         eng::core::log("Sign Out Success");
         dispatchEventWith(NativeEvent::SIGN_OUT_SUCCESS);
-    });
+    }));
     eng::core::log("> Sign Out");
 }
 
@@ -153,14 +134,12 @@ void GameServicesManager::unlockAchievement(std::string_view key) {
 
 void GameServicesManager::loadSavedGames(bool forceReload) {
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
     extension().loadSavedGames(forceReload,
-                               [this, g](bool ok, const SavedGameList& games, const std::string& detail) {
-                                   if (g.gone()) return;
+                               answer([this](bool ok, const SavedGameList& games, const std::string& detail) {
                                    if (ok) return send(TYPE_LOAD_SAVE, STAT_SUCCESS, games);
                                    eng::core::log("SAVED GAMES LOAD ERROR: " + detail);
                                    send(TYPE_LOAD_SAVE, STAT_FAILURE);
-                               });
+                               }));
     eng::core::log("> Load Saves");
     send(TYPE_LOAD_SAVE, STAT_START);
 }
@@ -171,30 +150,28 @@ void GameServicesManager::openSavedGame(const SavedGameHandle& handle) {
         return;
     }
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
     extension().openSavedGame(
-        handle, [this, g](OpenOutcome outcome, const SavedGameList& games, const std::string& detail) {
-            if (g.gone()) return;
+        handle, answer([this](OpenOutcome outcome, const SavedGameList& games, const std::string& detail) {
             if (outcome == OpenOutcome::Success) return send(TYPE_OPEN_SAVE, STAT_SUCCESS, games);
             eng::core::log("GAMES OPEN ERROR " + detail);
             send(TYPE_OPEN_SAVE, STAT_FAILURE);
-        });
+        }));
     eng::core::log("> Open Save: " + handle->uniqueName);
     send(TYPE_OPEN_SAVE, STAT_START);
 }
 
 void GameServicesManager::createSavedGames(std::string_view uniqueName, std::string_view data) {
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
     // Each create keeps its own text, so two creates in flight never swap contents.
-    extension().createSavedGame(uniqueName, [this, g, text = std::string(data)](bool ok,
-                                                                                const SavedGameList& games,
-                                                                                const std::string& detail) {
-        if (g.gone()) return;
-        if (ok && !games.empty() && games.front()) return finishCreate(games.front(), text);
-        eng::core::log("Error creating saved game: " + (ok ? std::string("no saved game returned") : detail));
-        send(TYPE_CREATE_SAVE, STAT_FAILURE);
-    });
+    extension().createSavedGame(uniqueName,
+                                answer([this, text = std::string(data)](bool ok, const SavedGameList& games,
+                                                                        const std::string& detail) {
+                                    if (ok && !games.empty() && games.front())
+                                        return finishCreate(games.front(), text);
+                                    eng::core::log("Error creating saved game: " +
+                                                   (ok ? std::string("no saved game returned") : detail));
+                                    send(TYPE_CREATE_SAVE, STAT_FAILURE);
+                                }));
     eng::core::log("> Create Save: " + std::string(uniqueName));
     send(TYPE_CREATE_SAVE, STAT_START);
 }
@@ -204,28 +181,24 @@ void GameServicesManager::finishCreate(const SavedGameHandle& game, const std::s
     game->description = "Game Save " + extension().localDateTime();
     // The text carries the player's name: only its size is logged.
     eng::core::log("create save success: " + std::to_string(text.size()) + " bytes");
-    const Guard g = guard();
     // The follow-up save reports the create's outcome: a failed save is a failed create.
-    extension().saveSavedGame(game, [this, g](bool ok, const std::string& detail) {
-        if (g.gone()) return;
-        if (!ok) eng::core::log("Error creating saved game: " + detail);
-        send(TYPE_CREATE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
-    });
+    extension().saveSavedGame(game, answer([this](bool ok, const std::string& detail) {
+                                  if (!ok) eng::core::log("Error creating saved game: " + detail);
+                                  send(TYPE_CREATE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
+                              }));
 }
 
 void GameServicesManager::updateSavedGame(const SavedGameHandle& handle, std::string_view data) {
     if (!handle) return;
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
     handle->data.assign(data);
-    const Guard g = guard();
-    extension().saveSavedGame(handle, [this, g](bool ok, const std::string& detail) {
-        if (g.gone()) return;
-        if (ok)
-            eng::core::log("SAVE SUCCESS");
-        else
-            eng::core::log("SAVE ERROR: " + detail);
-        send(TYPE_UPDATE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
-    });
+    extension().saveSavedGame(handle, answer([this](bool ok, const std::string& detail) {
+                                  if (ok)
+                                      eng::core::log("SAVE SUCCESS");
+                                  else
+                                      eng::core::log("SAVE ERROR: " + detail);
+                                  send(TYPE_UPDATE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
+                              }));
     eng::core::log("> Update Save " + handle->uniqueName);
     send(TYPE_UPDATE_SAVE, STAT_START);
 }
@@ -233,11 +206,9 @@ void GameServicesManager::updateSavedGame(const SavedGameHandle& handle, std::st
 void GameServicesManager::deleteSavedGame(const SavedGameHandle& handle) {
     if (!handle) return;
     if (!_serviceStarted) return;  // no service: no effect, as with no extension
-    const Guard g = guard();
-    extension().deleteSavedGame(handle, [this, g](bool ok, const std::string&) {
-        if (g.gone()) return;
-        send(TYPE_DELETE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
-    });
+    extension().deleteSavedGame(handle, answer([this](bool ok, const std::string&) {
+                                    send(TYPE_DELETE_SAVE, ok ? STAT_SUCCESS : STAT_FAILURE);
+                                }));
     send(TYPE_DELETE_SAVE, STAT_START);
 }
 

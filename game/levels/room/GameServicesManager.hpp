@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.hpp"
@@ -35,6 +36,7 @@ class GameServicesManager : public eng::core::EventDispatcher {
     // Where the stand-in keeps its players and saved games, under the storage folder.
     static constexpr const char* LOCAL_SERVICE_FOLDER = "gameServices";
 
+    // The current run's manager.
     static GameServicesManager& instance();
 
     // The extension for this run; by default chosen at initialize() from the platform code.
@@ -62,17 +64,15 @@ class GameServicesManager : public eng::core::EventDispatcher {
     std::string achievementId(std::string_view key) const;
     const std::string& playerName() const { return _playerName; }
 
-    // Back to a fresh process: no extension, not initialised, no listeners (tests).
-    void reset();
-
   private:
-    // Held by each answer: drops answers to requests made before reset(), keeps the manager alive.
-    struct Guard {
-        std::weak_ptr<int> generation;
-        std::shared_ptr<eng::core::EventDispatcher> self;
-        bool gone() const { return generation.expired(); }
-    };
-    Guard guard();
+    // The callback of a request, handled only while this manager lives: an answer that comes after the
+    // manager's run ended is dropped, and one that comes in a later run never reaches that run's manager.
+    template <class Handler>
+    auto answer(Handler handle) {
+        return [manager = weak_from_this(), handle = std::move(handle)](auto&&... outcome) {
+            if (const auto alive = manager.lock()) handle(std::forward<decltype(outcome)>(outcome)...);
+        };
+    }
     void startService();
     void send(const std::string& type, const std::string& stat, SavedGameList games = {});
     void finishCreate(const SavedGameHandle& game, const std::string& text);
@@ -82,8 +82,6 @@ class GameServicesManager : public eng::core::EventDispatcher {
     bool _initialized = false;
     bool _serviceStarted = false;
     std::string _playerName;
-    // Answers to a request made before reset() are dropped.
-    std::shared_ptr<int> _generation = std::make_shared<int>(0);
 };
 
 }  // namespace game
