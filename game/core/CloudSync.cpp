@@ -48,11 +48,6 @@ std::optional<nlohmann::json> usableCopy(const std::string& text) {
 
 }  // namespace
 
-CloudSync::QuestionFactory& CloudSync::questionFactory() {
-    static QuestionFactory factory;
-    return factory;
-}
-
 CloudSync::CloudSync(eng::display::Sprite& root) : _root(root) {}
 
 CloudSync::~CloudSync() {
@@ -183,11 +178,10 @@ bool CloudSync::onCloudSaveOpened(const SavedGameList& games) {
     _cloudSaveGameRetrieveData = (*found)->data;
     if (_question) _question->removeFromParent();
     std::weak_ptr<bool> alive = _alive;
-    const QuestionFactory& make = questionFactory() ? questionFactory() : QuestionFactory(questionPopup);
-    _question = make(TextManager::getString("recover_save"), [this, alive] {
+    _question = questionPopup(TextManager::getString("recover_save"), [this, alive] {
         if (!alive.expired()) onConfirmRetrieve();
     });
-    if (_question) _root.addChild(_question);
+    _root.addChild(_question);
     return true;
 }
 

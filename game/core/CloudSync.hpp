@@ -34,11 +34,6 @@ class CloudSync {
     };
     static Session& session();
 
-    // Builds the question for a message and calls onConfirm on its "confirm"; a QuestionPopup when unset.
-    using QuestionFactory = std::function<std::shared_ptr<eng::display::DisplayObject>(
-        const std::string& message, std::function<void()> onConfirm)>;
-    static QuestionFactory& questionFactory();
-
     // root: where the popup and the indicator go and where the restore asks for the Menu.
     explicit CloudSync(eng::display::Sprite& root);
     ~CloudSync();

@@ -1,5 +1,7 @@
 // The root's cloud sync over the stand-in: find or create, the restore question, the indicator.
 #include "game/core/RootShared.hpp"
+#include "game/levels/etc/popup/PopupAbstract.hpp"
+#include "game/utils/MyEvent.hpp"
 #include "test_services_fixture.hpp"
 
 namespace {
@@ -11,18 +13,20 @@ class CloudTest : public ServicesTest {
   protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        CloudSync::questionFactory() = [this](const std::string& message, std::function<void()> onConfirm) {
-            asked.push_back(message);
-            confirm = std::move(onConfirm);
-            auto q = std::make_shared<eng::display::Sprite>();
-            q->setName("question");
-            return q;
-        };
+        // Each question the sync puts up; confirm() answers the latest as its yes button does.
+        root->addEventListener(eng::display::events::ADDED, [this](eng::core::Event& e) {
+            auto* question = dynamic_cast<game::QuestionPopup*>(e.target());
+            if (!question) return;
+            asked.push_back(question->message());
+            std::weak_ptr<eng::core::EventDispatcher> weak = question->weak_from_this();
+            confirm = [weak] {
+                if (auto q = weak.lock()) q->dispatchEventWith(game::MyEvent::CONFIRM);
+            };
+        });
         root->addEventListener("requestScene", [this](eng::core::Event& e) { requests.push_back(e.data()); });
     }
     void TearDown() override {
         sync.reset();
-        CloudSync::questionFactory() = nullptr;
         ServicesTest::TearDown();
     }
     // A start of the root: the services, the handlers, the save data with its sign-in start.
