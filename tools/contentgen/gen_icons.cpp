@@ -49,15 +49,6 @@ void linear(cairo_t* cr, double x0, double y0, double x1, double y1, std::uint32
     cairo_pattern_destroy(p);
 }
 
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 void polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& points) {
     cairo_new_path(cr);
     for (const auto& [x, y] : points) cairo_line_to(cr, x, y);
@@ -78,10 +69,12 @@ void drawIcon(cairo_t* cr) {
 
     // The tile on a soft shadow. Nothing is clipped: some icon renderers ignore clip paths, so every shape
     // stays inside the tile by its own outline.
-    roundRect(cr, 16, 20, 224, 224, TILE_RADIUS);
+    cairo_new_path(cr);
+    roundRectSubPath(cr, 16, 20, 224, 224, TILE_RADIUS);
     color(cr, withAlpha(0xFF000000, 0.3));
     cairo_fill(cr);
-    roundRect(cr, 16, 14, 224, 224, TILE_RADIUS);
+    cairo_new_path(cr);
+    roundRectSubPath(cr, 16, 14, 224, 224, TILE_RADIUS);
     linear(cr, 0, 14, 0, 238, NIGHT_TOP, NIGHT_LOW);
     cairo_fill(cr);
     for (const Star& star : STARS) {
